@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <filesystem>
+#include <vector>
+
+#include "calc/CurrentPattern.h"
+#include "calc/LimitTables.h"
+
+namespace vorlanta {
+
+// One colour of the source palette, each channel 0..255.
+struct PaletteColor {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    bool operator==(const PaletteColor&) const = default;
+};
+
+// The process-wide state of the program: settings read at start-up, the limits in force, the in-memory
+// pattern, the all-sources totals and the registries that several windows share. Created once at
+// start-up and handed on by reference; a test makes its own.
+struct AppState {
+    // --- Settings and start-up ---------------------------------------------------------------------
+    std::filesystem::path WorkingDirectory; // holds Temp, Library, UserLimits.def, Vorlanta.ini
+    int CsvSeparatorCode = 59;              // ";"
+    QString NationalVariant = QStringLiteral("EN"); // "EN" or "PL"
+    bool HideNearFieldResults = true;
+    float PiValue = 0.0f; // float(4 * atan(1)), set at start-up
+    // Database password of project and limits files; a setting, never logged or shown.
+    QString DatabasePassword;
+    std::array<PaletteColor, 41> SourcePalette{}; // entry 40 is black
+
+    // --- Limits in force ------------------------------------------------------------------------------
+    bool UseIcnirpLimits = true;
+    std::vector<LimitRow> PublicLimitTable;
+    std::vector<LimitRow> OccupationalLimitTable;
+    int PublicLimitRows = 0;
+    int OccupationalLimitRows = 0;
+
+    // --- Calculation ----------------------------------------------------------------------------------
+    PatternMemory CurrentPattern;
+
+    // --- Project --------------------------------------------------------------------------------------
+    QString ProjectPath; // "" until New or Open succeeds
+
+    // Sets the defaults that do not depend on the command line or the settings file.
+    AppState();
+};
+
+// The default database password, kept in this one place.
+QString DefaultDatabasePassword();
+
+} // namespace vorlanta
