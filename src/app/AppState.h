@@ -41,9 +41,27 @@ struct AppState {
 
     // --- Calculation ----------------------------------------------------------------------------------
     PatternMemory CurrentPattern;
+    // The four quotients of every source by its position in the source list (from 0), in percent:
+    // [position][0] thermal public, [1] thermal occupational, [2] stimulation public, [3] stimulation
+    // occupational. Written by main-tab calculations only; each all-sources total below is the sum of
+    // its kind over the sources.
+    std::vector<std::array<double, 4>> SourceQuotients = std::vector<std::array<double, 4>>(1);
+    float TotalThermalPublic = 0.0f;           // %
+    float TotalThermalOccupational = 0.0f;     // %
+    float TotalStimulationPublic = 0.0f;       // %
+    float TotalStimulationOccupational = 0.0f; // %
+    // The thermal quotients of the source of the last main-tab calculation; 0 after any other one.
+    float SourceThermalPublic = 0.0f;       // %
+    float SourceThermalOccupational = 0.0f; // %
 
     // --- Project --------------------------------------------------------------------------------------
     QString ProjectPath; // "" until New or Open succeeds
+
+    // --- Start-up -------------------------------------------------------------------------------------
+    // dB levels of the rings of the polar pattern chart, index 1..9 (index 0 unused); set at start-up.
+    std::array<int, 10> PatternRingLevelsDb{};
+    int ChartMemoryCount = 0; // memorised distance-chart curves
+    int LineTotalsRow = 0;    // row of LineTotals that a line run fills
 
     // Sets the defaults that do not depend on the command line or the settings file.
     AppState();

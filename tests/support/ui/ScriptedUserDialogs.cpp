@@ -21,7 +21,10 @@ std::optional<ScriptedUserDialogs::Reply> ScriptedUserDialogs::next(Shown::Kind 
     shown_.push_back({kind, text, title});
     if (replies_.empty())
         return std::nullopt;
-    Reply reply = replies_.front();
+    // Handed out by swapping, so no copy of a variant that holds a QString is made (GCC's
+    // maybe-uninitialized warning trips over that copy).
+    std::optional<Reply> reply{std::in_place, Cancel{}};
+    std::swap(*reply, replies_.front());
     replies_.pop_front();
     return reply;
 }

@@ -1,0 +1,186 @@
+#include "calc/LimitsFile.h"
+
+#include <QCoreApplication>
+#include <cerrno>
+#include <cmath>
+#include <system_error>
+#include <unistd.h>
+
+#include "app/AppState.h"
+#include "platform/Error.h"
+#include "platform/db/Database.h"
+
+namespace vorlanta {
+
+using db::FieldDef;
+using db::FieldType;
+
+namespace {
+
+struct DefaultRow {
+    float Fre; // MHz
+    float Lim; // V/m
+    float Par1;
+};
+
+// Rows that reproduce the built-in ICNIRP field levels band for band.
+const DefaultRow kOccupationalRows[] = {
+    {0.000001f, 0.0f, 0.0f}, {0.000008f, 20000.0f, 0.0f}, {0.000025f, 20000.0f, 0.0f},
+    {0.00082f, 0.5f, -1.0f}, {0.065f, 610.0f, 0.0f},      {1.0f, 610.0f, 0.0f},
+    {10.0f, 610.0f, -1.0f},  {400.0f, 61.0f, 0.0f},       {2000.0f, 3.0f, 0.5f},
+    {1000000.0f, 137.0f, 0.0f},
+};
+
+const DefaultRow kPublicRows[] = {
+    {0.000001f, 0.0f, 0.0f},   {0.000008f, 10000.0f, 0.0f}, {0.000025f, 10000.0f, 0.0f},
+    {0.0008f, 0.25f, -1.0f},   {0.003f, 0.25f, -1.0f},      {0.15f, 87.0f, 0.0f},
+    {1.0f, 87.0f, 0.0f},       {10.0f, 87.0f, -0.5f},       {400.0f, 28.0f, 0.0f},
+    {2000.0f, 1.375f, 0.5f},   {1000000.0f, 61.0f, 0.0f},
+};
+
+db::TableDef LimitTableDef(const QString& name) {
+    const auto single = [](const char* field) { return FieldDef{QString::fromLatin1(field), FieldType::Single, 0, true}; };
+    return db::TableDef{name,
+                        {single("Fre"), single("Lim"), FieldDef{QStringLiteral("Fun"), FieldType::Integer, 0, true},
+                         single("Par1"), single("Par2"), single("Par3"), single("Par4"), single("Par5"),
+                         single("Par6"), single("Par7"), single("Par8")},
+                        {}};
+}
+
+template <std::size_t N>
+void AddDefaultRows(db::Database& database, const QString& table, const DefaultRow (&rows)[N]) {
+    auto recordset = database.OpenTable(table);
+    for (const DefaultRow& row : rows) {
+        recordset->AddNew();
+        recordset->SetField(QStringLiteral("Fre"), row.Fre);
+        recordset->SetField(QStringLiteral("Lim"), row.Lim);
+        recordset->SetField(QStringLiteral("Par1"), row.Par1);
+        recordset->SetField(QStringLiteral("Fun"), 0);
+        recordset->Update();
+    }
+}
+
+// A temporary name beside the target that no file holds yet.
+std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {
+    static int counter = 0;
+    for (;;) {
+        std::filesystem::path candidate = target;
+        candidate += QStringLiteral(".%1-%2.tmp").arg(::getpid()).arg(++counter).toStdString();
+        std::error_code ec;
+        std::filesystem::path journal = candidate;
+        journal += "-journal";
+        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, ec)) &&
+            !std::filesystem::exists(std::filesystem::symlink_status(journal, ec)))
+            return candidate;
+    }
+}
+
+// Puts the finished file in place without ever replacing a file that appeared meanwhile.
+void MoveIntoPlace(const std::filesystem::path& built, const std::filesystem::path& target) {
+    std::error_code ec;
+    if (::link(built.c_str(), target.c_str()) == 0) {
+        std::filesystem::remove(built, ec);
+        return;
+    }
+    const int error = errno;
+    if (error == EEXIST)
+        throw Error(QStringLiteral("Database already exists."));
+    // A file system without hard links: the check and the rename are two steps there.
+    if (std::filesystem::exists(std::filesystem::symlink_status(target, ec)))
+        throw Error(QStringLiteral("Database already exists."));
+    std::filesystem::rename(built, target, ec);
+    if (ec)
+        throw Error(QStringLiteral("Cannot create the file '%1': %2.")
+                        .arg(QString::fromStdString(target.string()), QString::fromStdString(ec.message())));
+}
+
+// One limit table of an open limits file, in ascending Fre (rows of equal Fre in stored order).
+std::vector<LimitRow> ReadLimitTable(db::Database& database, const QString& table) {
+    if (!database.HasTable(table))
+        throw Error(QStringLiteral("Cannot find the input table or query '%1'.").arg(table));
+    auto recordset = database.OpenRecordset(QStringLiteral("SELECT *  FROM %1  ORDER BY Fre, rowid ;").arg(table));
+    if (recordset->FieldCount() < 5)
+        throw Error(QStringLiteral("The limits table '%1' has fewer than five fields.").arg(table));
+    const auto number = [&](int row, int position, bool emptyIsZero) {
+        const db::Value value = recordset->Field(position);
+        if (!value.isValid() || value.isNull()) {
+            if (emptyIsZero)
+                return 0.0f;
+            throw Error(QStringLiteral("The limits table '%1' has no value in field '%2' of row %3.")
+                            .arg(table, recordset->FieldNames()[static_cast<std::size_t>(position)])
+                            .arg(row + 1));
+        }
+        bool ok = false;
+        const double converted = value.toDouble(&ok);
+        if (!ok || !std::isfinite(converted))
+            throw Error(QStringLiteral("The limits table '%1' has an invalid value in field '%2' of row %3.")
+                            .arg(table, recordset->FieldNames()[static_cast<std::size_t>(position)])
+                            .arg(row + 1));
+        return static_cast<float>(converted);
+    };
+    std::vector<LimitRow> rows;
+    for (int row = 0; !recordset->IsEof(); ++row) {
+        LimitRow limit;
+        limit.Fre = number(row, 0, false);
+        limit.Lim = number(row, 1, false);
+        limit.Fun = number(row, 2, false);
+        limit.Par1 = number(row, 3, false);
+        limit.Par2 = number(row, 4, true); // only Par2 may be empty
+        rows.push_back(limit);
+        recordset->MoveNext();
+    }
+    return rows;
+}
+
+} // namespace
+
+void CreateUserLimitsFile(const AppState& state) {
+    const std::filesystem::path target = state.WorkingDirectory / "UserLimits.def";
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(target, ec)))
+        throw Error(QStringLiteral("Database already exists."));
+
+    // Built under a temporary name and moved into place whole: a half-built UserLimits.def never exists.
+    const std::filesystem::path built = TemporaryBeside(target);
+    try {
+        const auto database =
+            db::Database::Create(built, QString::fromLatin1(db::kGeneralLocale), state.DatabasePassword);
+        try {
+            db::Transaction transaction(*database);
+            database->CreateTable(LimitTableDef(QStringLiteral("Pub")));
+            database->CreateTable(LimitTableDef(QStringLiteral("Occ")));
+            AddDefaultRows(*database, QStringLiteral("Occ"), kOccupationalRows);
+            AddDefaultRows(*database, QStringLiteral("Pub"), kPublicRows);
+            transaction.Commit();
+        } catch (...) {
+            database->Close();
+            throw;
+        }
+        database->Close();
+        MoveIntoPlace(built, target);
+    } catch (...) {
+        std::filesystem::remove(built, ec);
+        std::filesystem::path journal = built;
+        journal += "-journal";
+        std::filesystem::remove(journal, ec);
+        throw;
+    }
+}
+
+void LoadLimitTables(AppState& state, const std::filesystem::path& path) {
+    std::vector<LimitRow> publicRows;
+    std::vector<LimitRow> occupationalRows;
+    {
+        // Shares the connection when the file is open already (the limits editor), and leaves it open then.
+        const auto database = db::Database::Open(path, state.DatabasePassword);
+        publicRows = ReadLimitTable(*database, QStringLiteral("Pub"));
+        occupationalRows = ReadLimitTable(*database, QStringLiteral("Occ"));
+    }
+    // Only a load that read both tables whole replaces what is in force.
+    state.PublicLimitRows = static_cast<int>(publicRows.size());
+    state.OccupationalLimitRows = static_cast<int>(occupationalRows.size());
+    state.PublicLimitTable = std::move(publicRows);
+    state.OccupationalLimitTable = std::move(occupationalRows);
+}
+
+} // namespace vorlanta

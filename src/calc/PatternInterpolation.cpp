@@ -1,0 +1,73 @@
+#include "calc/PatternInterpolation.h"
+
+#include <cmath>
+
+namespace vorlanta {
+
+float ReduceAngle360(float angle) {
+    if (!std::isfinite(angle))
+        return 0.0f;
+    float reduced = std::fmod(angle, 360.0f);
+    if (reduced < 0.0f)
+        reduced += 360.0f; // single precision on purpose: -1e-6 + 360 rounds to 360, which counts as 0
+    if (!(reduced < 360.0f))
+        reduced = 0.0f;
+    return reduced;
+}
+
+namespace {
+
+// Entry i0 + t of a 361-entry cut, 0 <= angle < 360, in single precision.
+float InterpolateCut(const std::array<float, 361>& table, float angle) {
+    int i0 = static_cast<int>(angle);
+    if (i0 < 0 || i0 > 359) // cannot happen after the reduction; kept so no index ever leaves the table
+        i0 = 0;
+    const float t = angle - static_cast<float>(i0);
+    return table[i0] + t * (table[i0 + 1] - table[i0]);
+}
+
+} // namespace
+
+float InterpolateHrp(const PatternMemory& pattern, float& angle) {
+    angle = ReduceAngle360(angle);
+    return InterpolateCut(pattern.HrpTable, angle);
+}
+
+float InterpolateVrp(const PatternMemory& pattern, float& angle) {
+    angle = ReduceAngle360(angle);
+    return InterpolateCut(pattern.VrpTable, angle);
+}
+
+float InterpolatePattern3D(const PatternMemory& pattern, float& phi, float& theta) {
+    phi = ReduceAngle360(phi);
+    theta = ReduceAngle360(theta);
+    if (theta > 180.0f) {
+        // Past a pole the direction continues on the far side: THETA 190 at PHI 0 is THETA 170 at PHI 180.
+        theta = 360.0f - theta;
+        phi = ReduceAngle360(phi + 180.0f);
+    }
+    if (pattern.Pattern3DTable.size() < 361)
+        return 0.0f;
+
+    int p0 = static_cast<int>(phi);
+    if (p0 < 0 || p0 > 359)
+        p0 = 0;
+    const int p1 = p0 + 1;
+    int t0 = static_cast<int>(theta);
+    if (t0 < 0 || t0 > 180)
+        t0 = t0 < 0 ? 0 : 180;
+    const int t1 = t0 < 180 ? t0 + 1 : 180;
+
+    const auto& row0 = pattern.Pattern3DTable[p0].values;
+    const auto& row1 = pattern.Pattern3DTable[p1].values;
+    const float a = row0[t0];
+    const float b = row0[t1];
+    const float c = row1[t0];
+    const float d = row1[t1];
+    const float tp = phi - static_cast<float>(p0);
+    const float s0 = a + tp * (c - a);
+    const float s1 = b + tp * (d - b);
+    return s0 + (theta - static_cast<float>(t0)) * (s1 - s0);
+}
+
+} // namespace vorlanta

@@ -1,0 +1,116 @@
+#include "calc/ProjectPattern.h"
+
+#include <QLatin1StringView>
+#include <vector>
+
+#include "calc/PointCalculation.h"
+#include "platform/db/Database.h"
+
+namespace vorlanta {
+
+namespace {
+
+constexpr int kCutPoints = 361;                  // one value per whole degree, 0..360
+constexpr int kTwoCutRows = 2 * kCutPoints;      // vertical cut, then horizontal cut
+constexpr int kThetaPoints = 181;                // THETA 0..180
+constexpr int kThreeDRows = kCutPoints * kThetaPoints; // PHI outer, THETA inner
+
+float SingleOrZero(const db::Value& value) { return value.isNull() ? 0.0f : value.toFloat(); }
+
+int FieldPosition(const db::Recordset& rows, QLatin1StringView name) {
+    const std::vector<QString> names = rows.FieldNames();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    throw Error(QStringLiteral("Item not found in this collection. (%1)").arg(name));
+}
+
+} // namespace
+
+bool LoadProjectPattern(PatternMemory& pattern, db::Recordset& headerRows, db::Recordset& pointRows,
+                        const QString& fileName, int sourceOrder) {
+    const bool twoCut = IsTwoCutPatternFile(fileName);
+    const int expectedRows = twoCut ? kTwoCutRows : kThreeDRows;
+    const db::Params order{db::Value(sourceOrder)};
+    const QString criterion = QStringLiteral("Kol = ?");
+
+    if (headerRows.RecordCount() <= 0)
+        return false;
+    headerRows.FindFirst(criterion, order);
+    if (headerRows.NoMatch())
+        return false;
+    const float gain = SingleOrZero(headerRows.Field(QStringLiteral("Antena_gain")));
+    const float horizontalBeamwidth = SingleOrZero(headerRows.Field(QStringLiteral("Horizontal_beam")));
+
+    if (pointRows.RecordCount() <= 0)
+        return false;
+    pointRows.MoveFirst();
+    pointRows.FindFirst(criterion, order);
+    if (pointRows.NoMatch())
+        return false;
+
+    // Read the whole pattern before anything changes: every row 0..N-1 of this order number, in turn.
+    const int kolField = FieldPosition(pointRows, QLatin1StringView("Kol"));
+    const int recordField = FieldPosition(pointRows, QLatin1StringView("Kol_rek"));
+    const int valueField = FieldPosition(pointRows, QLatin1StringView("F_value"));
+    std::vector<float> values(static_cast<std::size_t>(expectedRows));
+    for (int k = 0; k < expectedRows; ++k) {
+        if (pointRows.IsEof())
+            return false;
+        const db::Value kol = pointRows.Field(kolField);
+        const db::Value record = pointRows.Field(recordField);
+        if (kol.isNull() || kol.toInt() != sourceOrder || record.isNull() || record.toLongLong() != k)
+            return false;
+        values[static_cast<std::size_t>(k)] = SingleOrZero(pointRows.Field(valueField));
+        pointRows.MoveNext();
+    }
+    if (!pointRows.IsEof()) {
+        const db::Value kol = pointRows.Field(kolField);
+        if (!kol.isNull() && kol.toInt() == sourceOrder)
+            return false; // more rows than the layout holds: the pattern is not of this layout
+    }
+
+    pattern.ForgetSource();
+    pattern.PatternGain = gain;
+    pattern.PatternHorizontalBeamwidth = horizontalBeamwidth;
+    if (twoCut) {
+        for (int i = 0; i < kCutPoints; ++i) {
+            const float vertical = values[static_cast<std::size_t>(i)];
+            const float horizontal = values[static_cast<std::size_t>(kCutPoints + i)];
+            pattern.VrpTable[i] = vertical;
+            pattern.VrpChartValues[i] = vertical;
+            pattern.VrpChartAngles[i] = static_cast<float>(i);
+            pattern.HrpTable[i] = horizontal;
+            pattern.HrpChartValues[i] = horizontal;
+            pattern.HrpChartAngles[i] = static_cast<float>(i);
+        }
+    } else {
+        pattern.Pattern3DTable.resize(kCutPoints);
+        for (int phi = 0; phi < kCutPoints; ++phi) {
+            Pattern3DRecord& row = pattern.Pattern3DTable[static_cast<std::size_t>(phi)];
+            row.text.clear();
+            for (int theta = 0; theta < kThetaPoints; ++theta)
+                row.values[theta] = values[static_cast<std::size_t>(phi * kThetaPoints + theta)];
+        }
+        const auto f = [&pattern](int phi, int theta) {
+            return pattern.Pattern3DTable[static_cast<std::size_t>(phi)].values[theta];
+        };
+        for (int i = 0; i < kCutPoints; ++i) {
+            pattern.HrpChartAngles[i] = static_cast<float>(i);
+            pattern.HrpChartValues[i] = f(i, 90); // horizontal cut at the horizon
+            pattern.VrpChartAngles[i] = static_cast<float>(i);
+        }
+        // Vertical cut through PHI 0 and 180, in the vertical-cut convention (0 front horizon, 90 down,
+        // 180 back horizon, 270 up): the front quarters first, then the back half over them.
+        for (int j = 270; j <= 360; ++j)
+            pattern.VrpChartValues[j] = f(0, j - 270);
+        for (int j = 0; j <= 90; ++j)
+            pattern.VrpChartValues[j] = f(0, j + 90);
+        for (int j = 91; j <= 270; ++j)
+            pattern.VrpChartValues[j] = f(180, 270 - j);
+    }
+    pattern.SetSource(sourceOrder, fileName);
+    return true;
+}
+
+} // namespace vorlanta

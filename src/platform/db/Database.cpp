@@ -1,0 +1,641 @@
+// Connections, table definitions, statements and transactions of the database layer.
+
+#include "platform/db/Database.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <unistd.h>
+
+#include "platform/db/DatabaseInternal.h"
+
+namespace vorlanta::db {
+
+using namespace detail;
+
+namespace {
+
+// Cipher settings, pinned after keying so that a later SQLCipher reads the files with the same
+// settings (SQLCipher 4 needs them given, or its compatibility mode 3). 64000 PBKDF2 iterations are
+// SQLCipher 3's own default.
+const char* const kCipherPragmas[] = {
+    "PRAGMA cipher = 'aes-256-cbc'",
+    "PRAGMA kdf_iter = 64000",
+    "PRAGMA cipher_page_size = 1024",
+    "PRAGMA cipher_use_hmac = ON",
+};
+constexpr qint64 kCipherPageSize = 1024;
+
+// SQLCipher files tagged as ours (inside the encrypted header; nothing is readable without the key).
+constexpr int kApplicationId = 0x564c5441;
+
+struct Registry {
+    std::mutex mutex;
+    std::map<std::string, std::weak_ptr<Database>> open;
+};
+
+Registry& TheRegistry() {
+    static Registry registry;
+    return registry;
+}
+
+std::string RegistryKey(const std::filesystem::path& path) {
+    std::error_code ec;
+    auto canonical = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+    if (ec)
+        canonical = std::filesystem::absolute(path, ec);
+    return canonical.lexically_normal().string();
+}
+
+QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+QByteArray PasswordHash(const QString& password) {
+    return QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256);
+}
+
+void Exec(sqlite3* db, const char* sql) {
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        FailSqlite(db, rc);
+}
+
+// One-row, one-column query of a pragma or a count.
+QString QueryText(sqlite3* db, const QString& sql, int* rcOut = nullptr) {
+    Statement statement = Prepare(db, sql);
+    const int rc = sqlite3_step(statement.get());
+    if (rcOut)
+        *rcOut = rc;
+    if (rc == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+        return text ? QString::fromUtf8(text) : QString();
+    }
+    if (rc != SQLITE_DONE && !rcOut)
+        FailSqlite(db, rc);
+    return QString();
+}
+
+struct HandleGuard {
+    sqlite3* db = nullptr;
+    ~HandleGuard() {
+        if (db)
+            sqlite3_close_v2(db);
+    }
+    sqlite3* release() { return std::exchange(db, nullptr); }
+};
+
+// Gives the connection its key and the pinned cipher settings; the key never appears in SQL text.
+void KeyConnection(sqlite3* db, const QString& password) {
+    const QByteArray key = password.toUtf8();
+    const int rc = sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
+    if (rc != SQLITE_OK)
+        FailSqlite(db, rc);
+    for (const char* pragma : kCipherPragmas)
+        Exec(db, pragma);
+}
+
+void ConfigureConnection(sqlite3* db) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    // Working copies are byte copies of closed files: never WAL, the rollback journal is deleted at
+    // every commit.
+    const QString mode = QueryText(db, QStringLiteral("PRAGMA journal_mode = DELETE"));
+    if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+        Fail(QStringLiteral("The database journal cannot be set up."));
+    Exec(db, "PRAGMA cache_size = -16384");
+}
+
+std::shared_ptr<Database> Registered(const std::string& key) {
+    auto& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    const auto found = registry.open.find(key);
+    if (found == registry.open.end())
+        return nullptr;
+    auto database = found->second.lock();
+    if (!database || !database->isOpen()) {
+        registry.open.erase(found);
+        return nullptr;
+    }
+    return database;
+}
+
+void Register(const std::string& key, const std::shared_ptr<Database>& database) {
+    auto& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    registry.open[key] = database;
+}
+
+void Unregister(const std::filesystem::path& path, const Database* database) {
+    auto& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    const auto found = registry.open.find(path.string());
+    if (found == registry.open.end())
+        return;
+    const auto current = found->second.lock();
+    if (!current || current.get() == database)
+        registry.open.erase(found);
+}
+
+bool IsGeneralLocale(const QString& locale) {
+    QString text = locale.trimmed();
+    text.remove(QLatin1Char(' '));
+    return text.isEmpty() || text.compare(QLatin1String(kGeneralLocale), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+void detail::Connection::Close() {
+    if (!db)
+        return;
+    const auto open = recordsets;
+    for (RecordsetCore* recordset : open)
+        recordset->Detach();
+    recordsets.clear();
+    statementCache.clear();
+    if (sqlite3_close(db) != SQLITE_OK)
+        sqlite3_close_v2(db);
+    db = nullptr;
+    transactionDepth = 0;
+}
+
+// --- Opening and closing ---------------------------------------------------------------------------
+
+Database::Database(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Database::~Database() {
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+std::shared_ptr<Database> Database::Create(const std::filesystem::path& path, const QString& locale,
+                                           const QString& password) {
+    if (!IsGeneralLocale(locale))
+        Fail(QStringLiteral("Invalid locale argument."));
+    if (password.isEmpty())
+        Fail(QStringLiteral("A database password is required."));
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+        Fail(QString::fromLatin1(msg::AlreadyExists));
+    const auto folder = std::filesystem::absolute(path, ec).parent_path();
+    if (!std::filesystem::is_directory(folder, ec))
+        Fail(QStringLiteral("'%1' is not a valid path.").arg(PathText(folder)));
+
+    // A journal left without its database would be played back into the new file.
+    std::filesystem::path journal = path;
+    journal += "-journal";
+    std::filesystem::remove(journal, ec);
+
+    // The file is claimed atomically, so a file that appears meanwhile is never overwritten.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            Fail(QString::fromLatin1(msg::AlreadyExists));
+        Fail(QStringLiteral("Cannot create the file '%1': %2.")
+                 .arg(PathText(path), QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    ::close(fd);
+
+    const std::string key = RegistryKey(path);
+    HandleGuard guard;
+    try {
+        const int rc = sqlite3_open_v2(key.c_str(), &guard.db, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc != SQLITE_OK)
+            FailSqlite(guard.db, rc);
+        KeyConnection(guard.db, password);
+        ConfigureConnection(guard.db);
+        // Writes the first page now, so that even a file without tables is a complete database.
+        Exec(guard.db, QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId).toUtf8().constData());
+    } catch (...) {
+        if (guard.db)
+            sqlite3_close_v2(guard.release());
+        std::filesystem::remove(path, ec);
+        std::filesystem::remove(journal, ec);
+        throw;
+    }
+    auto impl = std::make_shared<Impl>();
+    impl->db = guard.release();
+    impl->path = key;
+    impl->passwordHash = PasswordHash(password);
+    std::shared_ptr<Database> database(new Database(std::move(impl)));
+    Register(key, database);
+    return database;
+}
+
+std::shared_ptr<Database> Database::Open(const std::filesystem::path& path, const QString& password) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        Fail(QStringLiteral("Could not find file '%1'.").arg(PathText(path)));
+    const std::string key = RegistryKey(path);
+    if (auto database = Registered(key)) {
+        if (database->impl_->passwordHash != PasswordHash(password))
+            Fail(QString::fromLatin1(msg::NotValidPassword));
+        return database;
+    }
+
+    const QString unrecognized = QStringLiteral("Unrecognized database format '%1'.").arg(PathText(path));
+    if (!std::filesystem::is_regular_file(path, ec))
+        Fail(unrecognized);
+    // An encrypted file is whole pages of random-looking bytes; a plain SQLite file, an empty file or
+    // a text file is turned away before SQLite sees it.
+    {
+        QFile file(QString::fromStdString(key));
+        if (!file.open(QIODevice::ReadOnly))
+            Fail(QStringLiteral("The database file '%1' cannot be read.").arg(PathText(path)));
+        const qint64 size = file.size();
+        const QByteArray head = file.read(16);
+        if (size < kCipherPageSize || size % kCipherPageSize != 0 || head.startsWith("SQLite format 3"))
+            Fail(unrecognized);
+    }
+    if (password.isEmpty())
+        Fail(QString::fromLatin1(msg::NotValidPassword));
+
+    HandleGuard guard;
+    int rc = sqlite3_open_v2(key.c_str(), &guard.db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK)
+        FailSqlite(guard.db, rc);
+    KeyConnection(guard.db, password);
+    // The first read decrypts page 1: a wrong key (or bytes that are no database) fail here.
+    rc = sqlite3_exec(guard.db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_NOTADB)
+        Fail(QString::fromLatin1(msg::NotValidPassword));
+    if (rc == SQLITE_CORRUPT)
+        Fail(unrecognized);
+    if (rc != SQLITE_OK)
+        FailSqlite(guard.db, rc);
+    ConfigureConnection(guard.db);
+
+    auto impl = std::make_shared<Impl>();
+    impl->db = guard.release();
+    impl->path = key;
+    impl->passwordHash = PasswordHash(password);
+    std::shared_ptr<Database> database(new Database(std::move(impl)));
+    Register(key, database);
+    return database;
+}
+
+void Database::CloseFile(const std::filesystem::path& path) {
+    if (auto database = Registered(RegistryKey(path)))
+        database->Close();
+}
+
+bool Database::IsFileOpen(const std::filesystem::path& path) { return Registered(RegistryKey(path)) != nullptr; }
+
+const std::filesystem::path& Database::path() const { return impl_->path; }
+
+void Database::Close() {
+    if (!impl_->db)
+        return;
+    impl_->Close();
+    Unregister(impl_->path, this);
+}
+
+bool Database::isOpen() const { return impl_->db != nullptr; }
+
+sqlite3* Database::handle() const { return impl_->db; }
+
+// --- Table definitions -----------------------------------------------------------------------------
+
+namespace {
+
+// The stored name of a table, found without regard to case; "" when there is none.
+QString StoredTableName(sqlite3* db, const QString& table) {
+    Statement statement =
+        Prepare(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 "
+                                   "COLLATE NOCASE AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+    BindValue(statement.get(), 1, table);
+    const int rc = sqlite3_step(statement.get());
+    if (rc == SQLITE_ROW)
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0)));
+    if (rc != SQLITE_DONE)
+        FailSqlite(db, rc);
+    return QString();
+}
+
+QString RequireTable(sqlite3* db, const QString& table) {
+    QString stored = StoredTableName(db, table);
+    if (stored.isEmpty())
+        Fail(QStringLiteral("Cannot find the input table or query '%1'.").arg(table));
+    return stored;
+}
+
+void ValidateField(const FieldDef& field) {
+    if (field.name.trimmed().isEmpty())
+        Fail(QStringLiteral("Invalid field name."));
+    if (field.type == FieldType::Text && (field.size < 1 || field.size > 255))
+        Fail(QStringLiteral("Invalid size for field '%1'.").arg(field.name));
+}
+
+} // namespace
+
+void Database::CreateTable(const TableDef& table) {
+    sqlite3* db = impl_->handle();
+    if (table.name.trimmed().isEmpty())
+        Fail(QStringLiteral("Invalid table name."));
+    if (table.fields.empty())
+        Fail(QStringLiteral("The table '%1' has no fields.").arg(table.name));
+    if (!StoredTableName(db, table.name).isEmpty())
+        Fail(QStringLiteral("Table '%1' already exists.").arg(table.name));
+    QStringList columns;
+    for (std::size_t i = 0; i < table.fields.size(); ++i) {
+        const FieldDef& field = table.fields[i];
+        ValidateField(field);
+        for (std::size_t j = 0; j < i; ++j) {
+            if (table.fields[j].name.compare(field.name, Qt::CaseInsensitive) == 0)
+                Fail(QStringLiteral("Field '%1' is defined more than once.").arg(field.name));
+        }
+        columns << ColumnDefinition(field);
+    }
+    // Savepoint: the table and its indexes come into being together or not at all.
+    Exec(db, "SAVEPOINT vorlanta_create_table");
+    try {
+        Statement statement = Prepare(
+            db, QStringLiteral("CREATE TABLE %1 (%2)").arg(QuoteName(table.name), columns.join(QStringLiteral(", "))));
+        const int rc = sqlite3_step(statement.get());
+        if (rc != SQLITE_DONE)
+            FailSqlite(db, rc);
+        for (const IndexDef& index : table.indexes)
+            CreateIndex(table.name, index);
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK TO vorlanta_create_table; RELEASE vorlanta_create_table", nullptr, nullptr,
+                     nullptr);
+        throw;
+    }
+    Exec(db, "RELEASE vorlanta_create_table");
+}
+
+void Database::CreateIndex(const QString& table, const IndexDef& index) {
+    sqlite3* db = impl_->handle();
+    const QString stored = RequireTable(db, table);
+    if (index.name.trimmed().isEmpty() || index.fields.empty())
+        Fail(QStringLiteral("Invalid index definition '%1'.").arg(index.name));
+    const TableDef definition = TableDefinition(stored);
+    QStringList columns;
+    for (const QString& name : index.fields) {
+        const auto found = std::find_if(definition.fields.begin(), definition.fields.end(), [&](const FieldDef& f) {
+            return f.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (found == definition.fields.end())
+            Fail(QStringLiteral("Invalid field definition '%1' in definition of index '%2'.").arg(name, index.name));
+        columns << QuoteName(found->name);
+    }
+    const bool unique = index.unique || index.primary;
+    Statement statement = Prepare(db, QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                                          .arg(unique ? QStringLiteral("UNIQUE ") : QString(), QuoteName(index.name),
+                                               QuoteName(stored), columns.join(QStringLiteral(", "))));
+    const int rc = sqlite3_step(statement.get());
+    if (rc != SQLITE_DONE)
+        FailSqlite(db, rc);
+}
+
+void Database::DropIndex(const QString& table, const QString& index) {
+    sqlite3* db = impl_->handle();
+    const TableDef definition = TableDefinition(table);
+    const auto found = std::find_if(definition.indexes.begin(), definition.indexes.end(), [&](const IndexDef& i) {
+        return i.name.compare(index, Qt::CaseInsensitive) == 0;
+    });
+    if (found == definition.indexes.end())
+        Fail(QStringLiteral("Item not found in this collection: index '%1'.").arg(index));
+    Statement statement = Prepare(db, QStringLiteral("DROP INDEX %1").arg(QuoteName(found->name)));
+    const int rc = sqlite3_step(statement.get());
+    if (rc != SQLITE_DONE)
+        FailSqlite(db, rc);
+}
+
+void Database::DropTable(const QString& table) {
+    sqlite3* db = impl_->handle();
+    const QString stored = RequireTable(db, table);
+    Statement statement = Prepare(db, QStringLiteral("DROP TABLE %1").arg(QuoteName(stored)));
+    const int rc = sqlite3_step(statement.get());
+    if (rc != SQLITE_DONE)
+        FailSqlite(db, rc);
+    ++impl_->writeSerial;
+}
+
+void Database::AppendField(const QString& table, const FieldDef& field) {
+    sqlite3* db = impl_->handle();
+    const QString stored = RequireTable(db, table);
+    ValidateField(field);
+    const TableDef definition = TableDefinition(stored);
+    for (const FieldDef& existing : definition.fields) {
+        if (existing.name.compare(field.name, Qt::CaseInsensitive) == 0)
+            Fail(QStringLiteral("Field '%1' already exists in table '%2'.").arg(field.name, stored));
+    }
+    Statement statement = Prepare(
+        db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(QuoteName(stored), ColumnDefinition(field)));
+    const int rc = sqlite3_step(statement.get());
+    if (rc != SQLITE_DONE)
+        FailSqlite(db, rc);
+    ++impl_->writeSerial;
+}
+
+std::vector<QString> Database::TableNames() const {
+    sqlite3* db = impl_->handle();
+    // sqlite_master keeps its rows in creation order.
+    Statement statement = Prepare(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                                     "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
+    std::vector<QString> names;
+    int rc;
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW)
+        names.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0))));
+    if (rc != SQLITE_DONE)
+        FailSqlite(db, rc);
+    return names;
+}
+
+bool Database::HasTable(const QString& table) const { return !StoredTableName(impl_->handle(), table).isEmpty(); }
+
+TableDef Database::TableDefinition(const QString& table) const {
+    sqlite3* db = impl_->handle();
+    TableDef definition;
+    definition.name = RequireTable(db, table);
+    const QString quoted = QuoteName(definition.name);
+    {
+        Statement statement = Prepare(db, QStringLiteral("PRAGMA table_info(%1)").arg(quoted));
+        int rc;
+        while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+            const auto text = [&](int column) {
+                const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), column));
+                return value ? QString::fromUtf8(value) : QString();
+            };
+            definition.fields.push_back(FieldFromDeclaredType(text(1), text(2)));
+        }
+        if (rc != SQLITE_DONE)
+            FailSqlite(db, rc);
+    }
+    std::map<QString, bool> uniqueness;
+    {
+        Statement statement = Prepare(db, QStringLiteral("PRAGMA index_list(%1)").arg(quoted));
+        int rc;
+        while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+            const QString name =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 1)));
+            uniqueness[name] = sqlite3_column_int(statement.get(), 2) != 0;
+        }
+        if (rc != SQLITE_DONE)
+            FailSqlite(db, rc);
+    }
+    Statement names = Prepare(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND "
+                                                 "tbl_name = ?1 ORDER BY rowid"));
+    BindValue(names.get(), 1, definition.name);
+    int rc;
+    while ((rc = sqlite3_step(names.get())) == SQLITE_ROW) {
+        IndexDef index;
+        index.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(names.get(), 0)));
+        index.unique = uniqueness.count(index.name) ? uniqueness[index.name] : false;
+        Statement columns = Prepare(db, QStringLiteral("PRAGMA index_info(%1)").arg(QuoteName(index.name)));
+        int columnRc;
+        while ((columnRc = sqlite3_step(columns.get())) == SQLITE_ROW) {
+            const auto* column = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 2));
+            index.fields.push_back(column ? QString::fromUtf8(column) : QString());
+        }
+        if (columnRc != SQLITE_DONE)
+            FailSqlite(db, columnRc);
+        definition.indexes.push_back(std::move(index));
+    }
+    if (rc != SQLITE_DONE)
+        FailSqlite(db, rc);
+    return definition;
+}
+
+int Database::TableCount() const { return static_cast<int>(TableNames().size()); }
+
+int Database::FieldCount(const QString& table) const {
+    return static_cast<int>(TableDefinition(table).fields.size());
+}
+
+// --- Statements ------------------------------------------------------------------------------------
+
+int Database::Execute(const QString& sql, const Params& params) {
+    sqlite3* db = impl_->handle();
+    const std::string key = sql.toStdString();
+    auto found = impl_->statementCache.find(key);
+    if (found == impl_->statementCache.end()) {
+        if (impl_->statementCache.size() >= 64)
+            impl_->statementCache.clear();
+        found = impl_->statementCache.emplace(key, Prepare(db, sql)).first;
+    }
+    sqlite3_stmt* statement = found->second.get();
+    struct Reset {
+        sqlite3_stmt* s;
+        ~Reset() {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        }
+    } reset{statement};
+
+    if (sqlite3_bind_parameter_count(statement) != static_cast<int>(params.size()))
+        Fail(QStringLiteral("Wrong number of parameters: the statement expects %1, %2 given.")
+                 .arg(sqlite3_bind_parameter_count(statement))
+                 .arg(params.size()));
+    for (std::size_t i = 0; i < params.size(); ++i)
+        BindValue(statement, static_cast<int>(i) + 1, params[i]);
+    const bool readOnly = sqlite3_stmt_readonly(statement) != 0;
+    if (readOnly && sqlite3_column_count(statement) > 0)
+        Fail(QStringLiteral("Cannot execute a select query."));
+    const int before = sqlite3_total_changes(db);
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        FailSqlite(db, rc);
+    if (!readOnly)
+        ++impl_->writeSerial;
+    return sqlite3_total_changes(db) - before;
+}
+
+// --- Transactions ----------------------------------------------------------------------------------
+
+namespace {
+
+QByteArray SavepointName(int depth) { return "vorlanta_level_" + QByteArray::number(depth); }
+
+} // namespace
+
+void Database::BeginTrans() {
+    sqlite3* db = impl_->handle();
+    if (impl_->transactionDepth > 0 && sqlite3_get_autocommit(db))
+        impl_->transactionDepth = 0; // the engine ended it after an error
+    if (impl_->transactionDepth == 0)
+        Exec(db, "BEGIN");
+    else
+        Exec(db, ("SAVEPOINT " + SavepointName(impl_->transactionDepth)).constData());
+    ++impl_->transactionDepth;
+}
+
+void Database::CommitTrans() {
+    sqlite3* db = impl_->handle();
+    if (impl_->transactionDepth == 0)
+        Fail(QString::fromLatin1(msg::NoTransaction));
+    if (sqlite3_get_autocommit(db)) {
+        impl_->transactionDepth = 0;
+        ++impl_->writeSerial;
+        for (RecordsetCore* recordset : std::set<RecordsetCore*>(impl_->recordsets))
+            recordset->ReloadAfterRollback();
+        Fail(QStringLiteral("The transaction was rolled back after an error."));
+    }
+    if (impl_->transactionDepth == 1) {
+        const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            try {
+                FailSqlite(db, rc);
+            } catch (...) {
+                // A commit that fails ends the transaction: nothing of it is kept.
+                if (!sqlite3_get_autocommit(db))
+                    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                impl_->transactionDepth = 0;
+                ++impl_->writeSerial;
+                for (RecordsetCore* recordset : std::set<RecordsetCore*>(impl_->recordsets))
+                    recordset->ReloadAfterRollback();
+                throw;
+            }
+        }
+    } else {
+        Exec(db, ("RELEASE " + SavepointName(impl_->transactionDepth - 1)).constData());
+    }
+    --impl_->transactionDepth;
+}
+
+void Database::Rollback() {
+    sqlite3* db = impl_->handle();
+    if (impl_->transactionDepth == 0)
+        Fail(QString::fromLatin1(msg::NoTransaction));
+    if (!sqlite3_get_autocommit(db)) {
+        if (impl_->transactionDepth == 1) {
+            Exec(db, "ROLLBACK");
+        } else {
+            const QByteArray name = SavepointName(impl_->transactionDepth - 1);
+            Exec(db, ("ROLLBACK TO " + name + "; RELEASE " + name).constData());
+        }
+        --impl_->transactionDepth;
+    } else {
+        impl_->transactionDepth = 0;
+    }
+    ++impl_->writeSerial;
+    for (RecordsetCore* recordset : std::set<RecordsetCore*>(impl_->recordsets))
+        recordset->ReloadAfterRollback();
+}
+
+int Database::TransactionDepth() const { return impl_->transactionDepth; }
+
+Transaction::Transaction(Database& database) : database_(database) { database_.BeginTrans(); }
+
+Transaction::~Transaction() {
+    if (open_ && database_.isOpen()) {
+        try {
+            database_.Rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void Transaction::Commit() {
+    open_ = false;
+    database_.CommitTrans();
+}
+
+} // namespace vorlanta::db

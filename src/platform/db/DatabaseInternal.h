@@ -1,0 +1,104 @@
+#pragma once
+
+// Shared pieces of the database layer; not for use outside src/platform/db.
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <unordered_map>
+
+#include "platform/db/Database.h"
+
+namespace vorlanta::db::detail {
+
+// Owns one prepared statement.
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+// The engine's messages, used wherever the layer reports the same condition.
+namespace msg {
+inline const char* const NoCurrentRecord = "No current record.";
+inline const char* const RecordDeleted = "Record is deleted.";
+inline const char* const NotUpdatable = "Cannot update. Database or object is read-only.";
+inline const char* const UpdateWithoutEdit = "Update or CancelUpdate without AddNew or Edit.";
+inline const char* const ObjectClosed = "Object invalid or no longer set.";
+inline const char* const NotValidPassword = "Not a valid password.";
+inline const char* const AlreadyExists = "Database already exists.";
+inline const char* const NotABookmark = "Not a valid bookmark.";
+inline const char* const NoTransaction =
+    "You tried to commit or rollback a transaction without first beginning a transaction.";
+} // namespace msg
+
+[[noreturn]] void Fail(const QString& description);
+
+// Throws the engine's error for a failed SQLite call, in words a user can read.
+[[noreturn]] void FailSqlite(sqlite3* db, int rc);
+
+// Prepares one statement; fails on a syntax error or on text after the statement.
+Statement Prepare(sqlite3* db, const QString& sql);
+
+QString QuoteName(const QString& name);
+
+// Declared types keep the engine's field type and size readable in the file ("TEXT(20)",
+// "SHORT INTEGER", "SINGLE REAL"...), each word chosen so that SQLite gives the column the right
+// affinity; the CHECK constraint holds plain SQL to the same rules as the recordsets.
+QString DeclaredType(const FieldDef& field);
+FieldDef FieldFromDeclaredType(const QString& name, const QString& declaredType);
+QString ColumnDefinition(const FieldDef& field);
+
+// Converts a value for storage in a field of this definition, as the engine's assignment does (numbers
+// rounded half to even into integer fields, Single through float); fails when it does not fit.
+Value ConvertForField(const FieldDef& field, const Value& value);
+
+// Binds a value (null, number, text) to parameter index (from 1).
+void BindValue(sqlite3_stmt* statement, int index, const Value& value);
+
+// Reads a column as a value of the field's type (null stays null).
+Value ReadColumn(sqlite3_stmt* statement, int column, FieldType type);
+// Reads a column of no known field type by its storage class.
+Value ReadColumnAsStored(sqlite3_stmt* statement, int column);
+
+// Orders two stored values as SQLite does for a NOCASE text column: null < numbers < text.
+int CompareValues(const Value& a, const Value& b);
+
+// The character count as SQLite's length() gives it (code points).
+int CharacterCount(const QString& text);
+
+// What a connection needs of its open recordsets: drop the statements when it closes, re-read the rows
+// after a rollback.
+class RecordsetCore {
+public:
+    virtual ~RecordsetCore() = default;
+    virtual void Detach() = 0;
+    virtual void ReloadAfterRollback() = 0;
+};
+
+// The state of one open connection, shared by the Database object and its recordsets.
+struct Connection {
+    sqlite3* db = nullptr;
+    std::filesystem::path path;
+    QByteArray passwordHash;
+    int transactionDepth = 0;
+    std::uint64_t writeSerial = 1; // moves on every write, so recordsets know to re-read rows
+    std::set<RecordsetCore*> recordsets;
+    std::unordered_map<std::string, Statement> statementCache;
+
+    sqlite3* handle() const {
+        if (!db)
+            Fail(msg::ObjectClosed);
+        return db;
+    }
+    void Close();
+};
+
+} // namespace vorlanta::db::detail
+
+namespace vorlanta::db {
+struct Database::Impl : detail::Connection {};
+} // namespace vorlanta::db

@@ -1,0 +1,685 @@
+#include <gtest/gtest.h>
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QFile>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <random>
+
+#include "platform/db/Database.h"
+#include "support/TempWorkingDirectory.h"
+
+namespace vorlanta::db {
+namespace {
+
+using test::TempWorkingDirectory;
+
+const QString kPassword = QStringLiteral("k3y4t3st5only0000a");
+const QString kLocale = QString::fromLatin1(kGeneralLocale);
+
+QByteArray ReadBytes(const std::filesystem::path& path) {
+    QFile file(QString::fromStdString(path.string()));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+void WriteBytes(const std::filesystem::path& path, const QByteArray& bytes) {
+    QFile file(QString::fromStdString(path.string()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The message of the Error that `action` throws, or "" when it throws none.
+template <typename Action>
+QString ErrorOf(Action&& action) {
+    try {
+        action();
+    } catch (const Error& error) {
+        return error.description();
+    }
+    return QString();
+}
+
+FieldDef F(const char* name, FieldType type, int size = 0) { return FieldDef{QString::fromLatin1(name), type, size, true}; }
+
+// One table with a field of every type.
+TableDef AllTypesTable() {
+    return TableDef{QStringLiteral("AllTypes"),
+                    {F("Name", FieldType::Text, 20), F("Note", FieldType::Memo), F("Small", FieldType::Byte),
+                     F("Count", FieldType::Integer), F("Big", FieldType::Long), F("Level", FieldType::Single),
+                     F("Exact", FieldType::Double), F("Flag", FieldType::Boolean)},
+                    {}};
+}
+
+// A small indexed table: rows (name, kol) stored in this order.
+std::shared_ptr<Database> MakeIndexedFixture(const std::filesystem::path& path) {
+    auto database = Database::Create(path, kLocale, kPassword);
+    database->CreateTable(TableDef{QStringLiteral("Items"),
+                                   {F("Name", FieldType::Text, 20), F("Kol", FieldType::Integer)},
+                                   {IndexDef{QStringLiteral("ByKol"), {QStringLiteral("Kol")}, false, false}}});
+    for (const auto& [name, kol] : std::vector<std::pair<const char*, int>>{{"b", 3}, {"a", 1}, {"c", 2}, {"d", 2}})
+        database->Execute(QStringLiteral("INSERT INTO Items VALUES (?, ?)"), {QString::fromLatin1(name), kol});
+    return database;
+}
+
+QString Names(Recordset& recordset) {
+    QString names;
+    if (recordset.RecordCount() == 0)
+        return names;
+    for (recordset.MoveFirst(); !recordset.IsEof(); recordset.MoveNext())
+        names += recordset.Field(QStringLiteral("Name")).toString();
+    return names;
+}
+
+TEST(Database, FileIsEncryptedAndReopensWithItsPassword) {
+    TempWorkingDirectory home;
+    const auto path = home.file("enc.db");
+    {
+        auto database = Database::Create(path, kLocale, kPassword);
+        database->CreateTable(AllTypesTable());
+        database->Execute(QStringLiteral("INSERT INTO AllTypes (Name, Exact) VALUES (?, ?)"),
+                          {QStringLiteral("secret text"), 2.5});
+        database->Close();
+    }
+    const QByteArray bytes = ReadBytes(path);
+    ASSERT_GE(bytes.size(), 1024);
+    EXPECT_EQ(bytes.size() % 1024, 0);
+    EXPECT_FALSE(bytes.startsWith("SQLite format 3"));
+    EXPECT_EQ(bytes.indexOf("secret text"), -1);
+    EXPECT_EQ(bytes.indexOf("AllTypes"), -1);
+
+    // A plain SQLite client without the key reads nothing.
+    sqlite3* plain = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &plain, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    const int rc = sqlite3_exec(plain, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    EXPECT_EQ(rc, SQLITE_NOTADB);
+    sqlite3_close(plain);
+
+    auto database = Database::Open(path, kPassword);
+    auto rows = database->OpenTable(QStringLiteral("AllTypes"));
+    ASSERT_EQ(rows->RecordCount(), 1);
+    EXPECT_EQ(rows->Field(QStringLiteral("Name")).toString(), QStringLiteral("secret text"));
+    EXPECT_EQ(rows->Field(QStringLiteral("Exact")).toDouble(), 2.5);
+    EXPECT_TRUE(rows->Field(QStringLiteral("Count")).isNull());
+
+    char* mode = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(database->handle(), "PRAGMA journal_mode", -1, &statement, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "delete");
+    sqlite3_finalize(statement);
+    (void)mode;
+}
+
+TEST(Database, OpenRefusesMissingForeignAndDamagedFilesWithoutTouchingThem) {
+    TempWorkingDirectory home;
+    const auto valid = home.file("valid.db");
+    {
+        auto database = Database::Create(valid, kLocale, kPassword);
+        database->CreateTable(AllTypesTable());
+        for (int i = 0; i < 200; ++i)
+            database->Execute(QStringLiteral("INSERT INTO AllTypes (Name, Note) VALUES (?, ?)"),
+                              {QStringLiteral("row %1").arg(i), QString(300, QLatin1Char('x'))});
+    }
+    const QByteArray validBytes = ReadBytes(valid);
+    ASSERT_GT(validBytes.size(), 8 * 1024);
+
+    std::mt19937 random(12345);
+    const auto randomBytes = [&](int count) {
+        QByteArray bytes(count, '\0');
+        for (char& b : bytes)
+            b = static_cast<char>(random() & 0xff);
+        return bytes;
+    };
+    QByteArray flipped = validBytes;
+    for (int i = 2048; i < 4096; ++i)
+        flipped[i] = static_cast<char>(flipped[i] ^ 0x5a);
+
+    sqlite3* plain = nullptr;
+    const auto plainPath = home.file("plain.sqlite");
+    ASSERT_EQ(sqlite3_open_v2(plainPath.c_str(), &plain, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(plain, "CREATE TABLE Pub (Fre REAL); INSERT INTO Pub VALUES (1)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(plain);
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;       // empty with `plainFile`: the plain SQLite file made above
+        const char* expected;   // start of the message; "" = any Error at open or first read
+        QString password = kPassword;
+    };
+    const std::vector<Case> cases = {
+        {"zero bytes", QByteArray(), "Unrecognized database format '"},
+        {"text file", QByteArray("This is no database.\r\nJust text.\r\n"), "Unrecognized database format '"},
+        {"random bytes, odd size", randomBytes(3000), "Unrecognized database format '"},
+        {"random bytes, whole pages", randomBytes(4096), "Not a valid password."},
+        {"plain SQLite file", ReadBytes(plainPath), "Unrecognized database format '"},
+        {"wrong password", validBytes, "Not a valid password.", QStringLiteral("wrongpassword00000")},
+        {"empty password", validBytes, "Not a valid password.", QString()},
+        {"second half cut off", validBytes.left(validBytes.size() / 2), ""},
+        {"pages garbled", flipped, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempWorkingDirectory folder;
+        const auto path = folder.file("case.exp");
+        WriteBytes(path, c.bytes);
+        const auto before = FolderEntries(folder.path());
+        const QString message = ErrorOf([&] {
+            auto database = Database::Open(path, c.password);
+            for (const QString& table : database->TableNames())
+                database->OpenTable(table);
+        });
+        EXPECT_FALSE(message.isEmpty());
+        EXPECT_TRUE(message.startsWith(QString::fromLatin1(c.expected))) << message.toStdString();
+        EXPECT_EQ(ReadBytes(path), c.bytes);
+        EXPECT_EQ(FolderEntries(folder.path()), before);
+        EXPECT_FALSE(Database::IsFileOpen(path));
+    }
+
+    TempWorkingDirectory empty;
+    const auto missing = empty.file("missing.exp");
+    EXPECT_EQ(ErrorOf([&] { Database::Open(missing, kPassword); }),
+              QStringLiteral("Could not find file '%1'.").arg(QString::fromStdString(missing.string())));
+    EXPECT_TRUE(FolderEntries(empty.path()).empty());
+}
+
+TEST(Database, CreateRefusesAnExistingPathAndLeavesItAlone) {
+    TempWorkingDirectory home;
+    const auto path = home.file("taken.db");
+    WriteBytes(path, QByteArray("user data\r\n"));
+    EXPECT_EQ(ErrorOf([&] { Database::Create(path, kLocale, kPassword); }), QStringLiteral("Database already exists."));
+    EXPECT_EQ(ReadBytes(path), QByteArray("user data\r\n"));
+
+    EXPECT_FALSE(ErrorOf([&] { Database::Create(home.file("nofolder") / "x.db", kLocale, kPassword); }).isEmpty());
+    EXPECT_FALSE(ErrorOf([&] { Database::Create(home.file("nopassword.db"), kLocale, QString()); }).isEmpty());
+    EXPECT_FALSE(std::filesystem::exists(home.file("nopassword.db")));
+}
+
+TEST(Database, OneConnectionPerFileThatCloseReleases) {
+    TempWorkingDirectory home;
+    const auto path = home.file("shared.db");
+    Database::Create(path, kLocale, kPassword)->CreateTable(AllTypesTable());
+    EXPECT_FALSE(Database::IsFileOpen(path)); // the last holder let it go
+
+    auto first = Database::Open(path, kPassword);
+    auto second = Database::Open(home.path() / "." / "shared.db", kPassword);
+    EXPECT_EQ(first.get(), second.get());
+    EXPECT_TRUE(Database::IsFileOpen(path));
+    EXPECT_EQ(ErrorOf([&] { Database::Open(path, QStringLiteral("wrongpassword00000")); }),
+              QStringLiteral("Not a valid password."));
+
+    auto rows = first->OpenTable(QStringLiteral("AllTypes"));
+    Database::CloseFile(path);
+    EXPECT_FALSE(first->isOpen());
+    EXPECT_FALSE(Database::IsFileOpen(path));
+    EXPECT_EQ(ErrorOf([&] { second->TableNames(); }), QStringLiteral("Object invalid or no longer set."));
+    EXPECT_EQ(ErrorOf([&] { rows->AddNew(); }), QStringLiteral("Object invalid or no longer set."));
+
+    // Closed, the file can be replaced; a new open reads the new file.
+    std::filesystem::remove(path);
+    Database::Create(path, kLocale, kPassword);
+    auto third = Database::Open(path, kPassword);
+    EXPECT_NE(third.get(), first.get());
+    EXPECT_EQ(third->TableCount(), 0);
+}
+
+TEST(Database, ValuesAreHeldToTheirFieldTypes) {
+    TempWorkingDirectory home;
+    auto database = Database::Create(home.file("types.db"), kLocale, kPassword);
+    database->CreateTable(AllTypesTable());
+    auto rows = database->OpenTable(QStringLiteral("AllTypes"));
+
+    struct Case {
+        const char* field;
+        Value value;
+        Value expected; // invalid: the assignment fails
+    };
+    const QString twenty(20, QLatin1Char('n'));
+    const std::vector<Case> cases = {
+        {"Name", twenty, twenty},
+        {"Name", QString(21, QLatin1Char('n')), Value()},
+        {"Name", QString(), QString(QLatin1String(""))},
+        {"Name", 12, QStringLiteral("12")},
+        {"Note", QString(5000, QLatin1Char('m')), QString(5000, QLatin1Char('m'))},
+        {"Small", 255, 255},
+        {"Small", 256, Value()},
+        {"Small", -1, Value()},
+        {"Count", 32767, 32767},
+        {"Count", -32768, -32768},
+        {"Count", 32768, Value()},
+        {"Count", -32769, Value()},
+        {"Count", 2.5, 2}, // half to even
+        {"Count", 3.5, 4},
+        {"Count", QStringLiteral(" 17 "), 17},
+        {"Count", QStringLiteral("abc"), Value()},
+        {"Count", QString(), Value()},
+        {"Big", 2147483647LL, 2147483647},
+        {"Big", 2147483648LL, Value()},
+        {"Level", 0.1, 0.1f},
+        {"Level", 1e39, Value()},
+        {"Level", std::numeric_limits<double>::quiet_NaN(), Value()},
+        {"Exact", 0.1, 0.1},
+        {"Exact", std::numeric_limits<double>::infinity(), Value()},
+        {"Flag", true, true},
+        {"Flag", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " <- " + c.value.toString().left(30).toStdString());
+        const QString field = QString::fromLatin1(c.field);
+        rows->AddNew();
+        const QString message = ErrorOf([&] { rows->SetField(field, c.value); });
+        if (!c.expected.isValid()) {
+            EXPECT_FALSE(message.isEmpty());
+            EXPECT_TRUE(message.contains(field)) << message.toStdString();
+            rows->CancelUpdate();
+            continue;
+        }
+        ASSERT_TRUE(message.isEmpty()) << message.toStdString();
+        rows->Update();
+        const QByteArray stored = rows->LastModified();
+        auto fresh = database->OpenTable(QStringLiteral("AllTypes"));
+        fresh->SetBookmark(stored);
+        const Value read = fresh->Field(field);
+        EXPECT_EQ(read.typeId(), c.expected.typeId());
+        EXPECT_EQ(read, c.expected);
+    }
+
+    // Plain SQL is held to the same limits by the table's checks.
+    struct SqlCase {
+        const char* sql;
+        bool accepted;
+    };
+    const std::vector<SqlCase> sqlCases = {
+        {"INSERT INTO AllTypes (Name) VALUES ('nnnnnnnnnnnnnnnnnnnn')", true},
+        {"INSERT INTO AllTypes (Name) VALUES ('nnnnnnnnnnnnnnnnnnnnn')", false},
+        {"INSERT INTO AllTypes (Count) VALUES (32767)", true},
+        {"INSERT INTO AllTypes (Count) VALUES (32768)", false},
+        {"INSERT INTO AllTypes (Count) VALUES (1.5)", false},
+        {"INSERT INTO AllTypes (Small) VALUES (-1)", false},
+        {"INSERT INTO AllTypes (Big) VALUES (2147483648)", false},
+        {"INSERT INTO AllTypes (Level) VALUES (1e39)", false},
+        {"INSERT INTO AllTypes (Level) VALUES ('abc')", false},
+        {"INSERT INTO AllTypes (Exact) VALUES (9e999)", false},
+        {"UPDATE AllTypes SET Count = 40000", false},
+    };
+    for (const SqlCase& c : sqlCases) {
+        SCOPED_TRACE(c.sql);
+        const QString message = ErrorOf([&] { database->Execute(QString::fromLatin1(c.sql)); });
+        EXPECT_EQ(message.isEmpty(), c.accepted) << message.toStdString();
+        if (!c.accepted) {
+            EXPECT_TRUE(message.startsWith(QStringLiteral("The value does not fit the field '"))) << message.toStdString();
+        }
+    }
+}
+
+TEST(Database, NullStaysApartFromZeroAndEmptyText) {
+    TempWorkingDirectory home;
+    auto database = Database::Create(home.file("null.db"), kLocale, kPassword);
+    database->CreateTable(AllTypesTable());
+    auto rows = database->OpenTable(QStringLiteral("AllTypes"));
+    rows->AddNew();
+    rows->SetField(QStringLiteral("Name"), QString(QLatin1String("")));
+    rows->SetField(QStringLiteral("Count"), 0);
+    rows->SetField(QStringLiteral("Level"), 0.0f);
+    rows->Update();
+    rows->AddNew();
+    rows->Update();
+
+    auto read = database->OpenRecordset(QStringLiteral("SELECT * FROM AllTypes"));
+    ASSERT_EQ(read->RecordCount(), 2);
+    read->MoveFirst();
+    EXPECT_FALSE(read->Field(QStringLiteral("Name")).isNull());
+    EXPECT_EQ(read->Field(QStringLiteral("Name")).toString(), QString());
+    EXPECT_FALSE(read->Field(QStringLiteral("Count")).isNull());
+    EXPECT_EQ(read->Field(QStringLiteral("Count")).toInt(), 0);
+    EXPECT_FALSE(read->Field(QStringLiteral("Level")).isNull());
+    EXPECT_TRUE(read->Field(QStringLiteral("Exact")).isNull());
+    read->MoveNext();
+    for (int i = 0; i < read->FieldCount(); ++i)
+        EXPECT_TRUE(read->Field(i).isNull()) << i;
+    EXPECT_EQ(database->Execute(QStringLiteral("UPDATE AllTypes SET Big = 1 WHERE Name IS NULL")), 1);
+    EXPECT_EQ(database->Execute(QStringLiteral("UPDATE AllTypes SET Big = 2 WHERE Name = ''")), 1);
+}
+
+TEST(Database, DefinitionsKeepOrderTypesSizesAndIgnoreCase) {
+    TempWorkingDirectory home;
+    auto database = Database::Create(home.file("defs.db"), kLocale, kPassword);
+    for (const char* name : {"Zeta", "Alpha", "Mid"})
+        database->CreateTable(TableDef{QString::fromLatin1(name), {F("Only", FieldType::Long)}, {}});
+    database->CreateTable(AllTypesTable());
+    EXPECT_EQ(database->TableNames(),
+              (std::vector<QString>{QStringLiteral("Zeta"), QStringLiteral("Alpha"), QStringLiteral("Mid"),
+                                    QStringLiteral("AllTypes")}));
+    EXPECT_EQ(database->TableCount(), 4);
+    EXPECT_TRUE(database->HasTable(QStringLiteral("alltypes")));
+    EXPECT_FALSE(database->HasTable(QStringLiteral("sqlite_master")));
+
+    const TableDef read = database->TableDefinition(QStringLiteral("ALLTYPES"));
+    const TableDef expected = AllTypesTable();
+    EXPECT_EQ(read.name, QStringLiteral("AllTypes"));
+    ASSERT_EQ(read.fields.size(), expected.fields.size());
+    for (std::size_t i = 0; i < read.fields.size(); ++i) {
+        EXPECT_EQ(read.fields[i].name, expected.fields[i].name) << i;
+        EXPECT_EQ(read.fields[i].type, expected.fields[i].type) << i;
+        if (expected.fields[i].type == FieldType::Text) {
+            EXPECT_EQ(read.fields[i].size, expected.fields[i].size) << i;
+        }
+    }
+
+    database->AppendField(QStringLiteral("allTypes"), F("Added", FieldType::Text, 3));
+    EXPECT_EQ(database->FieldCount(QStringLiteral("AllTypes")), 9);
+    EXPECT_EQ(database->TableDefinition(QStringLiteral("AllTypes")).fields.back().name, QStringLiteral("Added"));
+    EXPECT_FALSE(ErrorOf([&] { database->Execute(QStringLiteral("INSERT INTO AllTypes (Added) VALUES ('abcd')")); })
+                     .isEmpty());
+    EXPECT_FALSE(ErrorOf([&] { database->AppendField(QStringLiteral("AllTypes"), F("added", FieldType::Long)); })
+                     .isEmpty());
+
+    database->CreateIndex(QStringLiteral("alltypes"), IndexDef{QStringLiteral("ByName"), {QStringLiteral("name")}, false, false});
+    auto indexes = database->TableDefinition(QStringLiteral("AllTypes")).indexes;
+    ASSERT_EQ(indexes.size(), 1u);
+    EXPECT_EQ(indexes[0].fields, std::vector<QString>{QStringLiteral("Name")});
+    EXPECT_FALSE(indexes[0].unique);
+    database->DropIndex(QStringLiteral("AllTypes"), QStringLiteral("BYNAME"));
+    EXPECT_TRUE(database->TableDefinition(QStringLiteral("AllTypes")).indexes.empty());
+
+    // Field names in other letter case find the same field; text compares without regard to case.
+    database->Execute(QStringLiteral("INSERT INTO alltypes (NAME, count) VALUES (?, ?)"), {QStringLiteral("Mixed"), 5});
+    auto rows = database->OpenTable(QStringLiteral("ALLTYPES"));
+    EXPECT_EQ(rows->Field(QStringLiteral("nAmE")).toString(), QStringLiteral("Mixed"));
+    EXPECT_EQ(rows->Field(QStringLiteral("COUNT")).toInt(), 5);
+    EXPECT_EQ(database->Execute(QStringLiteral("UPDATE AllTypes SET Big = 1 WHERE Name = ?"), {QStringLiteral("MIXED")}), 1);
+    EXPECT_EQ(ErrorOf([&] { rows->Field(QStringLiteral("Nope")); }), QStringLiteral("Item 'Nope' not found in this collection."));
+
+    database->DropTable(QStringLiteral("alpha"));
+    EXPECT_EQ(database->TableCount(), 3);
+    EXPECT_EQ(ErrorOf([&] { database->OpenTable(QStringLiteral("Alpha")); }),
+              QStringLiteral("Cannot find the input table or query 'Alpha'."));
+}
+
+TEST(Recordset, MovesKeepTheEnginesBofEofRules) {
+    TempWorkingDirectory home;
+    auto database = MakeIndexedFixture(home.file("moves.db"));
+    database->CreateTable(TableDef{QStringLiteral("Empty"), {F("X", FieldType::Long)}, {}});
+
+    auto empty = database->OpenTable(QStringLiteral("Empty"));
+    EXPECT_TRUE(empty->BOF());
+    EXPECT_TRUE(empty->IsEof());
+    EXPECT_EQ(empty->RecordCount(), 0);
+    for (auto move : {&Recordset::MoveFirst, &Recordset::MoveLast, &Recordset::MoveNext, &Recordset::MovePrevious})
+        EXPECT_EQ(ErrorOf([&] { ((*empty).*move)(); }), QStringLiteral("No current record."));
+    EXPECT_EQ(ErrorOf([&] { empty->Field(0); }), QStringLiteral("No current record."));
+
+    auto byKol = database->OpenTable(QStringLiteral("Items"), QStringLiteral("bykol"));
+    auto stored = database->OpenTable(QStringLiteral("Items"));
+    EXPECT_EQ(Names(*byKol), QStringLiteral("acdb")); // equal keys in stored order
+    EXPECT_EQ(Names(*stored), QStringLiteral("bacd"));
+
+    byKol->MoveFirst();
+    EXPECT_FALSE(byKol->BOF());
+    EXPECT_EQ(byKol->AbsolutePosition(), 0);
+    byKol->MovePrevious();
+    EXPECT_TRUE(byKol->BOF());
+    EXPECT_EQ(byKol->AbsolutePosition(), -1);
+    EXPECT_EQ(ErrorOf([&] { byKol->MovePrevious(); }), QStringLiteral("No current record."));
+    byKol->MoveNext();
+    EXPECT_EQ(byKol->Field(0).toString(), QStringLiteral("a"));
+    byKol->MoveLast();
+    byKol->MoveNext();
+    EXPECT_TRUE(byKol->IsEof());
+    EXPECT_EQ(ErrorOf([&] { byKol->MoveNext(); }), QStringLiteral("No current record."));
+    byKol->Move(-2);
+    EXPECT_EQ(byKol->Field(0).toString(), QStringLiteral("d"));
+    byKol->Move(10);
+    EXPECT_TRUE(byKol->IsEof());
+    byKol->SetAbsolutePosition(1);
+    EXPECT_EQ(byKol->Field(0).toString(), QStringLiteral("c"));
+    EXPECT_FALSE(ErrorOf([&] { byKol->SetAbsolutePosition(4); }).isEmpty());
+}
+
+TEST(Recordset, FindsSeeksAndBookmarks) {
+    TempWorkingDirectory home;
+    auto database = MakeIndexedFixture(home.file("find.db"));
+    auto rows = database->OpenTable(QStringLiteral("Items"), QStringLiteral("ByKol")); // a c d b
+
+    struct Step {
+        const char* op;
+        const char* argument;
+        Value key;
+        bool noMatch;
+        const char* current; // name of the current row afterwards
+    };
+    const std::vector<Step> steps = {
+        {"FindFirst", "Kol = ?", 2, false, "c"},
+        {"FindNext", "Kol = ?", 2, false, "d"},
+        {"FindNext", "Kol = ?", 2, true, "d"}, // no match: the row stays
+        {"FindPrevious", "Kol = ?", 2, false, "c"},
+        {"FindLast", "Kol < ?", 3, false, "d"},
+        {"FindFirst", "Name = ?", QStringLiteral("B"), false, "b"}, // text without regard to case
+        {"FindFirst", "Kol = ? AND Name = ?", Value(), true, "b"}, // wrong arity handled below
+        {"Seek", "=", 2, false, "c"},
+        {"Seek", ">", 2, false, "b"},
+        {"Seek", "<=", 2, false, "d"},
+        {"Seek", ">=", 0, false, "a"},
+        {"Seek", "<", 1, true, "a"},
+        {"Seek", "=", 9, true, "a"},
+        {"Seek", "=", 1.6, false, "c"}, // the key is rounded as the field stores it
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.op) + " " + step.argument);
+        const QString op = QString::fromLatin1(step.op);
+        const QString argument = QString::fromLatin1(step.argument);
+        if (!step.key.isValid()) {
+            EXPECT_FALSE(ErrorOf([&] { rows->FindFirst(argument, {1}); }).isEmpty());
+            continue;
+        }
+        if (op == QLatin1String("FindFirst"))
+            rows->FindFirst(argument, {step.key});
+        else if (op == QLatin1String("FindNext"))
+            rows->FindNext(argument, {step.key});
+        else if (op == QLatin1String("FindPrevious"))
+            rows->FindPrevious(argument, {step.key});
+        else if (op == QLatin1String("FindLast"))
+            rows->FindLast(argument, {step.key});
+        else
+            rows->Seek(argument, {step.key});
+        EXPECT_EQ(rows->NoMatch(), step.noMatch);
+        EXPECT_EQ(rows->Field(QStringLiteral("Name")).toString(), QString::fromLatin1(step.current));
+    }
+
+    // Bookmarks return to their row, also after other rows were added and deleted.
+    rows->FindFirst(QStringLiteral("Name = ?"), {QStringLiteral("d")});
+    const QByteArray atD = rows->Bookmark();
+    rows->MoveFirst();
+    rows->AddNew();
+    rows->SetField(QStringLiteral("Name"), QStringLiteral("e"));
+    rows->SetField(QStringLiteral("Kol"), 2);
+    rows->Update();
+    EXPECT_EQ(rows->Field(QStringLiteral("Name")).toString(), QStringLiteral("e")); // the new row is current
+    EXPECT_EQ(Names(*rows), QStringLiteral("acdeb"));                          // placed in index order
+    rows->SetBookmark(atD);
+    EXPECT_EQ(rows->Field(QStringLiteral("Name")).toString(), QStringLiteral("d"));
+    EXPECT_FALSE(ErrorOf([&] { rows->SetBookmark(QByteArray("junk")); }).isEmpty());
+    EXPECT_EQ(ErrorOf([&] { database->OpenRecordset(QStringLiteral("SELECT * FROM Items"))->Seek(QStringLiteral("="), {1}); }),
+              QStringLiteral("Operation is not supported for this type of object."));
+}
+
+TEST(Recordset, EditsDeletesAndOtherWritersAreSeen) {
+    TempWorkingDirectory home;
+    auto database = MakeIndexedFixture(home.file("edit.db"));
+    auto rows = database->OpenTable(QStringLiteral("Items"), QStringLiteral("ByKol")); // a c d b
+
+    EXPECT_EQ(ErrorOf([&] { rows->SetField(0, QStringLiteral("x")); }),
+              QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    EXPECT_EQ(ErrorOf([&] { rows->Update(); }), QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+
+    // An edited key moves its row to its place in the index; the row stays current.
+    rows->MoveFirst();
+    rows->Edit();
+    rows->SetField(QStringLiteral("Kol"), 5);
+    EXPECT_EQ(rows->Field(QStringLiteral("Kol")).toInt(), 5); // the edit buffer
+    rows->Update();
+    EXPECT_EQ(rows->Field(QStringLiteral("Name")).toString(), QStringLiteral("a"));
+    EXPECT_EQ(rows->AbsolutePosition(), 3);
+    EXPECT_EQ(Names(*rows), QStringLiteral("cdba"));
+
+    // A move cancels a pending edit.
+    rows->MoveFirst();
+    rows->Edit();
+    rows->SetField(QStringLiteral("Name"), QStringLiteral("zzz"));
+    rows->MoveNext();
+    EXPECT_EQ(database->OpenTable(QStringLiteral("Items"), QStringLiteral("ByKol"))->Field(0).toString(),
+              QStringLiteral("c"));
+
+    // Delete: the position stays on the deleted row until a move.
+    rows->MoveFirst(); // c
+    rows->Delete();
+    EXPECT_EQ(ErrorOf([&] { rows->Field(0); }), QStringLiteral("Record is deleted."));
+    EXPECT_FALSE(rows->IsEof());
+    rows->MoveNext();
+    EXPECT_EQ(rows->Field(0).toString(), QStringLiteral("d"));
+    EXPECT_EQ(rows->RecordCount(), 3);
+    EXPECT_EQ(database->OpenTable(QStringLiteral("Items"))->RecordCount(), 3);
+    rows->MoveLast(); // a
+    rows->Delete();
+    rows->MoveNext();
+    EXPECT_TRUE(rows->IsEof());
+
+    // Rows changed by another writer are read again when visited; a row deleted there reads as deleted.
+    auto other = database->OpenRecordset(QStringLiteral("SELECT * FROM Items WHERE Kol >= ? ORDER BY Kol"), {2});
+    ASSERT_TRUE(other->Updatable());
+    EXPECT_EQ(Names(*other), QStringLiteral("db"));
+    database->Execute(QStringLiteral("UPDATE Items SET Name = ? WHERE Kol = ?"), {QStringLiteral("dd"), 2});
+    other->MoveFirst();
+    EXPECT_EQ(other->Field(0).toString(), QStringLiteral("dd"));
+    other->Edit();
+    other->SetField(QStringLiteral("Kol"), 7); // only the changed field is written
+    other->Update();
+    rows->MoveFirst();
+    EXPECT_EQ(rows->Field(0).toString(), QStringLiteral("dd"));
+    EXPECT_EQ(rows->Field(1).toInt(), 7);
+    database->Execute(QStringLiteral("DELETE FROM Items WHERE Name = ?"), {QStringLiteral("b")});
+    other->MoveLast();
+    EXPECT_EQ(ErrorOf([&] { other->Field(0); }), QStringLiteral("Record is deleted."));
+
+    // A query that is not a plain table select is read-only, and its finds work on its own rows.
+    auto computed = database->OpenRecordset(QStringLiteral("SELECT Name, Kol * 2 AS Twice FROM Items"));
+    EXPECT_FALSE(computed->Updatable());
+    EXPECT_EQ(ErrorOf([&] { computed->AddNew(); }), QStringLiteral("Cannot update. Database or object is read-only."));
+    computed->FindFirst(QStringLiteral("Twice = ? AND Name = ?"), {14, QStringLiteral("DD")});
+    EXPECT_FALSE(computed->NoMatch());
+    EXPECT_EQ(computed->Field(QStringLiteral("twice")).toInt(), 14);
+}
+
+TEST(Database, TransactionsCommitNestAndRollBack) {
+    TempWorkingDirectory home;
+    auto database = MakeIndexedFixture(home.file("trans.db"));
+    auto rows = database->OpenTable(QStringLiteral("Items"), QStringLiteral("ByKol"));
+    const auto count = [&] { return database->OpenTable(QStringLiteral("Items"))->RecordCount(); };
+    const auto add = [&](const char* name) {
+        rows->AddNew();
+        rows->SetField(QStringLiteral("Name"), QString::fromLatin1(name));
+        rows->SetField(QStringLiteral("Kol"), 9);
+        rows->Update();
+    };
+
+    database->BeginTrans();
+    add("x");
+    database->BeginTrans();
+    add("y");
+    database->Rollback(); // the inner level only
+    database->CommitTrans();
+    EXPECT_EQ(count(), 5);
+    rows->FindFirst(QStringLiteral("Name = ?"), {QStringLiteral("y")});
+    EXPECT_TRUE(rows->NoMatch());
+
+    rows->FindFirst(QStringLiteral("Name = ?"), {QStringLiteral("c")});
+    {
+        Transaction transaction(*database);
+        add("z");
+        rows->MoveFirst();
+        rows->Delete();
+    } // not committed: rolled back
+    EXPECT_EQ(count(), 5);
+    EXPECT_EQ(rows->RecordCount(), 5); // re-read: z gone, the deleted row back
+    EXPECT_EQ(Names(*rows), QStringLiteral("acdbx"));
+    EXPECT_EQ(ErrorOf([&] { database->CommitTrans(); }),
+              QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
+    EXPECT_EQ(database->TransactionDepth(), 0);
+}
+
+TEST(Database, OpeningCostsLittle) {
+    TempWorkingDirectory home;
+    const auto path = home.file("open.db");
+    Database::Create(path, kLocale, kPassword)->CreateTable(AllTypesTable());
+    constexpr int kOpens = 5;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kOpens; ++i) {
+        auto database = Database::Open(path, kPassword);
+        database->OpenTable(QStringLiteral("AllTypes"));
+        database->Close();
+    }
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kOpens;
+    std::printf("[ timing ] open with key and first read: %.1f ms\n", ms);
+    EXPECT_LT(ms, 200.0);
+}
+
+TEST(Database, ManyRowsAddedInOneTransactionQuickly) {
+    TempWorkingDirectory home;
+    const auto path = home.file("speed.db");
+    auto database = Database::Create(path, kLocale, kPassword);
+    database->CreateTable(TableDef{QStringLiteral("HRP_VRP"),
+                                   {F("Kol", FieldType::Integer), F("Kol_rek", FieldType::Long),
+                                    F("HRP_Angle", FieldType::Single), F("VRP_Angle", FieldType::Single),
+                                    F("F_value", FieldType::Single)},
+                                   {}});
+    auto rows = database->OpenRecordset(QStringLiteral("SELECT *  FROM HRP_VRP  ORDER BY Kol, Kol_rek ;"));
+    ASSERT_TRUE(rows->Updatable());
+    constexpr int kRows = 361 * 181;
+    const auto start = std::chrono::steady_clock::now();
+    {
+        Transaction transaction(*database);
+        for (int phi = 0; phi <= 360; ++phi) {
+            for (int theta = 0; theta <= 180; ++theta) {
+                rows->AddNew();
+                rows->SetField(0, 3);
+                rows->SetField(1, 181 * phi + theta);
+                rows->SetField(2, static_cast<float>(phi));
+                rows->SetField(3, static_cast<float>(theta));
+                rows->SetField(4, static_cast<float>(theta) / 180.0f);
+                rows->Update();
+            }
+        }
+        transaction.Commit();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("[ timing ] %d rows added through a recordset: %.3f s\n", kRows, seconds);
+    EXPECT_LT(seconds, 3.0);
+    EXPECT_EQ(rows->RecordCount(), kRows);
+    database->Close();
+
+    auto reopened = Database::Open(path, kPassword);
+    auto read = reopened->OpenRecordset(QStringLiteral("SELECT *  FROM HRP_VRP  ORDER BY Kol, Kol_rek ;"));
+    ASSERT_EQ(read->RecordCount(), kRows);
+    read->FindFirst(QStringLiteral("Kol_rek = ?"), {181 * 200 + 90});
+    EXPECT_EQ(read->Field(QStringLiteral("HRP_Angle")).toFloat(), 200.0f);
+    EXPECT_EQ(read->Field(QStringLiteral("F_value")).toFloat(), 90.0f / 180.0f);
+}
+
+} // namespace
+} // namespace vorlanta::db

@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QFile>
+#include <filesystem>
+
+#include "app/AppState.h"
+#include "platform/db/Database.h"
+#include "project/ProjectFile.h"
+#include "support/TempWorkingDirectory.h"
+
+namespace vorlanta {
+namespace {
+
+using db::FieldType;
+using test::TempWorkingDirectory;
+
+QByteArray ReadBytes(const std::filesystem::path& path) {
+    QFile file(QString::fromStdString(path.string()));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+template <typename Action>
+QString ErrorOf(Action&& action) {
+    try {
+        action();
+    } catch (const Error& error) {
+        return error.description();
+    }
+    return QString();
+}
+
+// The layout of a project file written out by hand: "name:type" with T<n> = Text(n), S = Single,
+// D = Double, I = Integer, L = Long.
+struct ExpectedTable {
+    const char* name;
+    std::vector<const char*> fields;
+};
+
+const std::vector<ExpectedTable> kLayout = {
+    {"GeneralData",
+     {"PointHeight:S", "PointFrom:S", "PointTo:S", "PointStep:S", "Pkt1X:S", "Pkt1Y:S", "Pkt2X:S", "Pkt2Y:S",
+      "LimitsFile:T255", "GeoN:D", "GeoE:D", "SqDim:D", "StCal:D"}},
+    {"Systems",
+     {"System name:T20", "Description:T255", "TypeSystem:T25", "Pnad:S", "Fnad:S", "TluJed:S", "DlugFid:S",
+      "TluDod:S", "TluCalk:S", "ZyskMax:S", "ERP:S", "ERP_TV:S", "Hfi:S", "Vteta:S", "FF:S", "hant:S", "hodb:S",
+      "OdlPoziom:S", "alfa:S", "KatPio:S", "Odleglosc:S", "FM_E:S", "FM_S:S", "E_7V:S", "S_01W:S",
+      "AverageTrans:S", "MaxSizeAntenna:S", "VRPfile:T255", "ThermalPub:S", "ThermalOcc:S", "OdlX:S", "OdlY:S",
+      "Azymut:S", "KierObl:S", "Downtilt:S", "Kolejnosc:I"}},
+    {"Systems2",
+     {"Systemname:T20", "Hfi:S", "Vteta:S", "FF:S", "OdlPoziom:S", "alfa:S", "KatPio:S", "Odleglosc:S", "FM_E:S",
+      "FM_S:S", "E_7V:S", "S_01W:S", "ThermalPub:S", "ThermalOcc:S", "KierObl:S"}},
+    {"HRP_VRP_header",
+     {"Kol:I", "Antena_name:T100", "Antena_heigth:S", "Antena_gain:S", "Horizontal_beam:S", "Vertical_beam:S",
+      "Downtilt:S", "Frequency:S"}},
+    {"HRP_VRP", {"Kol:I", "Kol_rek:L", "HRP_Angle:S", "VRP_Angle:S", "F_value:S"}},
+};
+
+QString Describe(const db::FieldDef& field) {
+    switch (field.type) {
+    case FieldType::Text:
+        return QStringLiteral("%1:T%2").arg(field.name).arg(field.size);
+    case FieldType::Single:
+        return field.name + QStringLiteral(":S");
+    case FieldType::Double:
+        return field.name + QStringLiteral(":D");
+    case FieldType::Integer:
+        return field.name + QStringLiteral(":I");
+    case FieldType::Long:
+        return field.name + QStringLiteral(":L");
+    default:
+        return field.name + QStringLiteral(":?");
+    }
+}
+
+class ProjectFileTest : public ::testing::Test {
+protected:
+    TempWorkingDirectory home;
+    AppState state;
+    std::filesystem::path path = home.file("site.exp");
+};
+
+TEST_F(ProjectFileTest, NewFileHasTheFiveTablesFieldForField) {
+    CreateProjectDatabase(path, state.DatabasePassword);
+    EXPECT_FALSE(db::Database::IsFileOpen(path)); // created and closed
+    auto database = db::Database::Open(path, state.DatabasePassword);
+
+    std::vector<QString> expectedNames;
+    for (const auto& table : kLayout)
+        expectedNames.push_back(QString::fromLatin1(table.name));
+    EXPECT_EQ(database->TableNames(), expectedNames);
+
+    for (const auto& table : kLayout) {
+        SCOPED_TRACE(table.name);
+        const db::TableDef read = database->TableDefinition(QString::fromLatin1(table.name));
+        std::vector<QString> fields;
+        for (const auto& field : read.fields) {
+            fields.push_back(Describe(field));
+            EXPECT_TRUE(field.allowZeroLength);
+        }
+        std::vector<QString> expected(table.fields.begin(), table.fields.end());
+        EXPECT_EQ(fields, expected);
+        // The definitions the upgrade works from say the same.
+        std::vector<QString> defined;
+        for (const auto& field : ProjectTableDef(QString::fromLatin1(table.name)).fields)
+            defined.push_back(Describe(field));
+        EXPECT_EQ(defined, expected);
+        const bool isSystems = QLatin1String(table.name) == QLatin1String("Systems");
+        ASSERT_EQ(read.indexes.size(), isSystems ? 1u : 0u);
+        if (isSystems) {
+            EXPECT_EQ(read.indexes[0].name, QStringLiteral("Kolejka"));
+            EXPECT_EQ(read.indexes[0].fields, std::vector<QString>{QStringLiteral("Kolejnosc")});
+            EXPECT_FALSE(read.indexes[0].unique);
+        }
+    }
+}
+
+TEST_F(ProjectFileTest, NewFileStartsWithItsFirstRows) {
+    CreateProjectDatabase(path, state.DatabasePassword);
+    auto database = db::Database::Open(path, state.DatabasePassword);
+
+    auto general = database->OpenTable(QStringLiteral("GeneralData"));
+    ASSERT_EQ(general->RecordCount(), 1);
+    struct Value {
+        const char* field;
+        double expected;
+    };
+    for (const Value& v : std::vector<Value>{{"PointHeight", 0}, {"PointFrom", 0}, {"PointTo", 0}, {"PointStep", 0},
+                                             {"Pkt1X", 0}, {"Pkt1Y", 0}, {"Pkt2X", 0}, {"Pkt2Y", 1}, {"GeoE", 0},
+                                             {"SqDim", 100}, {"StCal", 1}}) {
+        const db::Value read = general->Field(QString::fromLatin1(v.field));
+        EXPECT_FALSE(read.isNull()) << v.field;
+        EXPECT_EQ(read.toDouble(), v.expected) << v.field;
+    }
+    EXPECT_EQ(general->Field(QStringLiteral("GeoN")).typeId(), QMetaType::Double);
+    EXPECT_EQ(general->Field(QStringLiteral("GeoN")).toDouble(), 51.477); // a double, not rounded to single
+    EXPECT_EQ(general->Field(QStringLiteral("Pkt2Y")).typeId(), QMetaType::Float);
+    EXPECT_FALSE(general->Field(QStringLiteral("LimitsFile")).isNull());
+    EXPECT_EQ(general->Field(QStringLiteral("LimitsFile")).toString(), QString());
+
+    auto sources = database->OpenTable(QStringLiteral("Systems"), QStringLiteral("Kolejka"));
+    ASSERT_EQ(sources->RecordCount(), 1);
+    EXPECT_EQ(sources->Field(QStringLiteral("System name")).toString(), QStringLiteral("New source 1"));
+    EXPECT_EQ(sources->Field(QStringLiteral("Kolejnosc")).toInt(), 1);
+    for (int position = 1; position <= 34; ++position) {
+        const db::Value read = sources->Field(position);
+        if (position == 1 || position == 2 || position == 27) {
+            EXPECT_TRUE(read.isNull()) << position; // Description, TypeSystem, VRPfile
+        } else if (position >= 3) {
+            EXPECT_FALSE(read.isNull()) << position;
+            EXPECT_EQ(read.toFloat(), 0.0f) << position;
+        }
+    }
+    for (const char* table : {"Systems2", "HRP_VRP_header", "HRP_VRP"})
+        EXPECT_EQ(database->OpenTable(QString::fromLatin1(table))->RecordCount(), 0) << table;
+}
+
+TEST_F(ProjectFileTest, FieldsTakeTheirFullSizeAndNoMore) {
+    CreateProjectDatabase(path, state.DatabasePassword);
+    auto database = db::Database::Open(path, state.DatabasePassword);
+    auto sources = database->OpenTable(QStringLiteral("systems"), QStringLiteral("KOLEJKA"));
+    sources->MoveFirst();
+    sources->Edit();
+    sources->SetField(QStringLiteral("SYSTEM NAME"), QString(20, QLatin1Char('n')));
+    sources->SetField(QStringLiteral("typesystem"), QString(25, QLatin1Char('t')));
+    sources->SetField(QStringLiteral("Description"), QString(255, QLatin1Char('d')));
+    sources->SetField(QStringLiteral("VRPfile"), QString(255, QLatin1Char('v')));
+    sources->Update();
+    EXPECT_FALSE(ErrorOf([&] {
+                     sources->Edit();
+                     sources->SetField(QStringLiteral("System name"), QString(21, QLatin1Char('n')));
+                 }).isEmpty());
+    sources->CancelUpdate();
+
+    auto headers = database->OpenTable(QStringLiteral("HRP_VRP_header"));
+    headers->AddNew();
+    headers->SetField(QStringLiteral("Antena_name"), QString(100, QLatin1Char('a')));
+    headers->Update();
+    headers->AddNew();
+    EXPECT_FALSE(ErrorOf([&] { headers->SetField(QStringLiteral("Antena_name"), QString(101, QLatin1Char('a'))); })
+                     .isEmpty());
+    EXPECT_FALSE(ErrorOf([&] { headers->SetField(QStringLiteral("Kol"), 32768); }).isEmpty());
+    headers->CancelUpdate();
+
+    database->Close();
+    auto reopened = db::Database::Open(path, state.DatabasePassword);
+    auto read = reopened->OpenTable(QStringLiteral("Systems"));
+    EXPECT_EQ(read->Field(QStringLiteral("System name")).toString(), QString(20, QLatin1Char('n')));
+    EXPECT_EQ(read->Field(QStringLiteral("TypeSystem")).toString(), QString(25, QLatin1Char('t')));
+    EXPECT_EQ(read->Field(QStringLiteral("Description")).toString().size(), 255);
+    EXPECT_EQ(read->Field(QStringLiteral("VRPfile")).toString().size(), 255);
+    EXPECT_EQ(reopened->OpenTable(QStringLiteral("HRP_VRP_header"))->Field(1).toString().size(), 100);
+}
+
+TEST_F(ProjectFileTest, TwoSourcesMayShareAnOrderNumber) {
+    CreateProjectDatabase(path, state.DatabasePassword);
+    auto database = db::Database::Open(path, state.DatabasePassword);
+    auto sources = database->OpenTable(QStringLiteral("Systems"), QStringLiteral("Kolejka"));
+    for (const auto& [name, order] : std::vector<std::pair<const char*, int>>{{"Third", 3}, {"Twin", 1}, {"Zero", 0}}) {
+        sources->AddNew();
+        sources->SetField(QStringLiteral("System name"), QString::fromLatin1(name));
+        sources->SetField(QStringLiteral("Kolejnosc"), order);
+        sources->Update();
+    }
+    auto ordered = database->OpenTable(QStringLiteral("Systems"), QStringLiteral("Kolejka"));
+    QStringList names;
+    for (ordered->MoveFirst(); !ordered->IsEof(); ordered->MoveNext())
+        names << ordered->Field(0).toString();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Zero"), QStringLiteral("New source 1"), QStringLiteral("Twin"),
+                                  QStringLiteral("Third")}));
+}
+
+TEST_F(ProjectFileTest, ExistingFilesAndWrongPasswordsAreRefused) {
+    CreateProjectDatabase(path, state.DatabasePassword);
+    const QByteArray project = ReadBytes(path);
+    EXPECT_EQ(ErrorOf([&] { CreateProjectDatabase(path, state.DatabasePassword); }),
+              QStringLiteral("Database already exists."));
+    EXPECT_EQ(ReadBytes(path), project);
+
+    const auto text = home.file("notes.exp");
+    {
+        QFile file(QString::fromStdString(text.string()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a project\r\n");
+    }
+    EXPECT_EQ(ErrorOf([&] { CreateProjectDatabase(text, state.DatabasePassword); }),
+              QStringLiteral("Database already exists."));
+    EXPECT_EQ(ReadBytes(text), QByteArray("not a project\r\n"));
+
+    EXPECT_EQ(ErrorOf([&] { db::Database::Open(path, QStringLiteral("abcdefghijklmnopqr")); }),
+              QStringLiteral("Not a valid password."));
+    EXPECT_EQ(ReadBytes(path), project);
+    EXPECT_FALSE(ReadBytes(path).startsWith("SQLite format 3"));
+
+    // A folder that does not exist: nothing is created anywhere.
+    const auto nowhere = home.file("missing") / "new.exp";
+    EXPECT_FALSE(ErrorOf([&] { CreateProjectDatabase(nowhere, state.DatabasePassword); }).isEmpty());
+    EXPECT_FALSE(std::filesystem::exists(nowhere.parent_path()));
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(home.path()))
+        entries.push_back(entry.path().filename().string());
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"notes.exp", "site.exp"}));
+}
+
+TEST_F(ProjectFileTest, DamagedProjectFilesFailCleanly) {
+    CreateProjectDatabase(path, state.DatabasePassword);
+    const QByteArray project = ReadBytes(path);
+    ASSERT_GE(project.size(), 2048);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    QByteArray garbled = project;
+    for (qsizetype i = 1024 + 100; i < garbled.size(); i += 7)
+        garbled[i] = static_cast<char>(~garbled[i]);
+    const std::vector<Case> cases = {
+        {"first page only", project.left(1024)},
+        {"pages garbled", garbled},
+        {"header garbled", QByteArray(16, 'x') + project.mid(16)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto damaged = home.file("damaged.exp");
+        {
+            QFile file(QString::fromStdString(damaged.string()));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.bytes);
+        }
+        const QString message = ErrorOf([&] {
+            auto database = db::Database::Open(damaged, state.DatabasePassword);
+            for (const QString& table : database->TableNames())
+                database->OpenTable(table);
+            database->OpenTable(QStringLiteral("Systems"), QStringLiteral("Kolejka"));
+        });
+        EXPECT_FALSE(message.isEmpty());
+        EXPECT_EQ(ReadBytes(damaged), c.bytes);
+        db::Database::CloseFile(damaged);
+    }
+}
+
+} // namespace
+} // namespace vorlanta
