@@ -114,9 +114,15 @@ void RunPointCalculation(benchmark::State& benchState, PatternKind kind) {
         benchState.SkipWithError("the point calculation allocated memory");
 }
 
-void BM_PointCalculationTyped(benchmark::State& s) { RunPointCalculation(s, PatternKind::Typed); }
-void BM_PointCalculationTwoCut(benchmark::State& s) { RunPointCalculation(s, PatternKind::TwoCut); }
-void BM_PointCalculation3D(benchmark::State& s) { RunPointCalculation(s, PatternKind::ThreeD); }
+void BM_PointCalculationTyped(benchmark::State& s) {
+    RunPointCalculation(s, PatternKind::Typed);
+}
+void BM_PointCalculationTwoCut(benchmark::State& s) {
+    RunPointCalculation(s, PatternKind::TwoCut);
+}
+void BM_PointCalculation3D(benchmark::State& s) {
+    RunPointCalculation(s, PatternKind::ThreeD);
+}
 
 // Argument: the tab (1 as in line and grid runs, 0 as in the main window's recalculation).
 BENCHMARK(BM_PointCalculationTyped)->Arg(1)->Arg(0);

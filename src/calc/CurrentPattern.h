@@ -27,10 +27,10 @@ struct PatternMemory {
     float PatternGain = 0.0f;                // dBi
     float PatternHorizontalBeamwidth = 0.0f; // degrees
     QString PatternAntennaName;
-    float PatternAntennaHeight = 0.0f;       // mm
-    float PatternVerticalBeamwidth = 0.0f;   // degrees
-    float PatternDowntilt = 0.0f;            // degrees
-    float PatternFrequency = 0.0f;           // MHz
+    float PatternAntennaHeight = 0.0f;     // mm
+    float PatternVerticalBeamwidth = 0.0f; // degrees
+    float PatternDowntilt = 0.0f;          // degrees
+    float PatternFrequency = 0.0f;         // MHz
 
     // Whose pattern the tables hold: the order number (Kolejnosc) and pattern file text (VRPfile) of
     // the source it was loaded for. A source is computed with the tables only when they are its own,

@@ -1,6 +1,5 @@
 #include "calc/LimitsFile.h"
 
-#include <QCoreApplication>
 #include <cerrno>
 #include <cmath>
 #include <system_error>
@@ -25,25 +24,28 @@ struct DefaultRow {
 
 // Rows that reproduce the built-in ICNIRP field levels band for band.
 const DefaultRow kOccupationalRows[] = {
-    {0.000001f, 0.0f, 0.0f}, {0.000008f, 20000.0f, 0.0f}, {0.000025f, 20000.0f, 0.0f},
-    {0.00082f, 0.5f, -1.0f}, {0.065f, 610.0f, 0.0f},      {1.0f, 610.0f, 0.0f},
-    {10.0f, 610.0f, -1.0f},  {400.0f, 61.0f, 0.0f},       {2000.0f, 3.0f, 0.5f},
+    {0.000001f, 0.0f, 0.0f},    {0.000008f, 20000.0f, 0.0f}, {0.000025f, 20000.0f, 0.0f},
+    {0.00082f, 0.5f, -1.0f},    {0.065f, 610.0f, 0.0f},      {1.0f, 610.0f, 0.0f},
+    {10.0f, 610.0f, -1.0f},     {400.0f, 61.0f, 0.0f},       {2000.0f, 3.0f, 0.5f},
     {1000000.0f, 137.0f, 0.0f},
 };
 
 const DefaultRow kPublicRows[] = {
-    {0.000001f, 0.0f, 0.0f},   {0.000008f, 10000.0f, 0.0f}, {0.000025f, 10000.0f, 0.0f},
-    {0.0008f, 0.25f, -1.0f},   {0.003f, 0.25f, -1.0f},      {0.15f, 87.0f, 0.0f},
-    {1.0f, 87.0f, 0.0f},       {10.0f, 87.0f, -0.5f},       {400.0f, 28.0f, 0.0f},
-    {2000.0f, 1.375f, 0.5f},   {1000000.0f, 61.0f, 0.0f},
+    {0.000001f, 0.0f, 0.0f}, {0.000008f, 10000.0f, 0.0f}, {0.000025f, 10000.0f, 0.0f},
+    {0.0008f, 0.25f, -1.0f}, {0.003f, 0.25f, -1.0f},      {0.15f, 87.0f, 0.0f},
+    {1.0f, 87.0f, 0.0f},     {10.0f, 87.0f, -0.5f},       {400.0f, 28.0f, 0.0f},
+    {2000.0f, 1.375f, 0.5f}, {1000000.0f, 61.0f, 0.0f},
 };
 
 db::TableDef LimitTableDef(const QString& name) {
-    const auto single = [](const char* field) { return FieldDef{QString::fromLatin1(field), FieldType::Single, 0, true}; };
+    const auto single = [](const char* field) {
+        return FieldDef{QString::fromLatin1(field), FieldType::Single, 0, true};
+    };
     return db::TableDef{name,
-                        {single("Fre"), single("Lim"), FieldDef{QStringLiteral("Fun"), FieldType::Integer, 0, true},
-                         single("Par1"), single("Par2"), single("Par3"), single("Par4"), single("Par5"),
-                         single("Par6"), single("Par7"), single("Par8")},
+                        {single("Fre"), single("Lim"),
+                         FieldDef{QStringLiteral("Fun"), FieldType::Integer, 0, true}, single("Par1"),
+                         single("Par2"), single("Par3"), single("Par4"), single("Par5"), single("Par6"),
+                         single("Par7"), single("Par8")},
                         {}};
 }
 
@@ -98,7 +100,8 @@ void MoveIntoPlace(const std::filesystem::path& built, const std::filesystem::pa
 std::vector<LimitRow> ReadLimitTable(db::Database& database, const QString& table) {
     if (!database.HasTable(table))
         throw Error(QStringLiteral("Cannot find the input table or query '%1'.").arg(table));
-    auto recordset = database.OpenRecordset(QStringLiteral("SELECT *  FROM %1  ORDER BY Fre, rowid ;").arg(table));
+    auto recordset =
+        database.OpenRecordset(QStringLiteral("SELECT *  FROM %1  ORDER BY Fre, rowid ;").arg(table));
     if (recordset->FieldCount() < 5)
         throw Error(QStringLiteral("The limits table '%1' has fewer than five fields.").arg(table));
     const auto number = [&](int row, int position, bool emptyIsZero) {

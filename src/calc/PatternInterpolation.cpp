@@ -4,18 +4,19 @@
 
 namespace vorlanta {
 
-float ReduceAngle360(float angle) {
+namespace {
+
+inline float Reduce360(float angle) {
     if (!std::isfinite(angle))
         return 0.0f;
-    float reduced = std::fmod(angle, 360.0f);
+    // fmod(a, 360) is a itself for |a| < 360; skipping the call there changes no result.
+    float reduced = (angle > -360.0f && angle < 360.0f) ? angle : std::fmod(angle, 360.0f);
     if (reduced < 0.0f)
         reduced += 360.0f; // single precision on purpose: -1e-6 + 360 rounds to 360, which counts as 0
     if (!(reduced < 360.0f))
         reduced = 0.0f;
     return reduced;
 }
-
-namespace {
 
 // Entry i0 + t of a 361-entry cut, 0 <= angle < 360, in single precision.
 float InterpolateCut(const std::array<float, 361>& table, float angle) {
@@ -28,23 +29,27 @@ float InterpolateCut(const std::array<float, 361>& table, float angle) {
 
 } // namespace
 
+float ReduceAngle360(float angle) {
+    return Reduce360(angle);
+}
+
 float InterpolateHrp(const PatternMemory& pattern, float& angle) {
-    angle = ReduceAngle360(angle);
+    angle = Reduce360(angle);
     return InterpolateCut(pattern.HrpTable, angle);
 }
 
 float InterpolateVrp(const PatternMemory& pattern, float& angle) {
-    angle = ReduceAngle360(angle);
+    angle = Reduce360(angle);
     return InterpolateCut(pattern.VrpTable, angle);
 }
 
 float InterpolatePattern3D(const PatternMemory& pattern, float& phi, float& theta) {
-    phi = ReduceAngle360(phi);
-    theta = ReduceAngle360(theta);
+    phi = Reduce360(phi);
+    theta = Reduce360(theta);
     if (theta > 180.0f) {
         // Past a pole the direction continues on the far side: THETA 190 at PHI 0 is THETA 170 at PHI 180.
         theta = 360.0f - theta;
-        phi = ReduceAngle360(phi + 180.0f);
+        phi = Reduce360(phi + 180.0f);
     }
     if (pattern.Pattern3DTable.size() < 361)
         return 0.0f;

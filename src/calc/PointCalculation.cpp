@@ -2,6 +2,7 @@
 
 #include <QLatin1StringView>
 #include <cmath>
+#include <cstring>
 
 #include "calc/PatternInterpolation.h"
 #include "calc/ReferenceLevels.h"
@@ -10,28 +11,35 @@ namespace vorlanta {
 
 namespace {
 
-constexpr double kDbdToDbi = 2.14;         // gain over the half-wave dipole to gain over the isotrope
-constexpr double kEirpPerErp = 1.64;       // EIRP = 1.64 x ERP
-constexpr double kFieldConstant = 7.04;    // E = 7.04 x sqrt(ERP) / r, in V/m with ERP in W and r in m
+constexpr double kDbdToDbi = 2.14;          // gain over the half-wave dipole to gain over the isotrope
+constexpr double kEirpPerErp = 1.64;        // EIRP = 1.64 x ERP
+constexpr double kFieldConstant = 7.04;     // E = 7.04 x sqrt(ERP) / r, in V/m with ERP in W and r in m
 constexpr double kLightMHzMetre = 299.7925; // wavelength in m = 299.7925 / f in MHz
 constexpr double kFreeSpaceImpedance = 377.0;
 constexpr double kGroundReflectionFactor = 1.6;
 constexpr double kNoPatternValueDb = -100.0; // attenuation shown for a horizontal pattern value of 0
 
 // Every field the calculation stores goes through single precision, and is used as stored afterwards.
-float Store(double value) { return static_cast<float>(value); }
+float Store(double value) {
+    return static_cast<float>(value);
+}
 
 // Rounding to two decimals with a half going to the even neighbour.
-double RoundTo2(double value) { return std::nearbyint(value * 100.0) / 100.0; }
+double RoundTo2(double value) {
+    return std::nearbyint(value * 100.0) / 100.0;
+}
 
 // A quotient whose reference level is 0 (no level at that frequency) is 0.
-double Quotient(double numerator, double level) { return level != 0.0 ? numerator / level : 0.0; }
+double Quotient(double numerator, double level) {
+    return level != 0.0 ? numerator / level : 0.0;
+}
 
 // Brings an angle in degrees into [0, 360); NaN and infinities count as 0.
 double ReduceDegrees(double angle) {
     if (!std::isfinite(angle))
         return 0.0;
-    double reduced = std::fmod(angle, 360.0);
+    // fmod(a, 360) is a itself for |a| < 360; skipping the call there changes no result.
+    double reduced = (angle > -360.0 && angle < 360.0) ? angle : std::fmod(angle, 360.0);
     if (reduced < 0.0)
         reduced += 360.0;
     if (!(reduced < 360.0))
@@ -40,42 +48,52 @@ double ReduceDegrees(double angle) {
 }
 
 // The coefficient of the type of service; the comparison is exact and case-sensitive.
-double ServiceCoefficient(const QString& typeSystem) {
+constexpr double kServiceCoefficients[] = {1.0, 0.7, 0.6, 1.25};
+int ServiceKind(const QString& typeSystem) {
     if (typeSystem == QLatin1StringView("TV PAL") || typeSystem == QLatin1StringView("TV SECAM"))
-        return 0.7;
+        return 1;
     if (typeSystem == QLatin1StringView("TV NTSC"))
-        return 0.6;
+        return 2;
     if (typeSystem == QLatin1StringView("AM"))
-        return 1.25;
-    return 1.0; // "DRM", any other text, empty
+        return 3;
+    return 0; // "DRM", any other text, empty
 }
 
-// True when the upper-cased text contains `upperNeedle` (ASCII upper case). Walks the characters once
-// without building an upper-cased copy: this runs for every point of a line or grid run.
-bool ContainsUpperCased(const QString& text, QLatin1StringView upperNeedle) {
-    const qsizetype n = upperNeedle.size();
-    const qsizetype last = text.size() - n;
-    const QChar* chars = text.constData();
-    const auto upper = [](char16_t c) -> char16_t {
-        if (c < 128)
-            return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
-        return QChar(c).toUpper().unicode();
-    };
-    for (qsizetype start = 0; start <= last; ++start) {
-        qsizetype i = 0;
-        while (i < n && upper(chars[start + i].unicode()) == static_cast<char16_t>(upperNeedle[i].unicode()))
-            ++i;
-        if (i == n)
+char16_t UpperCased(char16_t c) {
+    if (c < 128)
+        return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
+    return QChar(c).toUpper().unicode();
+}
+
+// True when the upper-cased file name contains "USER.VLP", the mark of a user pattern whose gain is the
+// source's own. Looks only around the dots of the name and builds no upper-cased copy: this runs for
+// every point of a line or grid run.
+bool IsUserPattern(const QString& fileName) {
+    static constexpr char16_t kBefore[] = u"USER";
+    static constexpr char16_t kAfter[] = u"VLP";
+    const QStringView name(fileName);
+    for (qsizetype dot = name.indexOf(u'.', 4); dot >= 0 && dot + 3 < name.size();
+         dot = name.indexOf(u'.', dot + 1)) {
+        bool match = true;
+        for (int i = 0; i < 4 && match; ++i)
+            match = UpperCased(name[dot - 4 + i].unicode()) == kBefore[i];
+        for (int i = 0; i < 3 && match; ++i)
+            match = UpperCased(name[dot + 1 + i].unicode()) == kAfter[i];
+        if (match)
             return true;
     }
     return false;
 }
 
-bool IsNationalVariant(const AppState& state) { return state.NationalVariant == QLatin1StringView("PL"); }
+bool IsNationalVariant(const AppState& state) {
+    return state.NationalVariant == QLatin1StringView("PL");
+}
 
 // A quotient enters the per-source table only as a number; NaN or an infinity (from nonsense inputs)
 // counts as 0, so that it cannot stay in the totals once the source is repaired.
-double Finite(double value) { return std::isfinite(value) ? value : 0.0; }
+double Finite(double value) {
+    return std::isfinite(value) ? value : 0.0;
+}
 
 // Each all-sources total is the sum of its kind over the table. Summing afresh (rather than moving the
 // single-precision total by the difference) keeps that exact: a source that once had a huge quotient
@@ -124,6 +142,142 @@ void ClearSourceQuotients(AppState& state, int sourceCount) {
                                  std::array<double, 4>{});
 }
 
+namespace {
+
+// The point-independent terms of a source: steps 5 and 7 to 10, the typed factor of step 12, the
+// reference levels of step 18 (built-in levels only) and the floors of step 16. A function of `in`
+// alone: with UseIcnirpLimits set (as `in` records) the reference levels read nothing of `state` but
+// PiValue, which `in` holds.
+detail::SourceTerms ComputeSourceTerms(const detail::SourceTermsInput& in, const AppState& state) {
+    detail::SourceTerms t;
+    const double f = in.Fnad;
+    const double size = in.MaxSizeAntenna;
+
+    // Step 5: wavelength and the field regions. No frequency (0, negative, NaN): all 0.
+    const double sizeTerm = size * size * f / kLightMHzMetre; // D^2 f / 299.7925
+    if (f > 0.0) {
+        t.wavelength = kLightMHzMetre / f;
+        t.validityRadius = 0.62 * sizeTerm;
+        if (t.wavelength > t.validityRadius)
+            t.validityRadius = t.wavelength;
+        const double threeWavelengths = 899.3775 / f;
+        t.farFieldDistance = threeWavelengths >= 2.0 * sizeTerm ? threeWavelengths : 2.0 * sizeTerm;
+    }
+
+    // Step 7: gain. A library pattern brings its own gain, except a user pattern ("USER.VLP").
+    if (in.gainFromPattern) {
+        t.gainDbi = in.PatternGain;
+        t.ZyskMax = Store(in.PatternGain - kDbdToDbi);
+    } else {
+        t.ZyskMax = in.ZyskMax;
+        t.gainDbi = in.ZyskMax + kDbdToDbi;
+    }
+
+    // Step 8: total attenuation.
+    t.attenuation = in.TluDod + static_cast<double>(in.TluJed) * in.DlugFid / 100.0;
+    t.TluCalk = Store(t.attenuation);
+
+    // Step 9: EIRP. With no power the EIRP the user may have typed into ERP stands.
+    const double eirp =
+        kEirpPerErp * in.Pnad * std::pow(10.0, -t.attenuation / 10.0) * std::pow(10.0, t.ZyskMax / 10.0);
+    if (eirp != 0.0) {
+        t.ERP = Store(eirp);
+        t.eirp = eirp;
+        t.storedErp = true;
+    } else {
+        t.ERP = in.ERP;
+        t.eirp = in.ERP;
+    }
+    t.erp = t.ERP / kEirpPerErp;
+
+    // Step 10: type-of-service coefficient.
+    t.eirpAfterService = kServiceCoefficients[in.serviceKind] * t.ERP;
+    t.ERP_TV = Store(t.eirpAfterService);
+
+    // Step 12 without a pattern file: the user's factors.
+    if (in.typedFactors)
+        t.typedFactor = in.Vteta * std::pow(10.0, in.Hfi / 20.0);
+
+    // Step 14's K, from the EIRP after the service coefficient as stored; no power gives no field.
+    const double erpTv = t.ERP_TV;
+    t.k = erpTv > 0.0 ? std::sqrt(erpTv / kEirpPerErp) : 0.0;
+
+    // Step 16: the omnidirectional distances bound the directional ones from below, up to the validity
+    // radius (0 without a frequency: then no floor raises anything).
+    t.complianceFields = ComplianceDistanceFields(f, in.nationalPL != 0);
+    const double omniPublic = kFieldConstant * t.k / t.complianceFields.publicField;
+    const double omniOccupational = kFieldConstant * t.k / t.complianceFields.occupationalField;
+    t.floorPublic = t.validityRadius < omniPublic ? t.validityRadius : omniPublic;
+    t.floorOccupational = t.validityRadius < omniOccupational ? t.validityRadius : omniOccupational;
+
+    // Step 18 with the built-in levels.
+    if (in.builtInLevels) {
+        t.publicFieldLevel = PublicFieldLimit(state, f);
+        t.publicDensityLevel = PublicDensityLimit(state, f);
+        t.occupationalFieldLevel = OccupationalFieldLimit(state, f);
+        t.occupationalDensityLevel = OccupationalDensityLimit(state, f);
+    }
+    return t;
+}
+
+bool SameText(const QString& a, const QString& b) {
+    return a.constData() == b.constData() && a.size() == b.size();
+}
+
+const detail::TextFlagsMemo& MemoisedTextFlags(detail::TextFlagsMemo& memo, const SourceRecord& source,
+                                               const AppState& state) {
+    const PatternMemory& pattern = state.CurrentPattern;
+    if (memo.valid && SameText(memo.VRPfile, source.VRPfile) &&
+        SameText(memo.TypeSystem, source.TypeSystem) &&
+        SameText(memo.NationalVariant, state.NationalVariant) &&
+        SameText(memo.LoadedPatternFile, pattern.LoadedPatternFile) && memo.Kolejnosc == source.Kolejnosc &&
+        memo.LoadedSourceOrder == pattern.LoadedSourceOrder &&
+        memo.HoldsSourcePattern == pattern.HoldsSourcePattern)
+        return memo;
+    memo.VRPfile = source.VRPfile;
+    memo.TypeSystem = source.TypeSystem;
+    memo.NationalVariant = state.NationalVariant;
+    memo.LoadedPatternFile = pattern.LoadedPatternFile;
+    memo.Kolejnosc = source.Kolejnosc;
+    memo.LoadedSourceOrder = pattern.LoadedSourceOrder;
+    memo.HoldsSourcePattern = pattern.HoldsSourcePattern;
+    memo.hasPatternFile = !source.VRPfile.isEmpty();
+    memo.twoCut = memo.hasPatternFile && IsTwoCutPatternFile(source.VRPfile);
+    memo.gainFromPattern = memo.hasPatternFile && !IsUserPattern(source.VRPfile);
+    memo.patternAvailable = !memo.hasPatternFile || pattern.HoldsPatternOf(source.Kolejnosc, source.VRPfile);
+    memo.nationalPL = IsNationalVariant(state);
+    memo.serviceKind = ServiceKind(source.TypeSystem);
+    memo.valid = true;
+    return memo;
+}
+
+// Bitwise equality of two inputs (a NaN equals itself, 0 and -0 differ: equal bits give equal terms).
+bool SameInput(const detail::SourceTermsInput& a, const detail::SourceTermsInput& b) {
+    constexpr std::size_t kWords = sizeof(detail::SourceTermsInput) / sizeof(std::uint32_t);
+    static_assert(sizeof(detail::SourceTermsInput) == 17 * sizeof(std::uint32_t),
+                  "4-byte members, no padding");
+    std::uint32_t wordsA[kWords];
+    std::uint32_t wordsB[kWords];
+    std::memcpy(wordsA, &a, sizeof a);
+    std::memcpy(wordsB, &b, sizeof b);
+    std::uint32_t difference = 0;
+    for (std::size_t i = 0; i < kWords; ++i)
+        difference |= wordsA[i] ^ wordsB[i];
+    return difference == 0;
+}
+
+const detail::SourceTerms& MemoisedSourceTerms(detail::SourceTermsMemo& memo,
+                                               const detail::SourceTermsInput& in, const AppState& state) {
+    if (!memo.valid || !SameInput(memo.input, in)) {
+        memo.terms = ComputeSourceTerms(in, state);
+        memo.input = in;
+        memo.valid = true;
+    }
+    return memo.terms;
+}
+
+} // namespace
+
 PointOutcome ComputePointExposure(PointCalculationContext& context, SourceRecord& source, PointRecord& point,
                                   const GeneralDataRecord& general, int tab, bool groundReflection) {
     AppState& state = context.state;
@@ -135,6 +289,12 @@ PointOutcome ComputePointExposure(PointCalculationContext& context, SourceRecord
     PointOutcome outcome;
     PointResult& r = outcome.result;
     outcome.indicators.copy = (tab == 0 || tab == 1) ? tab : -1;
+
+    const detail::TextFlagsMemo& text = MemoisedTextFlags(context.textMemo, source, state);
+    const bool hasPatternFile = text.hasPatternFile;
+    outcome.patternAvailable = text.patternAvailable;
+    const bool available = outcome.patternAvailable;
+    const bool twoCut = text.twoCut;
 
     // Step 1: the observation height of every calculation is the project's.
     source.hodb = general.PointHeight;
@@ -176,18 +336,30 @@ PointOutcome ComputePointExposure(PointCalculationContext& context, SourceRecord
     state.SourceThermalPublic = 0.0f;
     state.SourceThermalOccupational = 0.0f;
 
-    // Step 5: wavelength and the field regions. No frequency (0, negative, NaN): all 0.
+    // Steps 5, 7 to 10 and the source's part of 12, 14, 16 and 18: the same for every point.
+    detail::SourceTermsInput in{};
+    in.gainFromPattern = text.gainFromPattern;
+    in.typedFactors = !hasPatternFile;
+    in.builtInLevels = state.UseIcnirpLimits;
+    in.nationalPL = text.nationalPL;
+    in.serviceKind = text.serviceKind;
+    in.Pnad = source.Pnad;
+    in.TluJed = source.TluJed;
+    in.DlugFid = source.DlugFid;
+    in.TluDod = source.TluDod;
+    in.ZyskMax = in.gainFromPattern ? 0.0f : source.ZyskMax;
+    in.PatternGain = in.gainFromPattern ? pattern.PatternGain : 0.0f;
+    in.ERP = source.ERP;
+    in.Vteta = in.typedFactors ? source.Vteta : 0.0f;
+    in.Hfi = in.typedFactors ? source.Hfi : 0.0f;
+    in.Fnad = source.Fnad;
+    in.MaxSizeAntenna = source.MaxSizeAntenna.value_or(0.0f); // an empty size counts as 0 (step 15)
+    in.PiValue = state.PiValue;
+    const detail::SourceTerms& terms = MemoisedSourceTerms(context.memo, in, state);
     const double f = source.Fnad;
-    const double antennaSize = source.MaxSizeAntenna.value_or(0.0f);
-    const double sizeTerm = antennaSize * antennaSize * f / kLightMHzMetre; // D^2 f / 299.7925
-    if (f > 0.0) {
-        r.Wavelength = kLightMHzMetre / f;
-        r.ValidityRadius = 0.62 * sizeTerm;
-        if (r.Wavelength > r.ValidityRadius)
-            r.ValidityRadius = r.Wavelength;
-        const double threeWavelengths = 899.3775 / f;
-        r.FarFieldDistance = threeWavelengths >= 2.0 * sizeTerm ? threeWavelengths : 2.0 * sizeTerm;
-    }
+    r.Wavelength = terms.wavelength;
+    r.ValidityRadius = terms.validityRadius;
+    r.FarFieldDistance = terms.farFieldDistance;
 
     // Step 6: on the main tab the source's column of the quotient table is replaced below, and the
     // totals are summed again from the table at the end.
@@ -199,42 +371,23 @@ PointOutcome ComputePointExposure(PointCalculationContext& context, SourceRecord
         quotients = &state.SourceQuotients[position];
     }
 
-    const bool hasPatternFile = !source.VRPfile.isEmpty();
-    outcome.patternAvailable = !hasPatternFile || pattern.HoldsPatternOf(source.Kolejnosc, source.VRPfile);
-    const bool available = outcome.patternAvailable;
-
-    // Step 7: gain. A library pattern brings its own gain, except a user pattern ("USER.VLP").
-    if (available) {
-        if (hasPatternFile && !ContainsUpperCased(source.VRPfile, QLatin1StringView("USER.VLP"))) {
-            r.GainDbi = pattern.PatternGain;
-            source.ZyskMax = Store(pattern.PatternGain - kDbdToDbi);
-            outcome.storedZyskMax = true;
-        } else {
-            r.GainDbi = source.ZyskMax + kDbdToDbi;
-        }
-    }
-
-    // Step 8: total attenuation.
-    const double attenuation = source.TluDod + static_cast<double>(source.TluJed) * source.DlugFid / 100.0;
-    source.TluCalk = Store(attenuation);
+    // Steps 7 to 10: gain, total attenuation, EIRP and ERP, type-of-service coefficient.
+    source.TluCalk = terms.TluCalk;
     r.TotalAttenuation = source.TluCalk;
-
     if (available) {
-        // Step 9: EIRP. With no power the EIRP the user may have typed into ERP stands.
-        const double eirp = kEirpPerErp * source.Pnad * std::pow(10.0, -attenuation / 10.0) *
-                            std::pow(10.0, source.ZyskMax / 10.0);
-        if (eirp != 0.0) {
-            source.ERP = Store(eirp);
-            r.Eirp = eirp;
-            outcome.storedErp = true;
-        } else {
-            r.Eirp = source.ERP;
+        r.GainDbi = terms.gainDbi;
+        if (in.gainFromPattern) {
+            source.ZyskMax = terms.ZyskMax;
+            outcome.storedZyskMax = true;
         }
-        r.Erp = source.ERP / kEirpPerErp;
-
-        // Step 10: type-of-service coefficient.
-        r.EirpAfterService = ServiceCoefficient(source.TypeSystem) * source.ERP;
-        source.ERP_TV = Store(r.EirpAfterService);
+        r.Eirp = terms.eirp;
+        if (terms.storedErp) {
+            source.ERP = terms.ERP;
+            outcome.storedErp = true;
+        }
+        r.Erp = terms.erp;
+        r.EirpAfterService = terms.eirpAfterService;
+        source.ERP_TV = terms.ERP_TV;
     }
 
     // Step 11: horizontal distance and depression angle (positive below the antenna).
@@ -252,28 +405,30 @@ PointOutcome ComputePointExposure(PointCalculationContext& context, SourceRecord
 
     // Step 12: pattern factor towards the point.
     if (available) {
-        const double phi = ReduceDegrees(static_cast<double>(point.KierObl) - source.Azymut);
-        const double alfa = point.alfa;
         double factor;
         if (!hasPatternFile) {
             r.VrpFactor = source.Vteta;
             r.HrpAttenuation = source.Hfi;
-            factor = source.Vteta * std::pow(10.0, source.Hfi / 20.0);
-        } else if (IsTwoCutPatternFile(source.VRPfile)) {
-            float hrpAngle = Store(phi);
-            float vrpAngle = Store(alfa - source.Downtilt);
-            const float h = InterpolateHrp(pattern, hrpAngle);
-            const float v = InterpolateVrp(pattern, vrpAngle);
-            point.Vteta = v;
-            r.VrpFactor = v;
-            r.HrpAttenuation = h > 0.0f ? 20.0 * std::log10(h) : kNoPatternValueDb;
-            point.Hfi = Store(r.HrpAttenuation);
-            outcome.storedPointCuts = true;
-            factor = static_cast<double>(point.Vteta) * h;
+            factor = terms.typedFactor;
         } else {
-            float phiAngle = Store(phi);
-            float thetaAngle = Store(90.0 + alfa - source.Downtilt); // from straight up
-            factor = InterpolatePattern3D(pattern, phiAngle, thetaAngle);
+            const double phi = ReduceDegrees(static_cast<double>(point.KierObl) - source.Azymut);
+            const double alfa = point.alfa;
+            if (twoCut) {
+                float hrpAngle = Store(phi);
+                float vrpAngle = Store(alfa - source.Downtilt);
+                const float h = InterpolateHrp(pattern, hrpAngle);
+                const float v = InterpolateVrp(pattern, vrpAngle);
+                point.Vteta = v;
+                r.VrpFactor = v;
+                r.HrpAttenuation = h > 0.0f ? 20.0 * std::log10(static_cast<double>(h)) : kNoPatternValueDb;
+                point.Hfi = Store(r.HrpAttenuation);
+                outcome.storedPointCuts = true;
+                factor = static_cast<double>(point.Vteta) * h;
+            } else {
+                float phiAngle = Store(phi);
+                float thetaAngle = Store(90.0 + alfa - source.Downtilt); // from straight up
+                factor = InterpolatePattern3D(pattern, phiAngle, thetaAngle);
+            }
         }
         point.FF = Store(factor);
         r.PatternFactor = factor;
@@ -284,17 +439,24 @@ PointOutcome ComputePointExposure(PointCalculationContext& context, SourceRecord
     point.Odleglosc = Store(distance);
     r.AntennaDistance = distance;
 
-    // Step 15: an empty antenna size is stored as 0 (the steps above used 0 for it).
+    // Step 15: an empty antenna size is stored as 0.
     if (!source.MaxSizeAntenna) {
         source.MaxSizeAntenna = 0.0f;
         outcome.storedMaxSizeAntenna = true;
     }
 
     // Step 18: reference levels at the source's frequency.
-    r.PublicFieldLevel = PublicFieldLimit(state, f);
-    r.PublicDensityLevel = PublicDensityLimit(state, f);
-    r.OccupationalFieldLevel = OccupationalFieldLimit(state, f);
-    r.OccupationalDensityLevel = OccupationalDensityLimit(state, f);
+    if (in.builtInLevels) {
+        r.PublicFieldLevel = terms.publicFieldLevel;
+        r.PublicDensityLevel = terms.publicDensityLevel;
+        r.OccupationalFieldLevel = terms.occupationalFieldLevel;
+        r.OccupationalDensityLevel = terms.occupationalDensityLevel;
+    } else {
+        r.PublicFieldLevel = PublicFieldLimit(state, f);
+        r.PublicDensityLevel = PublicDensityLimit(state, f);
+        r.OccupationalFieldLevel = OccupationalFieldLimit(state, f);
+        r.OccupationalDensityLevel = OccupationalDensityLimit(state, f);
+    }
 
     if (!available) {
         // Without the source's own pattern it contributes nothing to the totals.
@@ -311,9 +473,8 @@ PointOutcome ComputePointExposure(PointCalculationContext& context, SourceRecord
         return outcome;
     }
 
-    // Step 14: field strength, from the EIRP after the service coefficient as stored (K = sqrt(ERP)).
-    const double erpTv = source.ERP_TV;
-    const double k = erpTv > 0.0 ? std::sqrt(erpTv / kEirpPerErp) : 0.0; // no power: no field
+    // Step 14: field strength.
+    const double k = terms.k;
     const double storedDistance = point.Odleglosc;
     const double field = storedDistance != 0.0 ? kFieldConstant * point.FF * k / storedDistance : 0.0;
     point.FM_E = Store(field);
@@ -322,16 +483,6 @@ PointOutcome ComputePointExposure(PointCalculationContext& context, SourceRecord
         point.FM_E = Store(point.FM_E * kGroundReflectionFactor);
         r.FieldStrength = point.FM_E;
     }
-
-    // Step 16: the omnidirectional distances bound the directional ones from below, up to the
-    // validity radius.
-    const bool nationalPL = IsNationalVariant(state);
-    const ComplianceFieldValues levels = ComplianceDistanceFields(f, nationalPL);
-    const double omniPublic = kFieldConstant * k / levels.publicField;
-    const double omniOccupational = kFieldConstant * k / levels.occupationalField;
-    const double validity = r.ValidityRadius; // 0 without a frequency: no floor raises anything
-    const double floorPublic = validity < omniPublic ? validity : omniPublic;
-    const double floorOccupational = validity < omniOccupational ? validity : omniOccupational;
 
     // Step 17: power density; inside the validity radius the values are suppressed when so set.
     const double storedField = point.FM_E;
@@ -346,20 +497,20 @@ PointOutcome ComputePointExposure(PointCalculationContext& context, SourceRecord
 
     // Step 19: directional compliance distances, without the ground-reflection factor.
     const double directional = kFieldConstant * point.FF * k;
-    r.ComplianceDistancePublic = directional / levels.publicField;
-    r.ComplianceDistanceOccupational = directional / levels.occupationalField;
+    r.ComplianceDistancePublic = directional / terms.complianceFields.publicField;
+    r.ComplianceDistanceOccupational = directional / terms.complianceFields.occupationalField;
     point.E_7V = Store(r.ComplianceDistancePublic);
     point.S_01W = Store(r.ComplianceDistanceOccupational);
 
     // Step 20: floors, compared in single precision so the note does not flicker on rounding noise.
-    if (point.E_7V < Store(floorPublic)) {
-        point.E_7V = Store(floorPublic);
-        r.ComplianceDistancePublic = floorPublic;
+    if (point.E_7V < Store(terms.floorPublic)) {
+        point.E_7V = Store(terms.floorPublic);
+        r.ComplianceDistancePublic = terms.floorPublic;
         outcome.indicators.publicRaised = true;
     }
-    if (point.S_01W < Store(floorOccupational)) {
-        point.S_01W = Store(floorOccupational);
-        r.ComplianceDistanceOccupational = floorOccupational;
+    if (point.S_01W < Store(terms.floorOccupational)) {
+        point.S_01W = Store(terms.floorOccupational);
+        r.ComplianceDistanceOccupational = terms.floorOccupational;
         outcome.indicators.occupationalRaised = true;
     }
     outcome.indicators.noteShown = outcome.indicators.publicRaised || outcome.indicators.occupationalRaised;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 #include "app/AppState.h"
@@ -69,7 +70,8 @@ struct PointRecord {
     float KierObl = 0.0f;
 };
 
-// The values of the project's GeneralData row that a point calculation reads (m, site plane).
+// The values of the project's GeneralData row that a point calculation reads (m, site plane); the
+// defaults are those of a new project.
 struct GeneralDataRecord {
     float PointHeight = 0.0f;
     float Pkt1X = 0.0f;
@@ -80,36 +82,36 @@ struct GeneralDataRecord {
 
 // The 30 values a point calculation returns, in this order. Members no step sets are 0.
 struct PointResult {
-    double TotalAttenuation = 0;               // 0  dB
-    double Eirp = 0;                           // 1  W
-    double EirpAfterService = 0;               // 2  W
-    double HrpAttenuation = 0;                 // 3  dB
-    double VrpFactor = 0;                      // 4  V/V
-    double PatternFactor = 0;                  // 5  V/V
-    double DepressionAngle = 0;                // 6  degrees
-    double AntennaDistance = 0;                // 7  m
-    double FieldStrength = 0;                  // 8  V/m
-    double PowerDensity = 0;                   // 9  mW/m2
-    double ComplianceDistancePublic = 0;       // 10 m
-    double ComplianceDistanceOccupational = 0; // 11 m
-    double Wavelength = 0;                     // 12 m
-    double ValidityRadius = 0;                 // 13 m
-    double FarFieldDistance = 0;               // 14 m
-    double MagneticField = 0;                  // 15 A/m
-    double GainDbi = 0;                        // 16 dBi
-    double PublicFieldLevel = 0;               // 17 V/m
-    double PublicDensityLevel = 0;             // 18 W/m2
-    double OccupationalFieldLevel = 0;         // 19 V/m
-    double OccupationalDensityLevel = 0;       // 20 W/m2
-    double ThermalQuotientPublic = 0;          // 21 %
-    double AllThermalPublic = 0;               // 22 %
-    double ThermalQuotientOccupational = 0;    // 23 %
-    double AllThermalOccupational = 0;         // 24 %
-    double Erp = 0;                            // 25 W
-    double StimulationQuotientPublic = 0;      // 26 %
-    double AllStimulationPublic = 0;           // 27 %
+    double TotalAttenuation = 0;                // 0  dB
+    double Eirp = 0;                            // 1  W
+    double EirpAfterService = 0;                // 2  W
+    double HrpAttenuation = 0;                  // 3  dB
+    double VrpFactor = 0;                       // 4  V/V
+    double PatternFactor = 0;                   // 5  V/V
+    double DepressionAngle = 0;                 // 6  degrees
+    double AntennaDistance = 0;                 // 7  m
+    double FieldStrength = 0;                   // 8  V/m
+    double PowerDensity = 0;                    // 9  mW/m2
+    double ComplianceDistancePublic = 0;        // 10 m
+    double ComplianceDistanceOccupational = 0;  // 11 m
+    double Wavelength = 0;                      // 12 m
+    double ValidityRadius = 0;                  // 13 m
+    double FarFieldDistance = 0;                // 14 m
+    double MagneticField = 0;                   // 15 A/m
+    double GainDbi = 0;                         // 16 dBi
+    double PublicFieldLevel = 0;                // 17 V/m
+    double PublicDensityLevel = 0;              // 18 W/m2
+    double OccupationalFieldLevel = 0;          // 19 V/m
+    double OccupationalDensityLevel = 0;        // 20 W/m2
+    double ThermalQuotientPublic = 0;           // 21 %
+    double AllThermalPublic = 0;                // 22 %
+    double ThermalQuotientOccupational = 0;     // 23 %
+    double AllThermalOccupational = 0;          // 24 %
+    double Erp = 0;                             // 25 W
+    double StimulationQuotientPublic = 0;       // 26 %
+    double AllStimulationPublic = 0;            // 27 %
     double StimulationQuotientOccupational = 0; // 28 %
-    double AllStimulationOccupational = 0;     // 29 %
+    double AllStimulationOccupational = 0;      // 29 %
 };
 static_assert(sizeof(PointResult) == 30 * sizeof(double));
 
@@ -153,6 +155,79 @@ struct PointOutcome {
     bool storedMaxSizeAntenna = false; // source MaxSizeAntenna (an empty value became 0)
 };
 
+// The field values (V/m) from which the compliance distances are worked out at frequency fMHz:
+// public and occupational, in the mode "EN" or with the national values of mode "PL".
+struct ComplianceFieldValues {
+    double publicField;
+    double occupationalField;
+};
+ComplianceFieldValues ComplianceDistanceFields(double fMHz, bool nationalPL);
+
+namespace detail {
+
+// Everything the point-independent terms of a source are worked out from. Only 4-byte members, so
+// there is no padding and two inputs compare bytewise; inputs a case does not use are held as 0.
+struct SourceTermsInput {
+    float Pnad, TluJed, DlugFid, TluDod, ZyskMax, ERP, Vteta, Hfi, Fnad, MaxSizeAntenna, PatternGain, PiValue;
+    std::int32_t serviceKind;     // which type-of-service coefficient applies
+    std::int32_t gainFromPattern; // a library pattern's gain rules
+    std::int32_t typedFactors;    // no pattern file: Vteta and Hfi give the factor
+    std::int32_t builtInLevels;   // the ICNIRP levels, which depend on Fnad and PiValue only
+    std::int32_t nationalPL;
+};
+
+// The terms of a source that do not depend on the observation point (powers, gain, field regions,
+// reference levels, compliance-distance floors), with the values as the calculation stores them.
+struct SourceTerms {
+    double attenuation = 0;
+    float TluCalk = 0;
+    double gainDbi = 0;
+    float ZyskMax = 0;
+    double eirp = 0;
+    float ERP = 0;
+    bool storedErp = false;
+    double erp = 0;
+    double eirpAfterService = 0;
+    float ERP_TV = 0;
+    double k = 0; // sqrt(ERP_TV / 1.64) with ERP_TV as stored
+    double typedFactor = 0;
+    double wavelength = 0, validityRadius = 0, farFieldDistance = 0;
+    double publicFieldLevel = 0, publicDensityLevel = 0, occupationalFieldLevel = 0,
+           occupationalDensityLevel = 0;
+    ComplianceFieldValues complianceFields{0, 0};
+    double floorPublic = 0, floorOccupational = 0;
+};
+
+// The terms of the source computed last, reused while every input they depend on is bitwise the same:
+// a line or grid run computes one source at many points.
+struct SourceTermsMemo {
+    bool valid = false;
+    SourceTermsInput input{};
+    SourceTerms terms;
+};
+
+// What a calculation takes from texts (the source's pattern file name and type of service, the national
+// mode, the identity of the loaded pattern), kept while the very same text buffers are in use: the memo
+// holds a copy of each text, and a QString whose buffer is shared is never changed in place (a change
+// gives it a buffer of its own), so the same buffer means the same text. (Texts made with
+// QString::fromRawData over a buffer that is then changed would defeat this; none of these are.)
+struct TextFlagsMemo {
+    bool valid = false;
+    QString VRPfile, TypeSystem, NationalVariant, LoadedPatternFile;
+    int Kolejnosc = 0;
+    int LoadedSourceOrder = 0;
+    bool HoldsSourcePattern = false;
+    // The flags.
+    bool hasPatternFile = false;
+    bool twoCut = false;
+    bool gainFromPattern = false;
+    bool patternAvailable = true;
+    bool nationalPL = false;
+    int serviceKind = 0;
+};
+
+} // namespace detail
+
 // What a point calculation reads and moves of the process-wide state: PiValue, NationalVariant,
 // HideNearFieldResults, the limits in force (through the reference-level functions), CurrentPattern,
 // SourceQuotients, the four all-sources totals and SourceThermalPublic / SourceThermalOccupational.
@@ -162,6 +237,9 @@ struct PointCalculationContext {
     // position past the end grows the table with zeroed columns; a negative one leaves the table and the
     // totals alone.
     int sourcePosition = 0;
+    // Kept between calls; exact (see SourceTermsMemo), so one context may serve any sequence of calls.
+    detail::SourceTermsMemo memo{};
+    detail::TextFlagsMemo textMemo{};
 };
 
 // Computes one source at one observation point. tab: 0 main tab, 1 selected-source tab and every line or
@@ -185,13 +263,5 @@ void ClearSourceQuotients(AppState& state, int sourceCount);
 // True when the pattern file name (VRPfile) selects the two-cut layout: its last three characters are
 // "VLP" in any case. Every other non-empty name is a three-dimensional pattern.
 bool IsTwoCutPatternFile(const QString& fileName);
-
-// The field values (V/m) from which the compliance distances are worked out at frequency fMHz:
-// public and occupational, in the mode "EN" or with the national values of mode "PL".
-struct ComplianceFieldValues {
-    double publicField;
-    double occupationalField;
-};
-ComplianceFieldValues ComplianceDistanceFields(double fMHz, bool nationalPL);
 
 } // namespace vorlanta

@@ -10,12 +10,14 @@ namespace vorlanta {
 
 namespace {
 
-constexpr int kCutPoints = 361;                  // one value per whole degree, 0..360
-constexpr int kTwoCutRows = 2 * kCutPoints;      // vertical cut, then horizontal cut
-constexpr int kThetaPoints = 181;                // THETA 0..180
+constexpr int kCutPoints = 361;                        // one value per whole degree, 0..360
+constexpr int kTwoCutRows = 2 * kCutPoints;            // vertical cut, then horizontal cut
+constexpr int kThetaPoints = 181;                      // THETA 0..180
 constexpr int kThreeDRows = kCutPoints * kThetaPoints; // PHI outer, THETA inner
 
-float SingleOrZero(const db::Value& value) { return value.isNull() ? 0.0f : value.toFloat(); }
+float SingleOrZero(const db::Value& value) {
+    return value.isNull() ? 0.0f : value.toFloat();
+}
 
 int FieldPosition(const db::Recordset& rows, QLatin1StringView name) {
     const std::vector<QString> names = rows.FieldNames();

@@ -10,47 +10,86 @@ using db::TableDef;
 
 namespace {
 
-FieldDef Text(const char* name, int size) { return FieldDef{QString::fromLatin1(name), FieldType::Text, size, true}; }
-FieldDef Single(const char* name) { return FieldDef{QString::fromLatin1(name), FieldType::Single, 0, true}; }
-FieldDef Double(const char* name) { return FieldDef{QString::fromLatin1(name), FieldType::Double, 0, true}; }
-FieldDef Integer(const char* name) { return FieldDef{QString::fromLatin1(name), FieldType::Integer, 0, true}; }
-FieldDef Long(const char* name) { return FieldDef{QString::fromLatin1(name), FieldType::Long, 0, true}; }
+FieldDef Text(const char* name, int size) {
+    return FieldDef{QString::fromLatin1(name), FieldType::Text, size, true};
+}
+FieldDef Single(const char* name) {
+    return FieldDef{QString::fromLatin1(name), FieldType::Single, 0, true};
+}
+FieldDef Double(const char* name) {
+    return FieldDef{QString::fromLatin1(name), FieldType::Double, 0, true};
+}
+FieldDef Integer(const char* name) {
+    return FieldDef{QString::fromLatin1(name), FieldType::Integer, 0, true};
+}
+FieldDef Long(const char* name) {
+    return FieldDef{QString::fromLatin1(name), FieldType::Long, 0, true};
+}
 
 std::vector<TableDef> MakeTableDefs() {
     TableDef general{QStringLiteral("GeneralData"),
                      {Single("PointHeight"), Single("PointFrom"), Single("PointTo"), Single("PointStep"),
-                      Single("Pkt1X"), Single("Pkt1Y"), Single("Pkt2X"), Single("Pkt2Y"), Text("LimitsFile", 255),
-                      Double("GeoN"), Double("GeoE"), Double("SqDim"), Double("StCal")},
+                      Single("Pkt1X"), Single("Pkt1Y"), Single("Pkt2X"), Single("Pkt2Y"),
+                      Text("LimitsFile", 255), Double("GeoN"), Double("GeoE"), Double("SqDim"),
+                      Double("StCal")},
                      {}};
 
     TableDef systems{QStringLiteral("Systems"),
-                     {Text("System name", 20), Text("Description", 255), Text("TypeSystem", 25), Single("Pnad"),
-                      Single("Fnad"), Single("TluJed"), Single("DlugFid"), Single("TluDod"), Single("TluCalk"),
-                      Single("ZyskMax"), Single("ERP"), Single("ERP_TV"), Single("Hfi"), Single("Vteta"),
-                      Single("FF"), Single("hant"), Single("hodb"), Single("OdlPoziom"), Single("alfa"),
-                      Single("KatPio"), Single("Odleglosc"), Single("FM_E"), Single("FM_S"), Single("E_7V"),
-                      Single("S_01W"), Single("AverageTrans"), Single("MaxSizeAntenna"), Text("VRPfile", 255),
-                      Single("ThermalPub"), Single("ThermalOcc"), Single("OdlX"), Single("OdlY"), Single("Azymut"),
-                      Single("KierObl"), Single("Downtilt"), Integer("Kolejnosc")},
+                     {Text("System name", 20),
+                      Text("Description", 255),
+                      Text("TypeSystem", 25),
+                      Single("Pnad"),
+                      Single("Fnad"),
+                      Single("TluJed"),
+                      Single("DlugFid"),
+                      Single("TluDod"),
+                      Single("TluCalk"),
+                      Single("ZyskMax"),
+                      Single("ERP"),
+                      Single("ERP_TV"),
+                      Single("Hfi"),
+                      Single("Vteta"),
+                      Single("FF"),
+                      Single("hant"),
+                      Single("hodb"),
+                      Single("OdlPoziom"),
+                      Single("alfa"),
+                      Single("KatPio"),
+                      Single("Odleglosc"),
+                      Single("FM_E"),
+                      Single("FM_S"),
+                      Single("E_7V"),
+                      Single("S_01W"),
+                      Single("AverageTrans"),
+                      Single("MaxSizeAntenna"),
+                      Text("VRPfile", 255),
+                      Single("ThermalPub"),
+                      Single("ThermalOcc"),
+                      Single("OdlX"),
+                      Single("OdlY"),
+                      Single("Azymut"),
+                      Single("KierObl"),
+                      Single("Downtilt"),
+                      Integer("Kolejnosc")},
                      {db::IndexDef{QStringLiteral("Kolejka"), {QStringLiteral("Kolejnosc")}, false, false}}};
 
     TableDef lineRows{QStringLiteral("Systems2"),
-                      {Text("Systemname", 20), Single("Hfi"), Single("Vteta"), Single("FF"), Single("OdlPoziom"),
-                       Single("alfa"), Single("KatPio"), Single("Odleglosc"), Single("FM_E"), Single("FM_S"),
-                       Single("E_7V"), Single("S_01W"), Single("ThermalPub"), Single("ThermalOcc"),
-                       Single("KierObl")},
+                      {Text("Systemname", 20), Single("Hfi"), Single("Vteta"), Single("FF"),
+                       Single("OdlPoziom"), Single("alfa"), Single("KatPio"), Single("Odleglosc"),
+                       Single("FM_E"), Single("FM_S"), Single("E_7V"), Single("S_01W"), Single("ThermalPub"),
+                       Single("ThermalOcc"), Single("KierObl")},
                       {}};
 
     TableDef patternHeader{QStringLiteral("HRP_VRP_header"),
-                           {Integer("Kol"), Text("Antena_name", 100), Single("Antena_heigth"), Single("Antena_gain"),
-                            Single("Horizontal_beam"), Single("Vertical_beam"), Single("Downtilt"),
-                            Single("Frequency")},
+                           {Integer("Kol"), Text("Antena_name", 100), Single("Antena_heigth"),
+                            Single("Antena_gain"), Single("Horizontal_beam"), Single("Vertical_beam"),
+                            Single("Downtilt"), Single("Frequency")},
                            {}};
 
-    TableDef patternPoints{QStringLiteral("HRP_VRP"),
-                           {Integer("Kol"), Long("Kol_rek"), Single("HRP_Angle"), Single("VRP_Angle"),
-                            Single("F_value")},
-                           {}};
+    TableDef patternPoints{
+        QStringLiteral("HRP_VRP"),
+        {Integer("Kol"), Long("Kol_rek"), Single("HRP_Angle"), Single("VRP_Angle"), Single("F_value")},
+        {}};
 
     return {general, systems, lineRows, patternHeader, patternPoints};
 }
@@ -61,7 +100,8 @@ void AddFirstGeneralDataRow(db::Database& database) {
     for (const char* name : {"PointHeight", "PointFrom", "PointTo", "PointStep", "Pkt1X", "Pkt1Y", "Pkt2X"})
         table->SetField(QString::fromLatin1(name), 0.0f);
     table->SetField(QStringLiteral("Pkt2Y"), 1.0f); // the line points north
-    table->SetField(QStringLiteral("LimitsFile"), QString(QLatin1String(""))); // "" = no limits file, not Null
+    table->SetField(QStringLiteral("LimitsFile"),
+                    QString(QLatin1String(""))); // "" = no limits file, not Null
     table->SetField(QStringLiteral("GeoN"), 51.477);
     table->SetField(QStringLiteral("GeoE"), 0.0);
     table->SetField(QStringLiteral("SqDim"), 100.0);

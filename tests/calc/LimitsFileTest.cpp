@@ -23,8 +23,7 @@ QByteArray ReadBytes(const std::filesystem::path& path) {
     return file.readAll();
 }
 
-template <typename Action>
-QString ErrorOf(Action&& action) {
+template <typename Action> QString ErrorOf(Action&& action) {
     try {
         action();
     } catch (const Error& error) {
@@ -46,20 +45,22 @@ struct Row {
 };
 
 // The default rows, written out from the ICNIRP bands by hand.
-const std::vector<Row> kOcc = {{0.000001f, 0, 0},  {0.000008f, 20000, 0}, {0.000025f, 20000, 0}, {0.00082f, 0.5f, -1},
-                               {0.065f, 610, 0},   {1, 610, 0},           {10, 610, -1},         {400, 61, 0},
-                               {2000, 3, 0.5f},    {1000000, 137, 0}};
-const std::vector<Row> kPub = {{0.000001f, 0, 0},   {0.000008f, 10000, 0}, {0.000025f, 10000, 0}, {0.0008f, 0.25f, -1},
-                               {0.003f, 0.25f, -1}, {0.15f, 87, 0},        {1, 87, 0},            {10, 87, -0.5f},
-                               {400, 28, 0},        {2000, 1.375f, 0.5f},  {1000000, 61, 0}};
+const std::vector<Row> kOcc = {
+    {0.000001f, 0, 0}, {0.000008f, 20000, 0}, {0.000025f, 20000, 0}, {0.00082f, 0.5f, -1}, {0.065f, 610, 0},
+    {1, 610, 0},       {10, 610, -1},         {400, 61, 0},          {2000, 3, 0.5f},      {1000000, 137, 0}};
+const std::vector<Row> kPub = {{0.000001f, 0, 0},    {0.000008f, 10000, 0}, {0.000025f, 10000, 0},
+                               {0.0008f, 0.25f, -1}, {0.003f, 0.25f, -1},   {0.15f, 87, 0},
+                               {1, 87, 0},           {10, 87, -0.5f},       {400, 28, 0},
+                               {2000, 1.375f, 0.5f}, {1000000, 61, 0}};
 
 // A limits table of our own making: `fields` of the eleven (or fewer), rows as SQL values.
 db::TableDef LimitTable(const QString& name, int fieldCount = 11) {
-    const char* names[] = {"Fre", "Lim", "Fun", "Par1", "Par2", "Par3", "Par4", "Par5", "Par6", "Par7", "Par8"};
+    const char* names[] = {"Fre",  "Lim",  "Fun",  "Par1", "Par2", "Par3",
+                           "Par4", "Par5", "Par6", "Par7", "Par8"};
     db::TableDef table{name, {}, {}};
     for (int i = 0; i < fieldCount; ++i)
-        table.fields.push_back(
-            FieldDef{QString::fromLatin1(names[i]), i == 2 ? FieldType::Integer : FieldType::Single, 0, true});
+        table.fields.push_back(FieldDef{QString::fromLatin1(names[i]),
+                                        i == 2 ? FieldType::Integer : FieldType::Single, 0, true});
     return table;
 }
 
@@ -71,8 +72,9 @@ void AddRow(db::Database& database, const QString& table, const db::Params& valu
     QStringList fields;
     for (std::size_t i = 0; i < values.size(); ++i)
         fields << QString::fromLatin1(names[i]);
-    database.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, fields.join(u','), marks.join(u',')),
-                     values);
+    database.Execute(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, fields.join(u','), marks.join(u',')),
+        values);
 }
 
 class LimitsFileTest : public ::testing::Test {
@@ -89,7 +91,8 @@ protected:
     // A limits file with good Pub and Occ tables; `change` spoils it.
     std::filesystem::path MakeFile(const char* name, const std::function<void(db::Database&)>& change = {}) {
         const auto path = home.path() / name;
-        auto database = db::Database::Create(path, QString::fromLatin1(db::kGeneralLocale), state.DatabasePassword);
+        auto database =
+            db::Database::Create(path, QString::fromLatin1(db::kGeneralLocale), state.DatabasePassword);
         database->CreateTable(LimitTable(QStringLiteral("Pub")));
         database->CreateTable(LimitTable(QStringLiteral("Occ")));
         AddRow(*database, QStringLiteral("Pub"), {100.0f, 2.0f, 0, 0.0f});
@@ -209,7 +212,8 @@ TEST_F(LimitsFileTest, RowsComeInAscendingFrequencyWithFunCarried) {
     EXPECT_EQ(state.OccupationalLimitTable[0].Par2, 1.0f);
 
     // A table without rows loads as no rows.
-    const auto empty = MakeFile("empty.def", [](db::Database& database) { database.Execute(QStringLiteral("DELETE FROM Occ")); });
+    const auto empty = MakeFile(
+        "empty.def", [](db::Database& database) { database.Execute(QStringLiteral("DELETE FROM Occ")); });
     LoadLimitTables(state, empty);
     EXPECT_EQ(state.OccupationalLimitRows, 0);
     EXPECT_TRUE(state.OccupationalLimitTable.empty());
@@ -219,7 +223,8 @@ TEST_F(LimitsFileTest, RowsComeInAscendingFrequencyWithFunCarried) {
 TEST_F(LimitsFileTest, FailedLoadsLeaveTheTablesInForce) {
     const auto emptyField = [](const char* table, const char* field) {
         return [=](db::Database& database) {
-            database.Execute(QStringLiteral("UPDATE %1 SET %2 = NULL").arg(QString::fromLatin1(table), QString::fromLatin1(field)));
+            database.Execute(QStringLiteral("UPDATE %1 SET %2 = NULL")
+                                 .arg(QString::fromLatin1(table), QString::fromLatin1(field)));
         };
     };
     struct Case {
@@ -231,8 +236,10 @@ TEST_F(LimitsFileTest, FailedLoadsLeaveTheTablesInForce) {
         {"empty Lim", [&] { return MakeFile("b.def", emptyField("Occ", "Lim")); }},
         {"empty Fun", [&] { return MakeFile("c.def", emptyField("Occ", "Fun")); }},
         {"empty Par1", [&] { return MakeFile("d.def", emptyField("Pub", "Par1")); }},
-        {"no Occ table", [&] { return MakeFile("e.def", [](db::Database& d) { d.DropTable(QStringLiteral("Occ")); }); }},
-        {"no Pub table", [&] { return MakeFile("f.def", [](db::Database& d) { d.DropTable(QStringLiteral("Pub")); }); }},
+        {"no Occ table",
+         [&] { return MakeFile("e.def", [](db::Database& d) { d.DropTable(QStringLiteral("Occ")); }); }},
+        {"no Pub table",
+         [&] { return MakeFile("f.def", [](db::Database& d) { d.DropTable(QStringLiteral("Pub")); }); }},
         {"four fields",
          [&] {
              return MakeFile("g.def", [](db::Database& d) {
@@ -263,7 +270,8 @@ TEST_F(LimitsFileTest, FailedLoadsLeaveTheTablesInForce) {
         {"other password",
          [&] {
              const auto path = home.path() / "other.def";
-             db::Database::Create(path, QString::fromLatin1(db::kGeneralLocale), QStringLiteral("zzzzzzzzzzzzzzzzzz"))
+             db::Database::Create(path, QString::fromLatin1(db::kGeneralLocale),
+                                  QStringLiteral("zzzzzzzzzzzzzzzzzz"))
                  ->CreateTable(LimitTable(QStringLiteral("Pub")));
              return path;
          }},

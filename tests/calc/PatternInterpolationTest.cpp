@@ -24,7 +24,8 @@ PatternMemory Numbered3D() {
     PatternMemory pattern;
     for (int phi = 0; phi <= 360; ++phi)
         for (int theta = 0; theta <= 180; ++theta)
-            pattern.Pattern3DTable[phi].values[theta] = 1000.0f * static_cast<float>(phi) + static_cast<float>(theta);
+            pattern.Pattern3DTable[phi].values[theta] =
+                1000.0f * static_cast<float>(phi) + static_cast<float>(theta);
     return pattern;
 }
 
@@ -54,7 +55,8 @@ TEST(PatternInterpolation, CutAnglesAreReducedIntoTheTable) {
         {"NaN", kNaN, 0.0f, 0.0f},
         {"infinity", kInf, 0.0f, 0.0f},
         {"minus infinity", -kInf, 0.0f, 0.0f},
-        {"largest float", std::numeric_limits<float>::max(), std::fmod(std::numeric_limits<float>::max(), 360.0f),
+        {"largest float", std::numeric_limits<float>::max(),
+         std::fmod(std::numeric_limits<float>::max(), 360.0f),
          std::fmod(std::numeric_limits<float>::max(), 360.0f)},
     };
     for (const Case& c : cases) {

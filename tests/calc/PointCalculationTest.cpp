@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,9 @@ void ExpectSignificant(double actual, double expected, int digits, const char* w
     EXPECT_NEAR(actual, expected, tolerance) << what;
 }
 
-double Pi() { return static_cast<float>(4.0 * std::atan(1.0)); }
+double Pi() {
+    return static_cast<float>(4.0 * std::atan(1.0));
+}
 
 // The worked example: source at (0, 0), antenna 2 m high, observation height 2 m, line from (0, 0)
 // towards (0, 1), point 100 m along it, typed factors Vteta 1 and Hfi 0, 100 W, no losses, 0 dBd, FM,
@@ -159,7 +163,8 @@ TEST_F(PointCalculationTest, LaterStepsUseTheStoredValues) {
     EXPECT_DOUBLE_EQ(r.ComplianceDistancePublic, 7.04 * source.FF * k / (1.375 * std::sqrt(1500.0)));
     EXPECT_DOUBLE_EQ(r.ComplianceDistanceOccupational, 7.04 * source.FF * k / (3.0 * std::sqrt(1500.0)));
     const double attenuation = static_cast<double>(0.37f) + static_cast<double>(2.7f) * 33.3f / 100.0;
-    EXPECT_DOUBLE_EQ(r.Eirp, 1.64 * 123.456f * std::pow(10.0, -attenuation / 10.0) * std::pow(10.0, 5.13f / 10.0));
+    EXPECT_DOUBLE_EQ(r.Eirp,
+                     1.64 * 123.456f * std::pow(10.0, -attenuation / 10.0) * std::pow(10.0, 5.13f / 10.0));
     // The depression angle feeds nothing stored here, but the distance is stored and reused.
     EXPECT_FLOAT_EQ(source.Odleglosc, static_cast<float>(r.AntennaDistance));
 }
@@ -266,10 +271,17 @@ TEST_F(PointCalculationTest, TypeOfServiceCoefficientIsCaseSensitive) {
         double coefficient;
     };
     const Case cases[] = {
-        {QStringLiteral("TV PAL"), 0.7},   {QStringLiteral("TV NTSC"), 0.6}, {QStringLiteral("TV SECAM"), 0.7},
-        {QStringLiteral("AM"), 1.25},      {QStringLiteral("DRM"), 1.0},     {QStringLiteral("FM"), 1.0},
-        {QStringLiteral("tv pal"), 1.0},   {QStringLiteral("Am"), 1.0},      {QStringLiteral("TV PAL "), 1.0},
-        {QStringLiteral(""), 1.0},         {QString(), 1.0},
+        {QStringLiteral("TV PAL"), 0.7},
+        {QStringLiteral("TV NTSC"), 0.6},
+        {QStringLiteral("TV SECAM"), 0.7},
+        {QStringLiteral("AM"), 1.25},
+        {QStringLiteral("DRM"), 1.0},
+        {QStringLiteral("FM"), 1.0},
+        {QStringLiteral("tv pal"), 1.0},
+        {QStringLiteral("Am"), 1.0},
+        {QStringLiteral("TV PAL "), 1.0},
+        {QStringLiteral(""), 1.0},
+        {QString(), 1.0},
     };
     for (const Case& c : cases) {
         SourceRecord source = WorkedExampleSource();
@@ -283,7 +295,7 @@ TEST_F(PointCalculationTest, TypeOfServiceCoefficientIsCaseSensitive) {
 
 TEST_F(PointCalculationTest, TotalAttenuationAndGainEnterTheEirp) {
     SourceRecord source = WorkedExampleSource();
-    source.TluJed = 3.0f;  // dB per 100 m
+    source.TluJed = 3.0f;   // dB per 100 m
     source.DlugFid = 50.0f; // 1.5 dB
     source.TluDod = 1.5f;   // total 3 dB
     source.ZyskMax = 10.0f; // dBd
@@ -322,7 +334,7 @@ TEST_F(PointCalculationTest, TwoCutPatternGivesGainAndFactorsAndWritesThePointCu
         SourceRecord source = WorkedExampleSource();
         source.VRPfile = c.file;
         source.ZyskMax = 3.0f;
-        source.Azymut = 350.0f;   // KierObl 0 - 350 -> phi 10
+        source.Azymut = 350.0f;  // KierObl 0 - 350 -> phi 10
         source.Downtilt = -4.0f; // alfa 0 + 4 -> 4 below the beam axis
         const PointOutcome outcome = Compute(source, WorkedExampleLine());
         const PointResult& r = outcome.result;
@@ -497,7 +509,8 @@ TEST_F(PointCalculationTest, PatternFactorZeroRaisesBothDistancesToTheirFloors) 
         source.Vteta = 0.0f;
         PointRecord point;
         point.OdlPoziom = 100.0f;
-        const PointOutcome outcome = ComputePointExposure(context, source, point, WorkedExampleLine(), c.tab, false);
+        const PointOutcome outcome =
+            ComputePointExposure(context, source, point, WorkedExampleLine(), c.tab, false);
         // floor = the smaller of the validity radius (one wavelength, 2.9979 m) and the omnidirectional
         // distance 7.04 * 10 / E.
         EXPECT_NEAR(point.E_7V, 70.4 / 28.0, 1e-5) << c.tab;
@@ -566,7 +579,7 @@ TEST_F(PointCalculationTest, FrequencyRangesOfThermalAndStimulationQuotients) {
         bool stimulation;
     };
     const Case cases[] = {
-        {0.05f, false, false}, {0.1f, true, true}, {1.0f, true, true},
+        {0.05f, false, false}, {0.1f, true, true},   {1.0f, true, true},
         {10.0f, true, true},   {10.5f, true, false}, {100.0f, true, false},
     };
     for (const Case& c : cases) {
@@ -581,7 +594,8 @@ TEST_F(PointCalculationTest, FrequencyRangesOfThermalAndStimulationQuotients) {
         // The source's own thermal quotient is formed whatever the frequency.
         EXPECT_FLOAT_EQ(state.SourceThermalPublic, static_cast<float>(thermalPublic)) << c.f;
         EXPECT_DOUBLE_EQ(r.ThermalQuotientPublic, c.thermal ? thermalPublic : 0.0) << c.f;
-        EXPECT_DOUBLE_EQ(r.ThermalQuotientOccupational, c.thermal ? s * 0.1 / r.OccupationalDensityLevel : 0.0)
+        EXPECT_DOUBLE_EQ(r.ThermalQuotientOccupational,
+                         c.thermal ? s * 0.1 / r.OccupationalDensityLevel : 0.0)
             << c.f;
         EXPECT_DOUBLE_EQ(r.StimulationQuotientPublic, c.stimulation ? e * 100.0 / r.PublicFieldLevel : 0.0)
             << c.f;
@@ -700,7 +714,8 @@ TEST_F(PointCalculationTest, TotalsFollowTheLastMainTabResultOfEverySource) {
         context.sourcePosition = 0;
         PointRecord point;
         point.OdlPoziom = 50.0f;
-        const PointResult other = ComputePointExposure(context, sources[0], point, WorkedExampleLine(), tab, false).result;
+        const PointResult other =
+            ComputePointExposure(context, sources[0], point, WorkedExampleLine(), tab, false).result;
         EXPECT_EQ(state.SourceQuotients, before) << tab;
         EXPECT_EQ(state.TotalThermalPublic, totalBefore) << tab;
         EXPECT_EQ(other.AllThermalPublic, 0.0) << tab;
@@ -725,7 +740,7 @@ TEST_F(PointCalculationTest, TabOneWritesThePointRecordOnly) {
     EXPECT_EQ(point.KierObl, 90.0f);
     EXPECT_EQ(point.Odleglosc, 200.0f);
     EXPECT_FLOAT_EQ(point.FM_E, 0.352f);
-    EXPECT_EQ(source.FM_E, 9.0f);     // the source row keeps its own point fields
+    EXPECT_EQ(source.FM_E, 9.0f); // the source row keeps its own point fields
     EXPECT_EQ(source.KierObl, 33.0f);
     EXPECT_FLOAT_EQ(source.ERP, 164.0f); // the power budget is stored in the source row
     EXPECT_EQ(outcome.indicators.copy, 1);
@@ -755,14 +770,14 @@ TEST_F(PointCalculationTest, BadInputGivesDefinedResults) {
     const float inf = std::numeric_limits<float>::infinity();
     const float values[] = {0.0f, -1.0f, -1e30f, 1e30f, 3.4e38f, nan, inf, -inf};
     float SourceRecord::*const fields[] = {
-        &SourceRecord::Pnad,   &SourceRecord::Fnad,    &SourceRecord::TluJed, &SourceRecord::DlugFid,
-        &SourceRecord::TluDod, &SourceRecord::ZyskMax, &SourceRecord::ERP,    &SourceRecord::Hfi,
+        &SourceRecord::Pnad,   &SourceRecord::Fnad,    &SourceRecord::TluJed,    &SourceRecord::DlugFid,
+        &SourceRecord::TluDod, &SourceRecord::ZyskMax, &SourceRecord::ERP,       &SourceRecord::Hfi,
         &SourceRecord::Vteta,  &SourceRecord::hant,    &SourceRecord::OdlPoziom, &SourceRecord::OdlX,
         &SourceRecord::OdlY,   &SourceRecord::Azymut,  &SourceRecord::Downtilt,
     };
-    float GeneralDataRecord::*const lineFields[] = {&GeneralDataRecord::PointHeight, &GeneralDataRecord::Pkt1X,
-                                                    &GeneralDataRecord::Pkt1Y, &GeneralDataRecord::Pkt2X,
-                                                    &GeneralDataRecord::Pkt2Y};
+    float GeneralDataRecord::*const lineFields[] = {&GeneralDataRecord::PointHeight,
+                                                    &GeneralDataRecord::Pkt1X, &GeneralDataRecord::Pkt1Y,
+                                                    &GeneralDataRecord::Pkt2X, &GeneralDataRecord::Pkt2Y};
     const QString patternFiles[] = {QString(), QStringLiteral("ant.vlp"), QStringLiteral("ant.vl3")};
 
     // A clean source at position 1 whose share must survive.
@@ -809,6 +824,97 @@ TEST_F(PointCalculationTest, BadInputGivesDefinedResults) {
         }
     }
     EXPECT_EQ(state.SourceQuotients[1], cleanShare);
+}
+
+} // namespace
+} // namespace vorlanta
+
+namespace vorlanta {
+namespace {
+
+// A context kept over many calls must give what a fresh one gives, whatever changes between the calls:
+// numbers, texts changed in place or replaced, the loaded pattern's identity, the limits in force.
+TEST(PointCalculationMemo, LongLivedContextGivesTheResultsOfAFreshOne) {
+    AppState state;
+    LoadTwoCut(state, 1, QStringLiteral("ant.vlp"), 9.0f);
+    for (int phi = 0; phi <= 360; ++phi)
+        for (int theta = 0; theta <= 180; ++theta)
+            state.CurrentPattern.Pattern3DTable[phi].values[theta] = 0.3f + 0.002f * theta;
+    PointCalculationContext kept{state, 0};
+    SourceRecord source = WorkedExampleSource();
+    PointRecord point;
+    point.OdlPoziom = 40.0f;
+    GeneralDataRecord general = WorkedExampleLine();
+
+    std::mt19937 random(12345);
+    const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const float numbers[] = {0.0f, 0.5f, 1.0f, 3.0f, 10.0f, 100.0f, 0.05f, -2.0f, 1000.0f};
+    float SourceRecord::*const fields[] = {
+        &SourceRecord::Pnad,   &SourceRecord::Fnad,    &SourceRecord::TluJed, &SourceRecord::DlugFid,
+        &SourceRecord::TluDod, &SourceRecord::ZyskMax, &SourceRecord::ERP,    &SourceRecord::Hfi,
+        &SourceRecord::Vteta,  &SourceRecord::hant,    &SourceRecord::Azymut, &SourceRecord::Downtilt,
+        &SourceRecord::OdlX};
+    const QString files[] = {QString(), QStringLiteral("ant.vlp"), QStringLiteral("ant.vl3"),
+                             QStringLiteral("/x/user.vlp")};
+    const QString types[] = {QStringLiteral("FM"), QStringLiteral("TV PAL"), QStringLiteral("AM")};
+
+    for (int step = 0; step < 3000; ++step) {
+        switch (pick(12)) {
+        case 0:
+            source.VRPfile = files[pick(4)];
+            break;
+        case 1: // in place: the same QString object, another text
+            if (!source.VRPfile.isEmpty())
+                source.VRPfile[source.VRPfile.size() - 1] = pick(2) ? QLatin1Char('p') : QLatin1Char('3');
+            break;
+        case 2:
+            source.TypeSystem = types[pick(3)];
+            break;
+        case 3:
+            source.TypeSystem.replace(0, 1, pick(2) ? QStringLiteral("T") : QStringLiteral("A"));
+            break;
+        case 4:
+            state.CurrentPattern.SetSource(pick(2) + 1, files[pick(4)]);
+            break;
+        case 5:
+            state.CurrentPattern.PatternGain = numbers[pick(9)];
+            break;
+        case 6:
+            state.UseIcnirpLimits = !state.UseIcnirpLimits;
+            break;
+        case 7:
+            state.NationalVariant = pick(2) ? QStringLiteral("PL") : QStringLiteral("EN");
+            break;
+        case 8:
+            source.Kolejnosc = pick(2) + 1;
+            break;
+        case 9:
+            source.MaxSizeAntenna = pick(3) ? std::optional<float>(numbers[pick(9)]) : std::nullopt;
+            break;
+        case 10:
+            point.OdlPoziom = numbers[pick(9)] + 1.0f;
+            break;
+        default:
+            source.*fields[pick(13)] = numbers[pick(9)];
+            break;
+        }
+        const int tab = pick(3);
+        AppState freshState = state;
+        PointCalculationContext fresh{freshState, 0};
+        SourceRecord freshSource = source;
+        PointRecord freshPoint = point;
+        const PointOutcome expected =
+            ComputePointExposure(fresh, freshSource, freshPoint, general, tab, false);
+        const PointOutcome actual = ComputePointExposure(kept, source, point, general, tab, false);
+        ASSERT_EQ(std::memcmp(&actual.result, &expected.result, sizeof(PointResult)), 0) << "step " << step;
+        ASSERT_EQ(actual.patternAvailable, expected.patternAvailable) << "step " << step;
+        ASSERT_EQ(source.ZyskMax, freshSource.ZyskMax) << "step " << step;
+        ASSERT_EQ(source.ERP, freshSource.ERP) << "step " << step;
+        ASSERT_EQ(source.ERP_TV, freshSource.ERP_TV) << "step " << step;
+        ASSERT_EQ(point.FM_E, freshPoint.FM_E) << "step " << step;
+        ASSERT_EQ(point.E_7V, freshPoint.E_7V) << "step " << step;
+        ASSERT_EQ(state.TotalThermalPublic, freshState.TotalThermalPublic) << "step " << step;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -18,13 +19,17 @@ constexpr int kThreeDRows = 65341;
 
 // The main window's two data controls over the embedded patterns, with their queries as the program
 // joins them.
-const QString kHeaderQuery = QStringLiteral("SELECT * ") + QStringLiteral(" FROM HRP_VRP_header ") +
-                             QStringLiteral(" ORDER BY Kol ;");
+const QString kHeaderQuery =
+    QStringLiteral("SELECT * ") + QStringLiteral(" FROM HRP_VRP_header ") + QStringLiteral(" ORDER BY Kol ;");
 const QString kPointQuery = QStringLiteral("SELECT * ") + QStringLiteral(" FROM HRP_VRP ") +
                             QStringLiteral(" ORDER BY Kol, Kol_rek ;");
 
-float TwoCutValue(int record) { return record < 361 ? 0.1f + 0.001f * record : 0.5f + 0.001f * (record - 361); }
-float ThreeDValue(int phi, int theta) { return static_cast<float>(phi * 181 + theta) / 65341.0f; }
+float TwoCutValue(int record) {
+    return record < 361 ? 0.1f + 0.001f * record : 0.5f + 0.001f * (record - 361);
+}
+float ThreeDValue(int phi, int theta) {
+    return static_cast<float>(phi * 181 + theta) / 65341.0f;
+}
 
 class ProjectPatternTest : public ::testing::Test {
 public:
@@ -70,7 +75,8 @@ public:
             points->SetField(QStringLiteral("Kol"), kol);
             points->SetField(QStringLiteral("Kol_rek"), k);
             const float hrpAngle = threeD ? static_cast<float>(k / 181) : (k < 361 ? 0.0f : k - 361.0f);
-            const float vrpAngle = threeD ? static_cast<float>(k % 181) : (k < 361 ? static_cast<float>(k) : 0.0f);
+            const float vrpAngle =
+                threeD ? static_cast<float>(k % 181) : (k < 361 ? static_cast<float>(k) : 0.0f);
             points->SetField(QStringLiteral("HRP_Angle"), hrpAngle);
             points->SetField(QStringLiteral("VRP_Angle"), vrpAngle);
             points->SetField(QStringLiteral("F_value"), value(k));
@@ -157,7 +163,10 @@ TEST_F(ProjectPatternTest, ThreeDimensionalPatternFillsTheTableAndItsCuts) {
     AddHeader(3, QVariant(), 90.0f); // a Null gain reads as 0
     AddThreeD(3);
 
+    const auto opening = std::chrono::steady_clock::now();
     OpenControls();
+    std::printf("[ INFO     ] opening both recordsets over %d point rows: %.3f s\n", kThreeDRows,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - opening).count());
     const auto start = std::chrono::steady_clock::now();
     const bool loaded =
         LoadProjectPattern(state.CurrentPattern, *headerRows, *pointRows, QStringLiteral("sector.vl3"), 3);
@@ -199,7 +208,8 @@ TEST_F(ProjectPatternTest, ThreeDimensionalPatternFillsTheTableAndItsCuts) {
 
     // One row missing at the end: the pattern is incomplete and nothing changes.
     state.CurrentPattern = before;
-    database->Execute(QStringLiteral("DELETE FROM HRP_VRP WHERE Kol = ? AND Kol_rek = ?"), {3, kThreeDRows - 1});
+    database->Execute(QStringLiteral("DELETE FROM HRP_VRP WHERE Kol = ? AND Kol_rek = ?"),
+                      {3, kThreeDRows - 1});
     EXPECT_FALSE(Load(QStringLiteral("sector.vl3"), 3));
     ExpectUnchanged("65,340 of 65,341 rows");
 }

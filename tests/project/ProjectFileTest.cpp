@@ -23,8 +23,7 @@ QByteArray ReadBytes(const std::filesystem::path& path) {
     return file.readAll();
 }
 
-template <typename Action>
-QString ErrorOf(Action&& action) {
+template <typename Action> QString ErrorOf(Action&& action) {
     try {
         action();
     } catch (const Error& error) {
@@ -44,15 +43,17 @@ const std::vector<ExpectedTable> kLayout = {
     {"GeneralData",
      {"PointHeight:S", "PointFrom:S", "PointTo:S", "PointStep:S", "Pkt1X:S", "Pkt1Y:S", "Pkt2X:S", "Pkt2Y:S",
       "LimitsFile:T255", "GeoN:D", "GeoE:D", "SqDim:D", "StCal:D"}},
-    {"Systems",
-     {"System name:T20", "Description:T255", "TypeSystem:T25", "Pnad:S", "Fnad:S", "TluJed:S", "DlugFid:S",
-      "TluDod:S", "TluCalk:S", "ZyskMax:S", "ERP:S", "ERP_TV:S", "Hfi:S", "Vteta:S", "FF:S", "hant:S", "hodb:S",
-      "OdlPoziom:S", "alfa:S", "KatPio:S", "Odleglosc:S", "FM_E:S", "FM_S:S", "E_7V:S", "S_01W:S",
-      "AverageTrans:S", "MaxSizeAntenna:S", "VRPfile:T255", "ThermalPub:S", "ThermalOcc:S", "OdlX:S", "OdlY:S",
-      "Azymut:S", "KierObl:S", "Downtilt:S", "Kolejnosc:I"}},
+    {"Systems", {"System name:T20", "Description:T255", "TypeSystem:T25", "Pnad:S",       "Fnad:S",
+                 "TluJed:S",        "DlugFid:S",        "TluDod:S",       "TluCalk:S",    "ZyskMax:S",
+                 "ERP:S",           "ERP_TV:S",         "Hfi:S",          "Vteta:S",      "FF:S",
+                 "hant:S",          "hodb:S",           "OdlPoziom:S",    "alfa:S",       "KatPio:S",
+                 "Odleglosc:S",     "FM_E:S",           "FM_S:S",         "E_7V:S",       "S_01W:S",
+                 "AverageTrans:S",  "MaxSizeAntenna:S", "VRPfile:T255",   "ThermalPub:S", "ThermalOcc:S",
+                 "OdlX:S",          "OdlY:S",           "Azymut:S",       "KierObl:S",    "Downtilt:S",
+                 "Kolejnosc:I"}},
     {"Systems2",
-     {"Systemname:T20", "Hfi:S", "Vteta:S", "FF:S", "OdlPoziom:S", "alfa:S", "KatPio:S", "Odleglosc:S", "FM_E:S",
-      "FM_S:S", "E_7V:S", "S_01W:S", "ThermalPub:S", "ThermalOcc:S", "KierObl:S"}},
+     {"Systemname:T20", "Hfi:S", "Vteta:S", "FF:S", "OdlPoziom:S", "alfa:S", "KatPio:S", "Odleglosc:S",
+      "FM_E:S", "FM_S:S", "E_7V:S", "S_01W:S", "ThermalPub:S", "ThermalOcc:S", "KierObl:S"}},
     {"HRP_VRP_header",
      {"Kol:I", "Antena_name:T100", "Antena_heigth:S", "Antena_gain:S", "Horizontal_beam:S", "Vertical_beam:S",
       "Downtilt:S", "Frequency:S"}},
@@ -128,9 +129,17 @@ TEST_F(ProjectFileTest, NewFileStartsWithItsFirstRows) {
         const char* field;
         double expected;
     };
-    for (const Value& v : std::vector<Value>{{"PointHeight", 0}, {"PointFrom", 0}, {"PointTo", 0}, {"PointStep", 0},
-                                             {"Pkt1X", 0}, {"Pkt1Y", 0}, {"Pkt2X", 0}, {"Pkt2Y", 1}, {"GeoE", 0},
-                                             {"SqDim", 100}, {"StCal", 1}}) {
+    for (const Value& v : std::vector<Value>{{"PointHeight", 0},
+                                             {"PointFrom", 0},
+                                             {"PointTo", 0},
+                                             {"PointStep", 0},
+                                             {"Pkt1X", 0},
+                                             {"Pkt1Y", 0},
+                                             {"Pkt2X", 0},
+                                             {"Pkt2Y", 1},
+                                             {"GeoE", 0},
+                                             {"SqDim", 100},
+                                             {"StCal", 1}}) {
         const db::Value read = general->Field(QString::fromLatin1(v.field));
         EXPECT_FALSE(read.isNull()) << v.field;
         EXPECT_EQ(read.toDouble(), v.expected) << v.field;
@@ -180,8 +189,9 @@ TEST_F(ProjectFileTest, FieldsTakeTheirFullSizeAndNoMore) {
     headers->SetField(QStringLiteral("Antena_name"), QString(100, QLatin1Char('a')));
     headers->Update();
     headers->AddNew();
-    EXPECT_FALSE(ErrorOf([&] { headers->SetField(QStringLiteral("Antena_name"), QString(101, QLatin1Char('a'))); })
-                     .isEmpty());
+    EXPECT_FALSE(ErrorOf([&] {
+                     headers->SetField(QStringLiteral("Antena_name"), QString(101, QLatin1Char('a')));
+                 }).isEmpty());
     EXPECT_FALSE(ErrorOf([&] { headers->SetField(QStringLiteral("Kol"), 32768); }).isEmpty());
     headers->CancelUpdate();
 
@@ -199,7 +209,8 @@ TEST_F(ProjectFileTest, TwoSourcesMayShareAnOrderNumber) {
     CreateProjectDatabase(path, state.DatabasePassword);
     auto database = db::Database::Open(path, state.DatabasePassword);
     auto sources = database->OpenTable(QStringLiteral("Systems"), QStringLiteral("Kolejka"));
-    for (const auto& [name, order] : std::vector<std::pair<const char*, int>>{{"Third", 3}, {"Twin", 1}, {"Zero", 0}}) {
+    for (const auto& [name, order] :
+         std::vector<std::pair<const char*, int>>{{"Third", 3}, {"Twin", 1}, {"Zero", 0}}) {
         sources->AddNew();
         sources->SetField(QStringLiteral("System name"), QString::fromLatin1(name));
         sources->SetField(QStringLiteral("Kolejnosc"), order);
@@ -209,8 +220,8 @@ TEST_F(ProjectFileTest, TwoSourcesMayShareAnOrderNumber) {
     QStringList names;
     for (ordered->MoveFirst(); !ordered->IsEof(); ordered->MoveNext())
         names << ordered->Field(0).toString();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Zero"), QStringLiteral("New source 1"), QStringLiteral("Twin"),
-                                  QStringLiteral("Third")}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Zero"), QStringLiteral("New source 1"),
+                                  QStringLiteral("Twin"), QStringLiteral("Third")}));
 }
 
 TEST_F(ProjectFileTest, ExistingFilesAndWrongPasswordsAreRefused) {

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,11 +95,17 @@ QPushButton* Form1::Command(int number) const {
     return ControlAs<QPushButton>(QStringLiteral("Command%1").arg(number));
 }
 
-QCheckBox* Form1::Check1(int copy) const { return ControlAs<QCheckBox>(ControlName(QStringLiteral("Check1"), copy)); }
+QCheckBox* Form1::Check1(int copy) const {
+    return ControlAs<QCheckBox>(ControlName(QStringLiteral("Check1"), copy));
+}
 
-QComboBox* Form1::Combo1(int copy) const { return ControlAs<QComboBox>(ControlName(QStringLiteral("Combo1"), copy)); }
+QComboBox* Form1::Combo1(int copy) const {
+    return ControlAs<QComboBox>(ControlName(QStringLiteral("Combo1"), copy));
+}
 
-int Form1::ShownTab() const { return SSTab1_->currentIndex(); }
+int Form1::ShownTab() const {
+    return SSTab1_->currentIndex();
+}
 
 void Form1::connectControls() {
     connect(SSTab1_, &QTabWidget::currentChanged, this, &Form1::tabChanged);
@@ -156,9 +163,13 @@ QStringList Form1::Form_Load(const QStringList& programArguments) {
     return problems;
 }
 
-frmAbout* Form1::AboutBox() const { return aboutBox_.data(); }
+frmAbout* Form1::AboutBox() const {
+    return aboutBox_.data();
+}
 
-Form4* Form1::OptionsDialog() const { return optionsDialog_.data(); }
+Form4* Form1::OptionsDialog() const {
+    return optionsDialog_.data();
+}
 
 void Form1::ShowSplash(int intervalMs) {
     if (!aboutBox_)
@@ -211,8 +222,24 @@ bool Form1::bindLineResults() {
         return false;
     // Project part: bind copy 1 to the current source, open the working copy named by Data1 once more,
     // bind Data3 to the current source's Systems2 rows in ascending OdlPoziom (name as a bound parameter)
-    // and lay out DBGrid2 by LineResultsLayoutFor(field count of Systems2).
+    // and LayOutLineResultsGrid(field count of Systems2).
     return false;
+}
+
+void Form1::LayOutLineResultsGrid(int fieldCount) {
+    QAbstractItemModel* model = DBGrid2_->model();
+    if (!model)
+        return;
+    const LineResultsGridLayout layout = LineResultsLayoutFor(fieldCount);
+    for (int column = 0; column < model->columnCount(); ++column)
+        DBGrid2_->setColumnHidden(column, column != layout.distanceColumn && column != layout.densityColumn);
+    model->setHeaderData(layout.distanceColumn, Qt::Horizontal, QStringLiteral("Horizontal distance [m]"));
+    model->setHeaderData(layout.densityColumn, Qt::Horizontal, QStringLiteral("Power density [mW/m2]"));
+    DBGrid2_->setColumnWidth(layout.distanceColumn, Twips(800));
+    DBGrid2_->setColumnWidth(layout.densityColumn, Twips(1150));
+    QHeaderView* header = DBGrid2_->horizontalHeader();
+    header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    header->setFixedHeight(3 * header->fontMetrics().lineSpacing() + 6);
 }
 
 void Form1::releaseLineResults() {
@@ -236,8 +263,8 @@ void Form1::showSourceNameColumnOnly() {
     const QAbstractItemModel* model = DBGrid3_->model();
     if (!model)
         return;
-    for (int column = 1; column < model->columnCount(); ++column)
-        DBGrid3_->setColumnHidden(column, true);
+    for (int column = 0; column < model->columnCount(); ++column)
+        DBGrid3_->setColumnHidden(column, column != 0);
 }
 
 // --- Ground reflection and type of service -------------------------------------------------------------
@@ -255,8 +282,9 @@ void Form1::recomputeEverySource() {
     if (!Data1.IsBound())
         return;
     // Project part: clear the four all-sources totals, re-dimension SourceQuotients to the source count,
-    // make every source current in table order (loading its pattern) and run ObliczStrefy, then return to
-    // the remembered source; with no rows, show 0 ("#0.00") in Text36(0) and Text38(0).
+    // make every source current in table order (loading its pattern) and run ObliczStrefy, then make the
+    // source current again that was current before (by its position in the list: two sources may share a
+    // name); with no rows, show 0 ("#0.00") in Text36(0) and Text38(0).
 }
 
 void Form1::Combo1_Click(int Index) {
@@ -335,11 +363,15 @@ void Form1::RysujGeom() {
     // Filled in by the geometry views; nothing to draw while no project is open.
 }
 
-double Form1::Liczba(QString& text) const { return ParseNumber(text); }
+double Form1::Liczba(QString& text) const {
+    return ParseNumber(text);
+}
 
 // --- Closing -------------------------------------------------------------------------------------------
 
-bool Form1::QueryUnload() { return true; }
+bool Form1::QueryUnload() {
+    return true;
+}
 
 void Form1::closeEvent(QCloseEvent* event) {
     if (!QueryUnload()) {

@@ -81,7 +81,7 @@ public:
 
     // Shows the about box as the splash over the main window; it closes itself after intervalMs.
     void ShowSplash(int intervalMs = 5000);
-    frmAbout* AboutBox() const;    // the about box while it is open, else nullptr
+    frmAbout* AboutBox() const;   // the about box while it is open, else nullptr
     Form4* OptionsDialog() const; // the Options dialog while it is open, else nullptr
 
     AppState& State() const { return state_; }
@@ -125,6 +125,11 @@ public:
     // also call it directly (PreviousTab = the tab shown before, or the tab in view to rebuild it).
     void SSTab1_Click(int& PreviousTab);
     int ShownTab() const;
+    // Lays out DBGrid2 over the rows of a Systems2 table with fieldCount fields: every column hidden but
+    // the distance and the power density, their captions and widths, headers three lines high. Applied
+    // after every binding, which rebuilds the columns. The centred "#0.00" / "#0.0000" display of the two
+    // columns is the line-results model's.
+    void LayOutLineResultsGrid(int fieldCount);
 
     // --- Ground reflection and type of service --------------------------------------------------------
     void Check1_Click(int Index);

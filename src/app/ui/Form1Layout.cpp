@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -53,10 +54,13 @@ int linesFor(const QFont& font, const QString& caption, int widthTwips) {
     const QFontMetrics metrics(font);
     const QRect bounds =
         metrics.boundingRect(QRect(0, 0, Twips(widthTwips), 10000), Qt::TextWordWrap, caption);
-    return std::max(1, static_cast<int>(std::lround(static_cast<double>(bounds.height()) / metrics.lineSpacing())));
+    return std::max(
+        1, static_cast<int>(std::lround(static_cast<double>(bounds.height()) / metrics.lineSpacing())));
 }
 
-int lineHeightTwips(const QFont& font) { return ToTwips(QFontMetrics(font).lineSpacing()); }
+int lineHeightTwips(const QFont& font) {
+    return ToTwips(QFontMetrics(font).lineSpacing());
+}
 
 // The picture outside the tabs: a transmitter mast radiating, on a pale sky.
 QPixmap siteEmblem(int width, int height) {
@@ -156,6 +160,7 @@ void Form1::buildWindow() {
     windowFont.setStyleHint(QFont::SansSerif);
     windowFont.setPixelSize(11);
     setFont(windowFont);
+    setWindowIcon(QIcon(siteEmblem(64, 48)));
 
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("Form1Client"));
@@ -213,9 +218,11 @@ void Form1::buildSourcesTab(QWidget* page) {
 
     buildRegionsFrame(page, 0, 120, ToTwips(Frame(5, 0)->geometry().bottom() + 1) + 60);
 
-    makeLabel(page, QStringLiteral("lblText29"), QStringLiteral("Additional comments :"), 7230, 6600, 4000, 220);
+    makeLabel(page, QStringLiteral("lblText29"), QStringLiteral("Additional comments :"), 7230, 6600, 4000,
+              220);
     makeBox(page, QStringLiteral("Text29"), 7230, 6830, 7050, 285, kWhite)->setMaxLength(255);
-    makeLabel(page, QStringLiteral("lblText53"), QStringLiteral("File with HRP and VRP"), 7230, 7230, 4000, 220);
+    makeLabel(page, QStringLiteral("lblText53"), QStringLiteral("File with HRP and VRP"), 7230, 7230, 4000,
+              220);
     makeBox(page, QStringLiteral("Text53"), 7230, 7460, 7050, 285, kWhite)->setMaxLength(255);
     auto* vlp = make<QPushButton>(page, QStringLiteral("Command14"));
     vlp->setText(QStringLiteral("Show / Set VLP File"));
@@ -261,16 +268,20 @@ void Form1::buildSelectedSourceTab(QWidget* page) {
         Control(QString::fromLatin1(name))->hide();
 }
 
+namespace {
+
 // One row of the source frame: the caption (or named caption labels), the box and its unit.
 struct SourceFrameRow {
     int number;          // Text<number>; 0 for the type-of-service combo
     const char* caption; // on tab 0
     const char* shortCaption;
     const char* unit;
-    const char* unitLabel = nullptr;   // the unit label's own name, when it has one
-    const char* nameLabels = nullptr;  // "Label9|Label66": the caption is two named labels
+    const char* unitLabel = nullptr;    // the unit label's own name, when it has one
+    const char* nameLabels = nullptr;   // "Label9|Label66": the caption is two named labels
     const char* nameCaptions = nullptr; // their captions, "HRP|(φ)"
 };
+
+} // namespace
 
 // Frame5: power budget, pattern values, placement and the results at the point.
 void Form1::buildSourceFrame(QWidget* page, int copy, int left, int width) {
@@ -292,7 +303,8 @@ void Form1::buildSourceFrame(QWidget* page, int copy, int left, int width) {
         {13, "Mechanical downtilt", "Mechanical downtilt", "[deg]"},
         {12, "Transmitting antenna height", "Antenna height", "[m]"},
         {14, "Distance from the start to the observation point", "Distance from the start", "[m]"},
-        {15, "Elevation angle from transmitting antenna to the observation point ", "Elevation angle", "[deg]"},
+        {15, "Elevation angle from transmitting antenna to the observation point ", "Elevation angle",
+         "[deg]"},
         {16, "Distance from the antenna to the observation point", "Distance from the antenna", "[m]"},
         {51, "Azimuth from the antenna to the observation point", "Azimuth to the point", "[deg]"},
     };
@@ -320,8 +332,10 @@ void Form1::buildSourceFrame(QWidget* page, int copy, int left, int width) {
             makeLabel(frame, ControlName(names[0], copy), captions[0], 100, y, 330, rowHeight);
             makeLabel(frame, ControlName(names[1], copy), captions[1], 480, y, 400, rowHeight);
         } else {
-            makeLabel(frame, QStringLiteral("lbl%1").arg(row.number == 0 ? QStringLiteral("Combo1_%1").arg(copy)
-                                                                           : ControlName(QStringLiteral("Text%1").arg(row.number), copy)),
+            makeLabel(frame,
+                      QStringLiteral("lbl%1").arg(
+                          row.number == 0 ? QStringLiteral("Combo1_%1").arg(copy)
+                                          : ControlName(QStringLiteral("Text%1").arg(row.number), copy)),
                       caption, 100, y, labelWidth, rowHeight);
         }
 
@@ -332,16 +346,17 @@ void Form1::buildSourceFrame(QWidget* page, int copy, int left, int width) {
             combo->lineEdit()->setMaxLength(25); // TypeSystem holds 25 characters
             place(combo, boxLeft, boxTop - 15, boxWidth + 40 + unitWidth, kBoxHeight + 30);
         } else {
-            const QColor back = copy == 1 ? kLightYellow
-                                          : (whiteOnTab0.contains(row.number) ? kWhite : kLightGrey);
-            makeBox(frame, ControlName(QStringLiteral("Text%1").arg(row.number), copy), boxLeft, boxTop, boxWidth,
-                    kBoxHeight, back);
+            const QColor back =
+                copy == 1 ? kLightYellow : (whiteOnTab0.contains(row.number) ? kWhite : kLightGrey);
+            makeBox(frame, ControlName(QStringLiteral("Text%1").arg(row.number), copy), boxLeft, boxTop,
+                    boxWidth, kBoxHeight, back);
         }
 
         if (*row.unit) {
-            const QString unitName = row.unitLabel
-                                         ? ControlName(QString::fromLatin1(row.unitLabel), copy)
-                                         : QStringLiteral("lbl%1_unit").arg(ControlName(QStringLiteral("Text%1").arg(row.number), copy));
+            const QString unitName =
+                row.unitLabel ? ControlName(QString::fromLatin1(row.unitLabel), copy)
+                              : QStringLiteral("lbl%1_unit")
+                                    .arg(ControlName(QStringLiteral("Text%1").arg(row.number), copy));
             makeLabel(frame, unitName, QString::fromUtf8(row.unit), unitLeft, y, unitWidth, rowHeight);
         }
         y += rowHeight;
@@ -375,11 +390,11 @@ void Form1::buildFieldFrame(QWidget* page, int copy) {
         makeBox(frame, box, 3260, y + (rowHeight - kBoxHeight) / 2, 1010, kBoxHeight, back);
         // The power-density unit leaves room for the superscript 2 (Label56), which the unit switch moves
         // to 4730 twips for W and 4850 for mW.
-        makeLabel(frame, ControlName(QString::fromLatin1(row.unitLabel), copy), QString::fromLatin1(row.unit), 4325,
-                  y, 700, rowHeight);
+        makeLabel(frame, ControlName(QString::fromLatin1(row.unitLabel), copy), QString::fromLatin1(row.unit),
+                  4325, y, 700, rowHeight);
         if (row.number == 18) {
-            QLabel* two = makeLabel(frame, ControlName(QStringLiteral("Label56"), copy), QStringLiteral("2"), 4850,
-                                    y + (rowHeight - kBoxHeight) / 2 - 45, 150, 165);
+            QLabel* two = makeLabel(frame, ControlName(QStringLiteral("Label56"), copy), QStringLiteral("2"),
+                                    4850, y + (rowHeight - kBoxHeight) / 2 - 45, 150, 165);
             QFont small = font();
             small.setPixelSize(8);
             two->setFont(small);
@@ -398,8 +413,8 @@ void Form1::buildLimitsFrame(QWidget* page, int copy) {
     const QWidget* above = Control(copy == 0 ? QStringLiteral("Frame3") : QStringLiteral("Frame9"));
     const QString suffix = QStringLiteral("_%1").arg(copy);
 
-    makeLabel(frame, QStringLiteral("lblFrame2Public") + suffix, QStringLiteral("Public"), 2300, kTitledTop, 950,
-              220)
+    makeLabel(frame, QStringLiteral("lblFrame2Public") + suffix, QStringLiteral("Public"), 2300, kTitledTop,
+              950, 220)
         ->setAlignment(Qt::AlignCenter);
     makeLabel(frame, QStringLiteral("lblFrame2Occupational") + suffix, QStringLiteral("Occupational"), 3330,
               kTitledTop, 950, 220)
@@ -419,18 +434,19 @@ void Form1::buildLimitsFrame(QWidget* page, int copy) {
     for (const Row& row : rows) {
         const int rowHeight = kRowHeight + 30;
         const QString publicName = ControlName(QStringLiteral("Text%1").arg(row.publicBox), copy);
-        makeLabel(frame, QStringLiteral("lbl%1").arg(publicName), QString::fromLatin1(row.caption), 100, y, 2150,
-                  rowHeight);
+        makeLabel(frame, QStringLiteral("lbl%1").arg(publicName), QString::fromLatin1(row.caption), 100, y,
+                  2150, rowHeight);
         const int boxTop = y + (rowHeight - kBoxHeight) / 2;
         makeBox(frame, publicName, 2300, boxTop, 950, kBoxHeight, back);
-        makeBox(frame, ControlName(QStringLiteral("Text%1").arg(row.occupationalBox), copy), 3330, boxTop, 950,
-                kBoxHeight, back);
-        makeLabel(frame, QStringLiteral("lbl%1_unit").arg(publicName), QString::fromUtf8(row.unit), 4330, y, 680,
-                  rowHeight);
+        makeBox(frame, ControlName(QStringLiteral("Text%1").arg(row.occupationalBox), copy), 3330, boxTop,
+                950, kBoxHeight, back);
+        makeLabel(frame, QStringLiteral("lbl%1_unit").arg(publicName), QString::fromUtf8(row.unit), 4330, y,
+                  680, rowHeight);
         y += rowHeight;
     }
-    QLabel* note = makeLabel(frame, ControlName(QStringLiteral("Label20"), copy),
-                             QStringLiteral("Compliance distance(s) may be overestimated"), 100, y + 20, 4850, 220);
+    QLabel* note =
+        makeLabel(frame, ControlName(QStringLiteral("Label20"), copy),
+                  QStringLiteral("Compliance distance(s) may be overestimated"), 100, y + 20, 4850, 220);
     note->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
     note->hide(); // shown by the point calculation
     place(frame, 7230, ToTwips(above->geometry().bottom() + 1) + 60, 5055, y + 330);
@@ -450,8 +466,8 @@ void Form1::buildSimultaneousFrame(QWidget* page, int copy) {
     makeLabel(frame, QStringLiteral("lblFrame6ThisSource") + suffix, QStringLiteral("This source"), thisLeft,
               kTitledTop, boxWidth, 420)
         ->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-    makeLabel(frame, QStringLiteral("lblFrame6AllSources") + suffix, QStringLiteral("All sources simultaneously"),
-              allLeft - 100, kTitledTop, boxWidth + 200, 420)
+    makeLabel(frame, QStringLiteral("lblFrame6AllSources") + suffix,
+              QStringLiteral("All sources simultaneously"), allLeft - 100, kTitledTop, boxWidth + 200, 420)
         ->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
 
     struct Section {
@@ -465,8 +481,9 @@ void Form1::buildSimultaneousFrame(QWidget* page, int copy) {
     };
     int y = kTitledTop + 460;
     for (const Section& section : sections) {
-        QLabel* heading = makeLabel(frame, QStringLiteral("lblFrame6%1").arg(QString::fromLatin1(section.name)) + suffix,
-                                    QString::fromLatin1(section.caption), 100, y, 1800, 230);
+        QLabel* heading =
+            makeLabel(frame, QStringLiteral("lblFrame6%1").arg(QString::fromLatin1(section.name)) + suffix,
+                      QString::fromLatin1(section.caption), 100, y, 1800, 230);
         QFont bold = font();
         bold.setBold(true);
         heading->setFont(bold);
@@ -478,12 +495,13 @@ void Form1::buildSimultaneousFrame(QWidget* page, int copy) {
             const QColor back = copy == 1 ? kLightYellow : (thisBox >= 40 ? kGrey : kLightGrey);
             const QString thisName = ControlName(QStringLiteral("Text%1").arg(thisBox), copy);
             makeLabel(frame, QStringLiteral("lbl%1").arg(thisName),
-                      kind == 0 ? QStringLiteral("Public") : QStringLiteral("Occupational"), 250, y, 1650, 280);
+                      kind == 0 ? QStringLiteral("Public") : QStringLiteral("Occupational"), 250, y, 1650,
+                      280);
             makeBox(frame, thisName, thisLeft, y + 12, boxWidth, kBoxHeight, back);
             makeBox(frame, ControlName(QStringLiteral("Text%1").arg(allBox), copy), allLeft, y + 12, boxWidth,
                     kBoxHeight, back);
-            makeLabel(frame, QStringLiteral("lbl%1_unit").arg(thisName), QStringLiteral("[%]"), allLeft + boxWidth + 60,
-                      y, 500, 280);
+            makeLabel(frame, QStringLiteral("lbl%1_unit").arg(thisName), QStringLiteral("[%]"),
+                      allLeft + boxWidth + 60, y, 500, 280);
             y += 280;
         }
         y += 60;
@@ -520,14 +538,16 @@ void Form1::buildRegionsFrame(QWidget* page, int copy, int left, int top) {
     const int fromLeft = 5000;
     const int toLeft = 6000;
     const int boxWidth = 900;
-    QLabel* heading = makeLabel(frame, QStringLiteral("lblFrame1Regions") + suffix, QStringLiteral("Field regions"),
-                                captionLeft, 220, 1650, 240);
+    QLabel* heading = makeLabel(frame, QStringLiteral("lblFrame1Regions") + suffix,
+                                QStringLiteral("Field regions"), captionLeft, 220, 1650, 240);
     QFont bold = font();
     bold.setBold(true);
     heading->setFont(bold);
-    makeLabel(frame, QStringLiteral("lblFrame1From") + suffix, QStringLiteral("from [m]"), fromLeft, 220, boxWidth, 240)
+    makeLabel(frame, QStringLiteral("lblFrame1From") + suffix, QStringLiteral("from [m]"), fromLeft, 220,
+              boxWidth, 240)
         ->setAlignment(Qt::AlignCenter);
-    makeLabel(frame, QStringLiteral("lblFrame1To") + suffix, QStringLiteral("to [m]"), toLeft, 220, boxWidth, 240)
+    makeLabel(frame, QStringLiteral("lblFrame1To") + suffix, QStringLiteral("to [m]"), toLeft, 220, boxWidth,
+              240)
         ->setAlignment(Qt::AlignCenter);
     struct Row {
         const char* name;
@@ -546,11 +566,11 @@ void Form1::buildRegionsFrame(QWidget* page, int copy, int left, int top) {
         makeLabel(frame, QStringLiteral("lblFrame1%1").arg(QString::fromLatin1(row.name)) + suffix,
                   QString::fromLatin1(row.caption), captionLeft, y, 1650, 300);
         if (row.fromBox)
-            makeBox(frame, ControlName(QStringLiteral("Text%1").arg(row.fromBox), copy), fromLeft, y + 20, boxWidth,
-                    kBoxHeight, result);
+            makeBox(frame, ControlName(QStringLiteral("Text%1").arg(row.fromBox), copy), fromLeft, y + 20,
+                    boxWidth, kBoxHeight, result);
         if (row.toBox)
-            makeBox(frame, ControlName(QStringLiteral("Text%1").arg(row.toBox), copy), toLeft, y + 20, boxWidth,
-                    kBoxHeight, result);
+            makeBox(frame, ControlName(QStringLiteral("Text%1").arg(row.toBox), copy), toLeft, y + 20,
+                    boxWidth, kBoxHeight, result);
         y += 300;
     }
     place(frame, left, top, 7050 - 60, std::max(y, copy == 0 ? 1950 : 1000) + 100);
@@ -561,21 +581,22 @@ void Form1::buildRegionsFrame(QWidget* page, int copy, int left, int top) {
 void Form1::buildNotices(QWidget* page, int copy) {
     auto* beam = make<QGroupBox>(page, ControlName(QStringLiteral("Frame4"), copy));
     place(beam, 12405, 320, 1875, 1900);
-    QLabel* beamNote = makeLabel(beam, ControlName(QStringLiteral("Label59"), copy),
-                                 QStringLiteral("Reference levels were calculated in the main beam of the antenna "
-                                                "and in all other directions they are lower !"),
-                                 100, 150, 1675, 1650);
+    QLabel* beamNote =
+        makeLabel(beam, ControlName(QStringLiteral("Label59"), copy),
+                  QStringLiteral("Reference levels were calculated in the main beam of the antenna "
+                                 "and in all other directions they are lower !"),
+                  100, 150, 1675, 1650);
     beamNote->setAlignment(Qt::AlignCenter);
     beam->hide();
 
     auto* region = make<QGroupBox>(page, ControlName(QStringLiteral("Frame7"), copy));
     place(region, 12405, 2300, 1875, 3720);
-    QLabel* regionNote =
-        makeLabel(region, ControlName(QStringLiteral("Label81"), copy),
-                  QStringLiteral("Receiving point located in radiating near-field region. The field calculation does "
-                                 "not take into account the antenna size (point-source model is used). Results of "
-                                 "calculations may overestimate or underestimate real values !"),
-                  100, 150, 1675, 3450);
+    QLabel* regionNote = makeLabel(
+        region, ControlName(QStringLiteral("Label81"), copy),
+        QStringLiteral("Receiving point located in radiating near-field region. The field calculation does "
+                       "not take into account the antenna size (point-source model is used). Results of "
+                       "calculations may overestimate or underestimate real values !"),
+        100, 150, 1675, 3450);
     regionNote->setAlignment(Qt::AlignCenter);
     region->hide();
 
@@ -583,10 +604,11 @@ void Form1::buildNotices(QWidget* page, int copy) {
     auto* reactive = make<QGroupBox>(page, copy == 0 ? QStringLiteral("Frame12") : QStringLiteral("Frame13"));
     reactive->setAutoFillBackground(true);
     place(reactive, 7230, 320, 5055, 5700);
-    QLabel* reactiveNote = makeLabel(reactive, ControlName(QStringLiteral("Label98"), copy),
-                                     QStringLiteral("Observation point is located in inductive near-field region in "
-                                                    "which calculations using Vorlanta are not valid !"),
-                                     150, 5700 / 2 - 500, 5055 - 300, 1000);
+    QLabel* reactiveNote =
+        makeLabel(reactive, ControlName(QStringLiteral("Label98"), copy),
+                  QStringLiteral("Observation point is located in inductive near-field region in "
+                                 "which calculations using Vorlanta are not valid !"),
+                  150, 5700 / 2 - 500, 5055 - 300, 1000);
     QFont bold = font();
     bold.setBold(true);
     bold.setPixelSize(13);
@@ -627,12 +649,13 @@ void Form1::buildOrientationTab(QWidget* page) {
         y += rowHeight;
     };
     // Two boxes of a point: caption, "X"-box, "Y" and its box.
-    auto pointRow = [&](const QString& caption, const QString& xCaption, const QString& xBox, const QString& yBox) {
+    auto pointRow = [&](const QString& caption, const QString& xCaption, const QString& xBox,
+                        const QString& yBox) {
         const int rowHeight = kRowHeight + 30;
         if (!caption.isEmpty())
             makeLabel(frame, QStringLiteral("lbl%1_point").arg(xBox), caption, 100, y, 1250, rowHeight);
-        QLabel* x = makeLabel(frame, QStringLiteral("lbl") + xBox, xCaption, caption.isEmpty() ? 100 : 1250, y,
-                              caption.isEmpty() ? 1400 : 250, rowHeight);
+        QLabel* x = makeLabel(frame, QStringLiteral("lbl") + xBox, xCaption, caption.isEmpty() ? 100 : 1250,
+                              y, caption.isEmpty() ? 1400 : 250, rowHeight);
         x->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         makeBox(frame, xBox, 1550, y + (rowHeight - kBoxHeight) / 2, 950, kBoxHeight, kWhite);
         makeLabel(frame, QStringLiteral("lbl") + yBox, QStringLiteral("Y"), 2550, y, 250, rowHeight)
@@ -644,12 +667,14 @@ void Form1::buildOrientationTab(QWidget* page) {
     heading(QStringLiteral("lblSourcePoint"), QStringLiteral("Source point coordinates:"));
     pointRow(QString(), QStringLiteral("X"), QStringLiteral("Text48"), QStringLiteral("Text49"));
     y += 60;
-    row(QStringLiteral("Text12_2"), QStringLiteral("Transmitting antenna height"), QStringLiteral("[m]"), kWhite);
+    row(QStringLiteral("Text12_2"), QStringLiteral("Transmitting antenna height"), QStringLiteral("[m]"),
+        kWhite);
     row(QStringLiteral("Text13_2"), QStringLiteral("Mechanical downtilt"), QStringLiteral("[deg]"), kWhite);
     row(QStringLiteral("Text50"), QStringLiteral("Source azimuth [deg]"), QString(), kWhite);
     row(QStringLiteral("Text14_2"), QStringLiteral("Distance from the start to the observation point"),
         QStringLiteral("[m]"), kWhite);
-    row(QStringLiteral("Text15_2"), QStringLiteral("Elevation angle from transmitting antenna to the observation point "),
+    row(QStringLiteral("Text15_2"),
+        QStringLiteral("Elevation angle from transmitting antenna to the observation point "),
         QStringLiteral("[deg]"), kLightGrey);
     row(QStringLiteral("Text16_2"), QStringLiteral("Distance from the antenna to the observation point"),
         QStringLiteral("[m]"), kLightGrey);
@@ -658,8 +683,10 @@ void Form1::buildOrientationTab(QWidget* page) {
     row(QStringLiteral("Text47"), QStringLiteral("Observation point height"), QString(), kWhite);
     y += 120;
     heading(QStringLiteral("lblCalculationLine"), QStringLiteral("Coordinates of the calculation line:"));
-    pointRow(QString(), QStringLiteral("Start point : X"), QStringLiteral("Text21"), QStringLiteral("Text54"));
-    pointRow(QStringLiteral("Any next point :"), QStringLiteral("X"), QStringLiteral("Text55"), QStringLiteral("Text56"));
+    pointRow(QString(), QStringLiteral("Start point : X"), QStringLiteral("Text21"),
+             QStringLiteral("Text54"));
+    pointRow(QStringLiteral("Any next point :"), QStringLiteral("X"), QStringLiteral("Text55"),
+             QStringLiteral("Text56"));
     y += 60;
     heading(QStringLiteral("lblDistanceRange"), QStringLiteral("Distance (horizontal) :"));
     {
@@ -671,10 +698,12 @@ void Form1::buildOrientationTab(QWidget* page) {
             int captionLeft;
             int boxLeft;
         };
-        static const Part parts[] = {{"from", "Text44", 100, 500}, {"to", "Text45", 1400, 1700}, {"step", "Text46", 2650, 3050}};
+        static const Part parts[] = {
+            {"from", "Text44", 100, 500}, {"to", "Text45", 1400, 1700}, {"step", "Text46", 2650, 3050}};
         for (const Part& part : parts) {
-            makeLabel(frame, QStringLiteral("lbl%1").arg(QString::fromLatin1(part.box)), QString::fromLatin1(part.caption),
-                      part.captionLeft, y, part.boxLeft - part.captionLeft - 40, rowHeight)
+            makeLabel(frame, QStringLiteral("lbl%1").arg(QString::fromLatin1(part.box)),
+                      QString::fromLatin1(part.caption), part.captionLeft, y,
+                      part.boxLeft - part.captionLeft - 40, rowHeight)
                 ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             makeBox(frame, QString::fromLatin1(part.box), part.boxLeft, boxTop, 900, kBoxHeight, kWhite);
         }
@@ -692,8 +721,8 @@ void Form1::buildOrientationTab(QWidget* page) {
     place(ProgressBar1_, 100, y, 4040, 200);
     ProgressBar1_->hide(); // shown by the line run
     y += 280;
-    QLabel* stale = makeLabel(frame, QStringLiteral("Label126"), QStringLiteral("Execution of calculation is required"),
-                              100, y, 4040, 240);
+    QLabel* stale = makeLabel(frame, QStringLiteral("Label126"),
+                              QStringLiteral("Execution of calculation is required"), 100, y, 4040, 240);
     stale->setStyleSheet(QStringLiteral("color: rgb(%1, %2, %3);")
                              .arg(kStaleRed.red())
                              .arg(kStaleRed.green())

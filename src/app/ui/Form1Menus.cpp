@@ -39,8 +39,8 @@ void Form1::buildMenus() {
     item(project, QStringLiteral("eCopy"), QStringLiteral("Save as ..."), &Form1::eCopy_Click);
     item(project, QStringLiteral("mnuImportVRP"), QStringLiteral("New radiation pattern - Import"),
          &Form1::mnuImportVRP_Click);
-    item(project, QStringLiteral("mnuKathrein"), QStringLiteral("New radiation pattern - Import Kathrein file"),
-         &Form1::mnuKathrein_Click);
+    item(project, QStringLiteral("mnuKathrein"),
+         QStringLiteral("New radiation pattern - Import Kathrein file"), &Form1::mnuKathrein_Click);
     item(project, QStringLiteral("mnuAndrew"), QStringLiteral("New radiation pattern - Import Andrew file"),
          &Form1::mnuAndrew_Click);
     item(project, QStringLiteral("mnuRFS"), QStringLiteral("New radiation pattern - Import RFS file"),
@@ -48,7 +48,8 @@ void Form1::buildMenus() {
 
     QMenu* source = addMenu(QStringLiteral("eOperating"), QStringLiteral("Radiating source"));
     item(source, QStringLiteral("eAddSystem"), QStringLiteral("Add new source"), &Form1::eAddSystem_Click);
-    item(source, QStringLiteral("eDeleteSystem"), QStringLiteral("Remove source"), &Form1::eDeleteSystem_Click);
+    item(source, QStringLiteral("eDeleteSystem"), QStringLiteral("Remove source"),
+         &Form1::eDeleteSystem_Click);
     item(source, QStringLiteral("eCopySource"), QStringLiteral("Copy source"), &Form1::eCopySource_Click);
 
     QMenu* print = addMenu(QStringLiteral("ePrintSystem"), QStringLiteral("Print"));
@@ -64,11 +65,14 @@ void Form1::buildMenus() {
     item(total, QStringLiteral("nmuSimExpPub"), QStringLiteral("Public"), &Form1::nmuSimExpPub_Click);
     item(total, QStringLiteral("nmuSimExpOcc"), QStringLiteral("Occupational"), &Form1::nmuSimExpOcc_Click);
     // The grid window is reached from here too.
-    item(total, QStringLiteral("nmuSimExpGrid"), QStringLiteral("Grid calculations"), &Form1::nmuSimExpGrid_Click);
+    item(total, QStringLiteral("nmuSimExpGrid"), QStringLiteral("Grid calculations"),
+         &Form1::nmuSimExpGrid_Click);
 
     QMenu* calculations = addMenu(QStringLiteral("mnuCalc"), QStringLiteral("Calculations"));
-    item(calculations, QStringLiteral("mnuCalcLine"), QStringLiteral("Line calculations"), &Form1::mnuCalcLine_Click);
-    item(calculations, QStringLiteral("mnuCalcGrid"), QStringLiteral("Grid calculations"), &Form1::mnuCalcGrid_Click);
+    item(calculations, QStringLiteral("mnuCalcLine"), QStringLiteral("Line calculations"),
+         &Form1::mnuCalcLine_Click);
+    item(calculations, QStringLiteral("mnuCalcGrid"), QStringLiteral("Grid calculations"),
+         &Form1::mnuCalcGrid_Click);
 
     QMenu* tools = addMenu(QStringLiteral("mnuTools"), QStringLiteral("Tools"));
     item(tools, QStringLiteral("mnuOptions"), QStringLiteral("Options..."), &Form1::mnuOptions_Click);

@@ -51,7 +51,9 @@ std::string RegistryKey(const std::filesystem::path& path) {
     return canonical.lexically_normal().string();
 }
 
-QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+QString PathText(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
 
 QByteArray PasswordHash(const QString& password) {
     return QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256);
@@ -283,9 +285,13 @@ void Database::CloseFile(const std::filesystem::path& path) {
         database->Close();
 }
 
-bool Database::IsFileOpen(const std::filesystem::path& path) { return Registered(RegistryKey(path)) != nullptr; }
+bool Database::IsFileOpen(const std::filesystem::path& path) {
+    return Registered(RegistryKey(path)) != nullptr;
+}
 
-const std::filesystem::path& Database::path() const { return impl_->path; }
+const std::filesystem::path& Database::path() const {
+    return impl_->path;
+}
 
 void Database::Close() {
     if (!impl_->db)
@@ -294,9 +300,13 @@ void Database::Close() {
     Unregister(impl_->path, this);
 }
 
-bool Database::isOpen() const { return impl_->db != nullptr; }
+bool Database::isOpen() const {
+    return impl_->db != nullptr;
+}
 
-sqlite3* Database::handle() const { return impl_->db; }
+sqlite3* Database::handle() const {
+    return impl_->db;
+}
 
 // --- Table definitions -----------------------------------------------------------------------------
 
@@ -353,8 +363,9 @@ void Database::CreateTable(const TableDef& table) {
     // Savepoint: the table and its indexes come into being together or not at all.
     Exec(db, "SAVEPOINT vorlanta_create_table");
     try {
-        Statement statement = Prepare(
-            db, QStringLiteral("CREATE TABLE %1 (%2)").arg(QuoteName(table.name), columns.join(QStringLiteral(", "))));
+        Statement statement =
+            Prepare(db, QStringLiteral("CREATE TABLE %1 (%2)")
+                            .arg(QuoteName(table.name), columns.join(QStringLiteral(", "))));
         const int rc = sqlite3_step(statement.get());
         if (rc != SQLITE_DONE)
             FailSqlite(db, rc);
@@ -376,17 +387,19 @@ void Database::CreateIndex(const QString& table, const IndexDef& index) {
     const TableDef definition = TableDefinition(stored);
     QStringList columns;
     for (const QString& name : index.fields) {
-        const auto found = std::find_if(definition.fields.begin(), definition.fields.end(), [&](const FieldDef& f) {
-            return f.name.compare(name, Qt::CaseInsensitive) == 0;
-        });
+        const auto found =
+            std::find_if(definition.fields.begin(), definition.fields.end(),
+                         [&](const FieldDef& f) { return f.name.compare(name, Qt::CaseInsensitive) == 0; });
         if (found == definition.fields.end())
-            Fail(QStringLiteral("Invalid field definition '%1' in definition of index '%2'.").arg(name, index.name));
+            Fail(QStringLiteral("Invalid field definition '%1' in definition of index '%2'.")
+                     .arg(name, index.name));
         columns << QuoteName(found->name);
     }
     const bool unique = index.unique || index.primary;
-    Statement statement = Prepare(db, QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                                          .arg(unique ? QStringLiteral("UNIQUE ") : QString(), QuoteName(index.name),
-                                               QuoteName(stored), columns.join(QStringLiteral(", "))));
+    Statement statement =
+        Prepare(db, QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                        .arg(unique ? QStringLiteral("UNIQUE ") : QString(), QuoteName(index.name),
+                             QuoteName(stored), columns.join(QStringLiteral(", "))));
     const int rc = sqlite3_step(statement.get());
     if (rc != SQLITE_DONE)
         FailSqlite(db, rc);
@@ -395,9 +408,9 @@ void Database::CreateIndex(const QString& table, const IndexDef& index) {
 void Database::DropIndex(const QString& table, const QString& index) {
     sqlite3* db = impl_->handle();
     const TableDef definition = TableDefinition(table);
-    const auto found = std::find_if(definition.indexes.begin(), definition.indexes.end(), [&](const IndexDef& i) {
-        return i.name.compare(index, Qt::CaseInsensitive) == 0;
-    });
+    const auto found =
+        std::find_if(definition.indexes.begin(), definition.indexes.end(),
+                     [&](const IndexDef& i) { return i.name.compare(index, Qt::CaseInsensitive) == 0; });
     if (found == definition.indexes.end())
         Fail(QStringLiteral("Item not found in this collection: index '%1'.").arg(index));
     Statement statement = Prepare(db, QStringLiteral("DROP INDEX %1").arg(QuoteName(found->name)));
@@ -436,18 +449,22 @@ void Database::AppendField(const QString& table, const FieldDef& field) {
 std::vector<QString> Database::TableNames() const {
     sqlite3* db = impl_->handle();
     // sqlite_master keeps its rows in creation order.
-    Statement statement = Prepare(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
-                                                     "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
+    Statement statement =
+        Prepare(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                   "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
     std::vector<QString> names;
     int rc;
     while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW)
-        names.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0))));
+        names.push_back(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0))));
     if (rc != SQLITE_DONE)
         FailSqlite(db, rc);
     return names;
 }
 
-bool Database::HasTable(const QString& table) const { return !StoredTableName(impl_->handle(), table).isEmpty(); }
+bool Database::HasTable(const QString& table) const {
+    return !StoredTableName(impl_->handle(), table).isEmpty();
+}
 
 TableDef Database::TableDefinition(const QString& table) const {
     sqlite3* db = impl_->handle();
@@ -459,7 +476,8 @@ TableDef Database::TableDefinition(const QString& table) const {
         int rc;
         while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
             const auto text = [&](int column) {
-                const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), column));
+                const auto* value =
+                    reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), column));
                 return value ? QString::fromUtf8(value) : QString();
             };
             definition.fields.push_back(FieldFromDeclaredType(text(1), text(2)));
@@ -502,7 +520,9 @@ TableDef Database::TableDefinition(const QString& table) const {
     return definition;
 }
 
-int Database::TableCount() const { return static_cast<int>(TableNames().size()); }
+int Database::TableCount() const {
+    return static_cast<int>(TableNames().size());
+}
 
 int Database::FieldCount(const QString& table) const {
     return static_cast<int>(TableDefinition(table).fields.size());
@@ -552,7 +572,9 @@ int Database::Execute(const QString& sql, const Params& params) {
 
 namespace {
 
-QByteArray SavepointName(int depth) { return "vorlanta_level_" + QByteArray::number(depth); }
+QByteArray SavepointName(int depth) {
+    return "vorlanta_level_" + QByteArray::number(depth);
+}
 
 } // namespace
 
@@ -620,9 +642,13 @@ void Database::Rollback() {
         recordset->ReloadAfterRollback();
 }
 
-int Database::TransactionDepth() const { return impl_->transactionDepth; }
+int Database::TransactionDepth() const {
+    return impl_->transactionDepth;
+}
 
-Transaction::Transaction(Database& database) : database_(database) { database_.BeginTrans(); }
+Transaction::Transaction(Database& database) : database_(database) {
+    database_.BeginTrans();
+}
 
 Transaction::~Transaction() {
     if (open_ && database_.isOpen()) {

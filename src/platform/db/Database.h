@@ -54,13 +54,15 @@ using Params = std::vector<Value>;
 // An encrypted project or limits database (SQLCipher), opened with the database password.
 // Errors are reported as vorlanta::Error with the engine's description.
 //
-// One connection per file: opening a file that is open already returns the same object. Dropping the
-// last shared_ptr closes the connection; Close() (or CloseFile) closes it at once for every holder,
-// which is what a command does before it copies, replaces or removes the file.
+// One connection per file: opening a file that is open already returns the same object. The
+// connection closes when the last holder lets it go (every shared_ptr and every open recordset);
+// Close() (or CloseFile) closes it at once for all of them, which is what a command does before it
+// copies, replaces or removes the file. Recordsets of a closed database fail with "Object invalid or
+// no longer set.".
 //
 // SQL is SQLite's dialect. Text fields compare and sort without regard to case (the engine's
 // "General" order of the locale ";LANGID=0x0409;CP=1252;COUNTRY=0", as ASCII case folding).
-class Database {
+class Database : public std::enable_shared_from_this<Database> {
 public:
     // Creates a new file; fails ("Database already exists.") when the path exists and leaves it untouched.
     // The only locale is the general one above; the password must not be empty.
@@ -88,7 +90,7 @@ public:
     void DropIndex(const QString& table, const QString& index);
     void DropTable(const QString& table);
     void AppendField(const QString& table, const FieldDef& field); // adds a field at the end
-    std::vector<QString> TableNames() const; // the user tables only, in creation order
+    std::vector<QString> TableNames() const;                       // the user tables only, in creation order
     bool HasTable(const QString& table) const;
     TableDef TableDefinition(const QString& table) const; // fields in order, with indexes
     int TableCount() const;
@@ -155,7 +157,7 @@ public:
     void MoveLast();
     void MoveNext();
     void MovePrevious();
-    void Move(int rows); // relative to the current row; beyond an end it stops at BOF / EOF
+    void Move(int rows);          // relative to the current row; beyond an end it stops at BOF / EOF
     int AbsolutePosition() const; // -1 at BOF / EOF
     void SetAbsolutePosition(int position);
 

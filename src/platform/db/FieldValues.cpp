@@ -14,7 +14,9 @@ namespace vorlanta::db::detail {
 
 namespace {
 
-bool IsNullValue(const Value& value) { return !value.isValid() || value.isNull(); }
+bool IsNullValue(const Value& value) {
+    return !value.isValid() || value.isNull();
+}
 
 [[noreturn]] void FailConversion(const FieldDef& field) {
     Fail(QStringLiteral("Data type conversion error in field '%1'.").arg(field.name));
@@ -46,7 +48,9 @@ bool IsNumericType(int typeId) {
     }
 }
 
-bool IsIntegralType(int typeId) { return IsNumericType(typeId) && typeId != QMetaType::Float && typeId != QMetaType::Double; }
+bool IsIntegralType(int typeId) {
+    return IsNumericType(typeId) && typeId != QMetaType::Float && typeId != QMetaType::Double;
+}
 
 // The number a value stands for, as the engine converts it on assignment. True is -1.
 double ToNumber(const FieldDef& field, const Value& value) {
@@ -93,7 +97,8 @@ QString ToText(const FieldDef& field, const Value& value) {
 
 QString CheckCondition(const FieldDef& field) {
     const QString c = QuoteName(field.name);
-    const QString zeroLength = field.allowZeroLength ? QString() : QStringLiteral(" AND length(%1) > 0").arg(c);
+    const QString zeroLength =
+        field.allowZeroLength ? QString() : QStringLiteral(" AND length(%1) > 0").arg(c);
     // SQLite before 3.23 checks the value before the column's affinity converts it, later versions
     // after; each condition below holds in both orders.
     const QString numeric = QStringLiteral("typeof(%1) IN ('integer','real')").arg(c);
@@ -151,10 +156,13 @@ int NumericRank(const Value& value) {
 
 } // namespace
 
-void Fail(const QString& description) { throw Error(description); }
+void Fail(const QString& description) {
+    throw Error(description);
+}
 
 void FailSqlite(sqlite3* db, int rc) {
-    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const QString message =
+        db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     const int extended = db ? sqlite3_extended_errcode(db) : rc;
     static const QRegularExpression noTable(QStringLiteral("^no such table: (?:main\\.)?(.+)$"));
     static const QRegularExpression noColumn(QStringLiteral("^no such column: (.+)$"));
@@ -288,8 +296,8 @@ FieldDef FieldFromDeclaredType(const QString& name, const QString& declaredType)
 QString ColumnDefinition(const FieldDef& field) {
     const bool text = field.type == FieldType::Text || field.type == FieldType::Memo;
     return QStringLiteral("%1 %2%3 CONSTRAINT %1 CHECK (%4)")
-        .arg(QuoteName(field.name), DeclaredType(field),
-             text ? QStringLiteral(" COLLATE NOCASE") : QString(), CheckCondition(field));
+        .arg(QuoteName(field.name), DeclaredType(field), text ? QStringLiteral(" COLLATE NOCASE") : QString(),
+             CheckCondition(field));
 }
 
 int CharacterCount(const QString& text) {
@@ -310,7 +318,8 @@ Value ConvertForField(const FieldDef& field, const Value& value) {
     case FieldType::Memo: {
         const QString text = ToText(field, value);
         if (field.type == FieldType::Text && CharacterCount(text) > field.size)
-            Fail(QStringLiteral("The field '%1' is too small to accept the amount of data you attempted to add.")
+            Fail(QStringLiteral(
+                     "The field '%1' is too small to accept the amount of data you attempted to add.")
                      .arg(field.name));
         if (!field.allowZeroLength && text.isEmpty())
             Fail(QStringLiteral("Field '%1' cannot be a zero-length string.").arg(field.name));
@@ -323,8 +332,12 @@ Value ConvertForField(const FieldDef& field, const Value& value) {
         if (std::isnan(number))
             FailConversion(field);
         number = std::nearbyint(number); // half to even, as the engine rounds into integer fields
-        const double low = field.type == FieldType::Byte ? 0.0 : field.type == FieldType::Integer ? SHRT_MIN : INT_MIN;
-        const double high = field.type == FieldType::Byte ? 255.0 : field.type == FieldType::Integer ? SHRT_MAX : INT_MAX;
+        const double low = field.type == FieldType::Byte      ? 0.0
+                           : field.type == FieldType::Integer ? SHRT_MIN
+                                                              : INT_MIN;
+        const double high = field.type == FieldType::Byte      ? 255.0
+                            : field.type == FieldType::Integer ? SHRT_MAX
+                                                               : INT_MAX;
         if (!(number >= low && number <= high))
             FailOverflow(field);
         return Value(static_cast<int>(number));
@@ -485,7 +498,8 @@ int CompareValues(const Value& a, const Value& b) {
     default: {
         const QByteArray x = a.toByteArray();
         const QByteArray y = b.toByteArray();
-        const int c = std::memcmp(x.constData(), y.constData(), static_cast<size_t>(std::min(x.size(), y.size())));
+        const int c =
+            std::memcmp(x.constData(), y.constData(), static_cast<size_t>(std::min(x.size(), y.size())));
         if (c != 0)
             return c < 0 ? -1 : 1;
         return x.size() < y.size() ? -1 : x.size() > y.size() ? 1 : 0;

@@ -25,9 +25,13 @@ struct Row {
 
 enum class Kind { Table, Dynaset, Snapshot };
 
-QString FoldedName(const QString& name) { return name.toCaseFolded(); }
+QString FoldedName(const QString& name) {
+    return name.toCaseFolded();
+}
 
-[[noreturn]] void FailNoCurrent() { Fail(QString::fromLatin1(msg::NoCurrentRecord)); }
+[[noreturn]] void FailNoCurrent() {
+    Fail(QString::fromLatin1(msg::NoCurrentRecord));
+}
 
 bool SameParams(const Params& a, const Params& b) {
     if (a.size() != b.size())
@@ -42,6 +46,7 @@ bool SameParams(const Params& a, const Params& b) {
 } // namespace
 
 struct Recordset::Impl : RecordsetCore {
+    std::shared_ptr<Database> owner; // an open recordset keeps its database open
     std::shared_ptr<Database::Impl> connection;
     Kind kind = Kind::Snapshot;
     QString table; // stored table name (table and dynaset recordsets)
@@ -178,8 +183,9 @@ struct Recordset::Impl : RecordsetCore {
         if (!updatable() || row.gone || row.serial == connection->writeSerial)
             return;
         if (!refetchStatement)
-            refetchStatement = Prepare(db(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1")
-                                                 .arg(ColumnList(), QuoteName(table)));
+            refetchStatement = Prepare(
+                db(),
+                QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(ColumnList(), QuoteName(table)));
         sqlite3_stmt* statement = refetchStatement.get();
         sqlite3_reset(statement);
         sqlite3_bind_int64(statement, 1, row.rowid);
@@ -244,9 +250,9 @@ struct Recordset::Impl : RecordsetCore {
         int at = count();
         if (kind == Kind::Table && !indexColumns.empty()) {
             const std::vector<Value> key = KeyOf(row.values);
-            const auto found = std::upper_bound(rows.begin(), rows.end(), key, [&](const std::vector<Value>& k, const Row& r) {
-                return CompareKey(r.values, k) > 0;
-            });
+            const auto found = std::upper_bound(
+                rows.begin(), rows.end(), key,
+                [&](const std::vector<Value>& k, const Row& r) { return CompareKey(r.values, k) > 0; });
             at = static_cast<int>(found - rows.begin());
         }
         rows.insert(rows.begin() + at, std::move(row));
@@ -268,9 +274,9 @@ struct Recordset::Impl : RecordsetCore {
             QStringList placeholders;
             for (std::size_t i = 0; i < fields.size(); ++i)
                 placeholders << QStringLiteral("?%1").arg(i + 1);
-            insertStatement = Prepare(handle, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                  .arg(QuoteName(table), ColumnList(),
-                                                       placeholders.join(QStringLiteral(", "))));
+            insertStatement = Prepare(
+                handle, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(QuoteName(table), ColumnList(), placeholders.join(QStringLiteral(", "))));
         }
         sqlite3_stmt* statement = insertStatement.get();
         for (std::size_t i = 0; i < fields.size(); ++i)
@@ -315,8 +321,9 @@ struct Recordset::Impl : RecordsetCore {
             row.gone = true;
             Fail(QString::fromLatin1(msg::RecordDeleted));
         }
-        const bool keyChanged = std::any_of(indexColumns.begin(), indexColumns.end(),
-                                            [&](int column) { return dirty[static_cast<std::size_t>(column)]; });
+        const bool keyChanged = std::any_of(indexColumns.begin(), indexColumns.end(), [&](int column) {
+            return dirty[static_cast<std::size_t>(column)];
+        });
         row.values = std::move(buffer);
         row.serial = connection->writeSerial;
         lastModified = row.rowid;
@@ -329,10 +336,12 @@ struct Recordset::Impl : RecordsetCore {
 
     // Rowids of the table's rows that meet the criterion, read from the database.
     const std::unordered_set<qint64>& Matches(const QString& criterion, const Params& params) {
-        if (findSerial == connection->writeSerial && criterion == findCriterion && SameParams(params, findParams))
+        if (findSerial == connection->writeSerial && criterion == findCriterion &&
+            SameParams(params, findParams))
             return findMatches;
         sqlite3* handle = db();
-        Statement statement = Prepare(handle, QStringLiteral("SELECT rowid FROM %1 WHERE (%2)").arg(QuoteName(table), criterion));
+        Statement statement = Prepare(
+            handle, QStringLiteral("SELECT rowid FROM %1 WHERE (%2)").arg(QuoteName(table), criterion));
         if (sqlite3_bind_parameter_count(statement.get()) != static_cast<int>(params.size()))
             Fail(QStringLiteral("Wrong number of parameters: the criterion expects %1, %2 given.")
                      .arg(sqlite3_bind_parameter_count(statement.get()))
@@ -385,7 +394,8 @@ struct Recordset::Impl : RecordsetCore {
                 for (std::size_t c = 0; c < fields.size(); ++c)
                     BindValue(statement.get(), first + static_cast<int>(c), rows[i].values[c]);
                 const int rc = sqlite3_step(statement.get());
-                const bool match = rc == SQLITE_ROW && sqlite3_column_type(statement.get(), 0) != SQLITE_NULL &&
+                const bool match = rc == SQLITE_ROW &&
+                                   sqlite3_column_type(statement.get(), 0) != SQLITE_NULL &&
                                    sqlite3_column_int64(statement.get(), 0) != 0;
                 if (rc != SQLITE_ROW && rc != SQLITE_DONE)
                     FailSqlite(db(), rc);
@@ -416,15 +426,17 @@ std::unique_ptr<Recordset> Database::OpenTable(const QString& table, const QStri
     impl_->handle();
     const TableDef definition = TableDefinition(table);
     auto impl = std::make_unique<Recordset::Impl>();
+    impl->owner = shared_from_this();
     impl->connection = impl_;
     impl->kind = Kind::Table;
     impl->table = definition.name;
     impl->SetFields(definition.fields);
     QStringList order;
     if (!indexName.isEmpty()) {
-        const auto found = std::find_if(definition.indexes.begin(), definition.indexes.end(), [&](const IndexDef& i) {
-            return i.name.compare(indexName, Qt::CaseInsensitive) == 0;
-        });
+        const auto found =
+            std::find_if(definition.indexes.begin(), definition.indexes.end(), [&](const IndexDef& i) {
+                return i.name.compare(indexName, Qt::CaseInsensitive) == 0;
+            });
         if (found == definition.indexes.end())
             Fail(QStringLiteral("'%1' isn't an index in this table.").arg(indexName));
         impl->indexName = found->name;
@@ -434,8 +446,9 @@ std::unique_ptr<Recordset> Database::OpenTable(const QString& table, const QStri
         }
     }
     order << QStringLiteral("rowid");
-    impl->selectSql = QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY %3")
-                          .arg(impl->ColumnList(), QuoteName(definition.name), order.join(QStringLiteral(", ")));
+    impl->selectSql =
+        QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY %3")
+            .arg(impl->ColumnList(), QuoteName(definition.name), order.join(QStringLiteral(", ")));
     impl->Load();
     return std::unique_ptr<Recordset>(new Recordset(std::move(impl)));
 }
@@ -443,13 +456,15 @@ std::unique_ptr<Recordset> Database::OpenTable(const QString& table, const QStri
 std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, const Params& params) {
     sqlite3* db = impl_->handle();
     auto impl = std::make_unique<Recordset::Impl>();
+    impl->owner = shared_from_this();
     impl->connection = impl_;
     impl->selectParams = params;
 
     // "SELECT * FROM <table>" with at most a WHERE and an ORDER BY is a dynaset that can be edited.
     static const QRegularExpression simple(
-        QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM\\s+(\"(?:[^\"]|\"\")+\"|\\[[^\\]]+\\]|`[^`]+`|[A-Za-z_][A-Za-z0-9_]*)"
-                       "(?:\\s+((?:WHERE|ORDER)\\s.*?))?\\s*;?\\s*$"),
+        QStringLiteral(
+            "^\\s*SELECT\\s+\\*\\s+FROM\\s+(\"(?:[^\"]|\"\")+\"|\\[[^\\]]+\\]|`[^`]+`|[A-Za-z_][A-Za-z0-9_]*)"
+            "(?:\\s+((?:WHERE|ORDER)\\s.*?))?\\s*;?\\s*$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression compound(QStringLiteral("\\b(UNION|INTERSECT|EXCEPT|GROUP|JOIN)\\b"),
                                              QRegularExpression::CaseInsensitiveOption);
@@ -468,8 +483,8 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, const Par
         impl->kind = Kind::Dynaset;
         impl->table = stored;
         impl->SetFields(TableDefinition(stored).fields);
-        impl->selectSql =
-            QStringLiteral("SELECT rowid, %1 FROM %2 %3").arg(impl->ColumnList(), QuoteName(stored), match.captured(2));
+        impl->selectSql = QStringLiteral("SELECT rowid, %1 FROM %2 %3")
+                              .arg(impl->ColumnList(), QuoteName(stored), match.captured(2));
     } else {
         impl->kind = Kind::Snapshot;
         impl->selectSql = sql;
@@ -492,9 +507,13 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, const Par
 
 // --- Position --------------------------------------------------------------------------------------
 
-int Recordset::RecordCount() const { return impl_->count(); }
+int Recordset::RecordCount() const {
+    return impl_->count();
+}
 
-bool Recordset::BOF() const { return !impl_->onDeleted && (impl_->rows.empty() || impl_->position < 0); }
+bool Recordset::BOF() const {
+    return !impl_->onDeleted && (impl_->rows.empty() || impl_->position < 0);
+}
 
 bool Recordset::EOF_() const {
     return !impl_->onDeleted && (impl_->rows.empty() || impl_->position >= impl_->count());
@@ -518,20 +537,25 @@ void Recordset::MoveLast() {
     impl_->onDeleted = false;
 }
 
-void Recordset::MoveNext() { Move(1); }
+void Recordset::MoveNext() {
+    Move(1);
+}
 
-void Recordset::MovePrevious() { Move(-1); }
+void Recordset::MovePrevious() {
+    Move(-1);
+}
 
 void Recordset::Move(int rows) {
     impl_->db();
     impl_->CancelEdit();
     const int n = impl_->count();
     if (impl_->onDeleted) {
-        // The deleted row stood between position - 1 and position.
-        impl_->onDeleted = false;
         if (rows == 0)
             Fail(QString::fromLatin1(msg::RecordDeleted));
-        const long long target = rows > 0 ? impl_->position - 1LL + rows : impl_->position + static_cast<long long>(rows);
+        // The deleted row stood between position - 1 and position.
+        impl_->onDeleted = false;
+        const long long target =
+            rows > 0 ? impl_->position - 1LL + rows : impl_->position + static_cast<long long>(rows);
         impl_->position = static_cast<int>(std::clamp<long long>(target, -1, n));
         return;
     }
@@ -562,7 +586,9 @@ void Recordset::SetAbsolutePosition(int position) {
 
 // --- Fields ----------------------------------------------------------------------------------------
 
-int Recordset::FieldCount() const { return static_cast<int>(impl_->fields.size()); }
+int Recordset::FieldCount() const {
+    return static_cast<int>(impl_->fields.size());
+}
 
 std::vector<QString> Recordset::FieldNames() const {
     std::vector<QString> names;
@@ -571,9 +597,13 @@ std::vector<QString> Recordset::FieldNames() const {
     return names;
 }
 
-std::vector<FieldDef> Recordset::Fields() const { return impl_->fields; }
+std::vector<FieldDef> Recordset::Fields() const {
+    return impl_->fields;
+}
 
-Value Recordset::Field(const QString& name) const { return Field(impl_->FieldPosition(name)); }
+Value Recordset::Field(const QString& name) const {
+    return Field(impl_->FieldPosition(name));
+}
 
 Value Recordset::Field(int position) const {
     impl_->CheckPosition(position);
@@ -582,7 +612,9 @@ Value Recordset::Field(int position) const {
     return impl_->CurrentRow().values[static_cast<std::size_t>(position)];
 }
 
-void Recordset::SetField(const QString& name, const Value& value) { SetField(impl_->FieldPosition(name), value); }
+void Recordset::SetField(const QString& name, const Value& value) {
+    SetField(impl_->FieldPosition(name), value);
+}
 
 void Recordset::SetField(int position, const Value& value) {
     impl_->CheckPosition(position);
@@ -596,7 +628,9 @@ void Recordset::SetField(int position, const Value& value) {
 
 // --- Edits -----------------------------------------------------------------------------------------
 
-Recordset::EditMode Recordset::editMode() const { return impl_->mode; }
+Recordset::EditMode Recordset::editMode() const {
+    return impl_->mode;
+}
 
 void Recordset::AddNew() {
     impl_->db();
@@ -642,8 +676,8 @@ void Recordset::Delete() {
     impl_->CancelEdit();
     const Row& row = impl_->CurrentRow();
     if (!impl_->deleteStatement)
-        impl_->deleteStatement =
-            Prepare(impl_->db(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(QuoteName(impl_->table)));
+        impl_->deleteStatement = Prepare(
+            impl_->db(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(QuoteName(impl_->table)));
     sqlite3_bind_int64(impl_->deleteStatement.get(), 1, row.rowid);
     impl_->Step(impl_->deleteStatement.get());
     ++impl_->connection->writeSerial;
@@ -653,7 +687,9 @@ void Recordset::Delete() {
 
 // --- Finds and seeks -------------------------------------------------------------------------------
 
-void Recordset::FindFirst(const QString& criterion, const Params& params) { impl_->Find(criterion, params, 0, 1); }
+void Recordset::FindFirst(const QString& criterion, const Params& params) {
+    impl_->Find(criterion, params, 0, 1);
+}
 
 void Recordset::FindNext(const QString& criterion, const Params& params) {
     const int start = impl_->onDeleted ? impl_->position : std::max(impl_->position + 1, 0);
@@ -669,7 +705,9 @@ void Recordset::FindPrevious(const QString& criterion, const Params& params) {
     impl_->Find(criterion, params, start, -1);
 }
 
-bool Recordset::NoMatch() const { return impl_->noMatch; }
+bool Recordset::NoMatch() const {
+    return impl_->noMatch;
+}
 
 void Recordset::Seek(const QString& comparison, const Params& keys) {
     impl_->db();
@@ -716,7 +754,9 @@ void Recordset::Seek(const QString& comparison, const Params& keys) {
     }
 }
 
-QString Recordset::IndexName() const { return impl_->indexName; }
+QString Recordset::IndexName() const {
+    return impl_->indexName;
+}
 
 // --- Bookmarks -------------------------------------------------------------------------------------
 
@@ -768,7 +808,9 @@ void Recordset::Requery() {
     impl_->position = 0;
 }
 
-bool Recordset::Updatable() const { return impl_->updatable(); }
+bool Recordset::Updatable() const {
+    return impl_->updatable();
+}
 
 void Recordset::Close() {
     impl_->Detach();
@@ -777,6 +819,7 @@ void Recordset::Close() {
         impl_->connection.reset();
     }
     impl_->rows.clear();
+    impl_->owner.reset();
 }
 
 } // namespace vorlanta::db

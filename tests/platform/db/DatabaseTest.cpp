@@ -43,8 +43,7 @@ std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
 }
 
 // The message of the Error that `action` throws, or "" when it throws none.
-template <typename Action>
-QString ErrorOf(Action&& action) {
+template <typename Action> QString ErrorOf(Action&& action) {
     try {
         action();
     } catch (const Error& error) {
@@ -53,7 +52,9 @@ QString ErrorOf(Action&& action) {
     return QString();
 }
 
-FieldDef F(const char* name, FieldType type, int size = 0) { return FieldDef{QString::fromLatin1(name), type, size, true}; }
+FieldDef F(const char* name, FieldType type, int size = 0) {
+    return FieldDef{QString::fromLatin1(name), type, size, true};
+}
 
 // One table with a field of every type.
 TableDef AllTypesTable() {
@@ -67,11 +68,14 @@ TableDef AllTypesTable() {
 // A small indexed table: rows (name, kol) stored in this order.
 std::shared_ptr<Database> MakeIndexedFixture(const std::filesystem::path& path) {
     auto database = Database::Create(path, kLocale, kPassword);
-    database->CreateTable(TableDef{QStringLiteral("Items"),
-                                   {F("Name", FieldType::Text, 20), F("Kol", FieldType::Integer)},
-                                   {IndexDef{QStringLiteral("ByKol"), {QStringLiteral("Kol")}, false, false}}});
-    for (const auto& [name, kol] : std::vector<std::pair<const char*, int>>{{"b", 3}, {"a", 1}, {"c", 2}, {"d", 2}})
-        database->Execute(QStringLiteral("INSERT INTO Items VALUES (?, ?)"), {QString::fromLatin1(name), kol});
+    database->CreateTable(
+        TableDef{QStringLiteral("Items"),
+                 {F("Name", FieldType::Text, 20), F("Kol", FieldType::Integer)},
+                 {IndexDef{QStringLiteral("ByKol"), {QStringLiteral("Kol")}, false, false}}});
+    for (const auto& [name, kol] :
+         std::vector<std::pair<const char*, int>>{{"b", 3}, {"a", 1}, {"c", 2}, {"d", 2}})
+        database->Execute(QStringLiteral("INSERT INTO Items VALUES (?, ?)"),
+                          {QString::fromLatin1(name), kol});
     return database;
 }
 
@@ -115,13 +119,12 @@ TEST(Database, FileIsEncryptedAndReopensWithItsPassword) {
     EXPECT_EQ(rows->Field(QStringLiteral("Exact")).toDouble(), 2.5);
     EXPECT_TRUE(rows->Field(QStringLiteral("Count")).isNull());
 
-    char* mode = nullptr;
     sqlite3_stmt* statement = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(database->handle(), "PRAGMA journal_mode", -1, &statement, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(database->handle(), "PRAGMA journal_mode", -1, &statement, nullptr),
+              SQLITE_OK);
     ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "delete");
     sqlite3_finalize(statement);
-    (void)mode;
 }
 
 TEST(Database, OpenRefusesMissingForeignAndDamagedFilesWithoutTouchingThem) {
@@ -152,14 +155,15 @@ TEST(Database, OpenRefusesMissingForeignAndDamagedFilesWithoutTouchingThem) {
     const auto plainPath = home.file("plain.sqlite");
     ASSERT_EQ(sqlite3_open_v2(plainPath.c_str(), &plain, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
               SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(plain, "CREATE TABLE Pub (Fre REAL); INSERT INTO Pub VALUES (1)", nullptr, nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(plain, "CREATE TABLE Pub (Fre REAL); INSERT INTO Pub VALUES (1)", nullptr, nullptr,
+                           nullptr),
               SQLITE_OK);
     sqlite3_close(plain);
 
     struct Case {
         const char* name;
-        QByteArray bytes;       // empty with `plainFile`: the plain SQLite file made above
-        const char* expected;   // start of the message; "" = any Error at open or first read
+        QByteArray bytes;     // empty with `plainFile`: the plain SQLite file made above
+        const char* expected; // start of the message; "" = any Error at open or first read
         QString password = kPassword;
     };
     const std::vector<Case> cases = {
@@ -202,11 +206,14 @@ TEST(Database, CreateRefusesAnExistingPathAndLeavesItAlone) {
     TempWorkingDirectory home;
     const auto path = home.file("taken.db");
     WriteBytes(path, QByteArray("user data\r\n"));
-    EXPECT_EQ(ErrorOf([&] { Database::Create(path, kLocale, kPassword); }), QStringLiteral("Database already exists."));
+    EXPECT_EQ(ErrorOf([&] { Database::Create(path, kLocale, kPassword); }),
+              QStringLiteral("Database already exists."));
     EXPECT_EQ(ReadBytes(path), QByteArray("user data\r\n"));
 
-    EXPECT_FALSE(ErrorOf([&] { Database::Create(home.file("nofolder") / "x.db", kLocale, kPassword); }).isEmpty());
-    EXPECT_FALSE(ErrorOf([&] { Database::Create(home.file("nopassword.db"), kLocale, QString()); }).isEmpty());
+    EXPECT_FALSE(
+        ErrorOf([&] { Database::Create(home.file("nofolder") / "x.db", kLocale, kPassword); }).isEmpty());
+    EXPECT_FALSE(
+        ErrorOf([&] { Database::Create(home.file("nopassword.db"), kLocale, QString()); }).isEmpty());
     EXPECT_FALSE(std::filesystem::exists(home.file("nopassword.db")));
 }
 
@@ -223,6 +230,16 @@ TEST(Database, OneConnectionPerFileThatCloseReleases) {
     EXPECT_EQ(ErrorOf([&] { Database::Open(path, QStringLiteral("wrongpassword00000")); }),
               QStringLiteral("Not a valid password."));
 
+    // A recordset keeps its database open after the last Database pointer is gone.
+    auto kept = Database::Open(path, kPassword)->OpenTable(QStringLiteral("AllTypes"));
+    first.reset();
+    second.reset();
+    EXPECT_TRUE(Database::IsFileOpen(path));
+    kept.reset();
+    EXPECT_FALSE(Database::IsFileOpen(path));
+
+    first = Database::Open(path, kPassword);
+    second = Database::Open(path, kPassword);
     auto rows = first->OpenTable(QStringLiteral("AllTypes"));
     Database::CloseFile(path);
     EXPECT_FALSE(first->isOpen());
@@ -322,7 +339,8 @@ TEST(Database, ValuesAreHeldToTheirFieldTypes) {
         const QString message = ErrorOf([&] { database->Execute(QString::fromLatin1(c.sql)); });
         EXPECT_EQ(message.isEmpty(), c.accepted) << message.toStdString();
         if (!c.accepted) {
-            EXPECT_TRUE(message.startsWith(QStringLiteral("The value does not fit the field '"))) << message.toStdString();
+            EXPECT_TRUE(message.startsWith(QStringLiteral("The value does not fit the field '")))
+                << message.toStdString();
         }
     }
 }
@@ -383,13 +401,17 @@ TEST(Database, DefinitionsKeepOrderTypesSizesAndIgnoreCase) {
 
     database->AppendField(QStringLiteral("allTypes"), F("Added", FieldType::Text, 3));
     EXPECT_EQ(database->FieldCount(QStringLiteral("AllTypes")), 9);
-    EXPECT_EQ(database->TableDefinition(QStringLiteral("AllTypes")).fields.back().name, QStringLiteral("Added"));
-    EXPECT_FALSE(ErrorOf([&] { database->Execute(QStringLiteral("INSERT INTO AllTypes (Added) VALUES ('abcd')")); })
-                     .isEmpty());
-    EXPECT_FALSE(ErrorOf([&] { database->AppendField(QStringLiteral("AllTypes"), F("added", FieldType::Long)); })
-                     .isEmpty());
+    EXPECT_EQ(database->TableDefinition(QStringLiteral("AllTypes")).fields.back().name,
+              QStringLiteral("Added"));
+    EXPECT_FALSE(ErrorOf([&] {
+                     database->Execute(QStringLiteral("INSERT INTO AllTypes (Added) VALUES ('abcd')"));
+                 }).isEmpty());
+    EXPECT_FALSE(ErrorOf([&] {
+                     database->AppendField(QStringLiteral("AllTypes"), F("added", FieldType::Long));
+                 }).isEmpty());
 
-    database->CreateIndex(QStringLiteral("alltypes"), IndexDef{QStringLiteral("ByName"), {QStringLiteral("name")}, false, false});
+    database->CreateIndex(QStringLiteral("alltypes"),
+                          IndexDef{QStringLiteral("ByName"), {QStringLiteral("name")}, false, false});
     auto indexes = database->TableDefinition(QStringLiteral("AllTypes")).indexes;
     ASSERT_EQ(indexes.size(), 1u);
     EXPECT_EQ(indexes[0].fields, std::vector<QString>{QStringLiteral("Name")});
@@ -398,12 +420,16 @@ TEST(Database, DefinitionsKeepOrderTypesSizesAndIgnoreCase) {
     EXPECT_TRUE(database->TableDefinition(QStringLiteral("AllTypes")).indexes.empty());
 
     // Field names in other letter case find the same field; text compares without regard to case.
-    database->Execute(QStringLiteral("INSERT INTO alltypes (NAME, count) VALUES (?, ?)"), {QStringLiteral("Mixed"), 5});
+    database->Execute(QStringLiteral("INSERT INTO alltypes (NAME, count) VALUES (?, ?)"),
+                      {QStringLiteral("Mixed"), 5});
     auto rows = database->OpenTable(QStringLiteral("ALLTYPES"));
     EXPECT_EQ(rows->Field(QStringLiteral("nAmE")).toString(), QStringLiteral("Mixed"));
     EXPECT_EQ(rows->Field(QStringLiteral("COUNT")).toInt(), 5);
-    EXPECT_EQ(database->Execute(QStringLiteral("UPDATE AllTypes SET Big = 1 WHERE Name = ?"), {QStringLiteral("MIXED")}), 1);
-    EXPECT_EQ(ErrorOf([&] { rows->Field(QStringLiteral("Nope")); }), QStringLiteral("Item 'Nope' not found in this collection."));
+    EXPECT_EQ(database->Execute(QStringLiteral("UPDATE AllTypes SET Big = 1 WHERE Name = ?"),
+                                {QStringLiteral("MIXED")}),
+              1);
+    EXPECT_EQ(ErrorOf([&] { rows->Field(QStringLiteral("Nope")); }),
+              QStringLiteral("Item 'Nope' not found in this collection."));
 
     database->DropTable(QStringLiteral("alpha"));
     EXPECT_EQ(database->TableCount(), 3);
@@ -420,7 +446,8 @@ TEST(Recordset, MovesKeepTheEnginesBofEofRules) {
     EXPECT_TRUE(empty->BOF());
     EXPECT_TRUE(empty->IsEof());
     EXPECT_EQ(empty->RecordCount(), 0);
-    for (auto move : {&Recordset::MoveFirst, &Recordset::MoveLast, &Recordset::MoveNext, &Recordset::MovePrevious})
+    for (auto move :
+         {&Recordset::MoveFirst, &Recordset::MoveLast, &Recordset::MoveNext, &Recordset::MovePrevious})
         EXPECT_EQ(ErrorOf([&] { ((*empty).*move)(); }), QStringLiteral("No current record."));
     EXPECT_EQ(ErrorOf([&] { empty->Field(0); }), QStringLiteral("No current record."));
 
@@ -470,7 +497,7 @@ TEST(Recordset, FindsSeeksAndBookmarks) {
         {"FindPrevious", "Kol = ?", 2, false, "c"},
         {"FindLast", "Kol < ?", 3, false, "d"},
         {"FindFirst", "Name = ?", QStringLiteral("B"), false, "b"}, // text without regard to case
-        {"FindFirst", "Kol = ? AND Name = ?", Value(), true, "b"}, // wrong arity handled below
+        {"FindFirst", "Kol = ? AND Name = ?", Value(), true, "b"},  // wrong arity handled below
         {"Seek", "=", 2, false, "c"},
         {"Seek", ">", 2, false, "b"},
         {"Seek", "<=", 2, false, "d"},
@@ -510,12 +537,15 @@ TEST(Recordset, FindsSeeksAndBookmarks) {
     rows->SetField(QStringLiteral("Kol"), 2);
     rows->Update();
     EXPECT_EQ(rows->Field(QStringLiteral("Name")).toString(), QStringLiteral("e")); // the new row is current
-    EXPECT_EQ(Names(*rows), QStringLiteral("acdeb"));                          // placed in index order
+    EXPECT_EQ(Names(*rows), QStringLiteral("acdeb"));                               // placed in index order
     rows->SetBookmark(atD);
     EXPECT_EQ(rows->Field(QStringLiteral("Name")).toString(), QStringLiteral("d"));
     EXPECT_FALSE(ErrorOf([&] { rows->SetBookmark(QByteArray("junk")); }).isEmpty());
-    EXPECT_EQ(ErrorOf([&] { database->OpenRecordset(QStringLiteral("SELECT * FROM Items"))->Seek(QStringLiteral("="), {1}); }),
-              QStringLiteral("Operation is not supported for this type of object."));
+    EXPECT_EQ(
+        ErrorOf([&] {
+            database->OpenRecordset(QStringLiteral("SELECT * FROM Items"))->Seek(QStringLiteral("="), {1});
+        }),
+        QStringLiteral("Operation is not supported for this type of object."));
 }
 
 TEST(Recordset, EditsDeletesAndOtherWritersAreSeen) {
@@ -525,7 +555,8 @@ TEST(Recordset, EditsDeletesAndOtherWritersAreSeen) {
 
     EXPECT_EQ(ErrorOf([&] { rows->SetField(0, QStringLiteral("x")); }),
               QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
-    EXPECT_EQ(ErrorOf([&] { rows->Update(); }), QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    EXPECT_EQ(ErrorOf([&] { rows->Update(); }),
+              QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
 
     // An edited key moves its row to its place in the index; the row stays current.
     rows->MoveFirst();
@@ -560,7 +591,8 @@ TEST(Recordset, EditsDeletesAndOtherWritersAreSeen) {
     EXPECT_TRUE(rows->IsEof());
 
     // Rows changed by another writer are read again when visited; a row deleted there reads as deleted.
-    auto other = database->OpenRecordset(QStringLiteral("SELECT * FROM Items WHERE Kol >= ? ORDER BY Kol"), {2});
+    auto other =
+        database->OpenRecordset(QStringLiteral("SELECT * FROM Items WHERE Kol >= ? ORDER BY Kol"), {2});
     ASSERT_TRUE(other->Updatable());
     EXPECT_EQ(Names(*other), QStringLiteral("db"));
     database->Execute(QStringLiteral("UPDATE Items SET Name = ? WHERE Kol = ?"), {QStringLiteral("dd"), 2});
@@ -579,7 +611,8 @@ TEST(Recordset, EditsDeletesAndOtherWritersAreSeen) {
     // A query that is not a plain table select is read-only, and its finds work on its own rows.
     auto computed = database->OpenRecordset(QStringLiteral("SELECT Name, Kol * 2 AS Twice FROM Items"));
     EXPECT_FALSE(computed->Updatable());
-    EXPECT_EQ(ErrorOf([&] { computed->AddNew(); }), QStringLiteral("Cannot update. Database or object is read-only."));
+    EXPECT_EQ(ErrorOf([&] { computed->AddNew(); }),
+              QStringLiteral("Cannot update. Database or object is read-only."));
     computed->FindFirst(QStringLiteral("Twice = ? AND Name = ?"), {14, QStringLiteral("DD")});
     EXPECT_FALSE(computed->NoMatch());
     EXPECT_EQ(computed->Field(QStringLiteral("twice")).toInt(), 14);
@@ -618,7 +651,8 @@ TEST(Database, TransactionsCommitNestAndRollBack) {
     EXPECT_EQ(rows->RecordCount(), 5); // re-read: z gone, the deleted row back
     EXPECT_EQ(Names(*rows), QStringLiteral("acdbx"));
     EXPECT_EQ(ErrorOf([&] { database->CommitTrans(); }),
-              QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
+              QStringLiteral(
+                  "You tried to commit or rollback a transaction without first beginning a transaction."));
     EXPECT_EQ(database->TransactionDepth(), 0);
 }
 

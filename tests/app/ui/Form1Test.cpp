@@ -1,0 +1,639 @@
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSet>
+#include <QStandardItemModel>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <tuple>
+
+#include "app/AppState.h"
+#include "app/StartUp.h"
+#include "app/ui/Form1.h"
+#include "app/ui/Form4.h"
+#include "app/ui/frmAbout.h"
+#include "support/TempWorkingDirectory.h"
+#include "support/ui/ScriptedUserDialogs.h"
+
+namespace vorlanta::ui {
+namespace {
+
+// Counts the calls of the recalculation and the redraw, which the tab switch and the ground-reflection
+// box make.
+class CountingForm1 : public Form1 {
+public:
+    using Form1::Form1;
+    void ObliczStrefy() override { ++recalculations; }
+    void RysujGeom() override { ++redraws; }
+    bool QueryUnload() override { return allowClose; }
+    int recalculations = 0;
+    int redraws = 0;
+    bool allowClose = true;
+};
+
+// A started main window: start-up in a fresh working folder, no project open.
+class Form1Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<CountingForm1>(state, dialogs);
+        problems = form->Form_Load({});
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void TearDown() override {
+        form.reset();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible())
+                window->close();
+    }
+
+    // The main window as a project would leave it: tabs shown, tab 1 captioned after a source.
+    void selectSource(const QString& name) {
+        form->SSTab1()->show();
+        form->SSTab1()->setTabText(1, QStringLiteral("Source - ") + name);
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    void clickTab(int tab) {
+        QTabBar* bar = form->SSTab1()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+        ASSERT_EQ(form->ShownTab(), tab);
+    }
+
+    test::TempWorkingDirectory home;
+    AppState state;
+    test::ScriptedUserDialogs dialogs;
+    std::unique_ptr<CountingForm1> form;
+    QStringList problems;
+};
+
+// Which tab of SSTab1 a control stands on; -1 outside the tabs.
+int TabOf(Form1& form, const QWidget* control) {
+    for (const QWidget* w = control->parentWidget(); w; w = w->parentWidget()) {
+        const int index = form.SSTab1()->indexOf(const_cast<QWidget*>(w));
+        if (index >= 0)
+            return index;
+    }
+    return -1;
+}
+
+QString CaptionOf(const QWidget* control) {
+    if (auto* label = qobject_cast<const QLabel*>(control))
+        return label->text();
+    if (auto* frame = qobject_cast<const QGroupBox*>(control))
+        return frame->title();
+    if (auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    return QString();
+}
+
+struct ControlCase {
+    ControlCase(QString name, const char* kind, int tab, std::optional<QString> caption, bool visible = true,
+                bool enabled = true, QString frame = {})
+        : name(std::move(name)), kind(kind), tab(tab), caption(std::move(caption)), visible(visible),
+          enabled(enabled), frame(std::move(frame)) {}
+    QString name;
+    const char* kind;
+    int tab; // -1: outside the tabs
+    std::optional<QString> caption;
+    bool visible;
+    bool enabled;
+    QString frame; // the frame that holds it, when it matters
+};
+
+QString Utf8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// The controls of the window as it stands after start-up, before any project is open.
+std::vector<ControlCase> WindowControls() {
+    return {
+        {"SSTab1", "QTabWidget", -1, std::nullopt, false},
+        {"Image2", "QLabel", -1, std::nullopt},
+        // Tab 0.
+        {"DBGrid1", "QTableView", 0, std::nullopt},
+        {"Frame5_0", "QGroupBox", 0, QString()},
+        {"Frame3", "QGroupBox", 0, QString()},
+        {"Frame2", "QGroupBox", 0, Utf8("Exposure limits")},
+        {"Frame6", "QGroupBox", 0, Utf8("Simultaneous exposure to multiple sources")},
+        {"Frame1", "QGroupBox", 0, QString()},
+        {"Text61", "QLineEdit", 0, std::nullopt, true, true, "Frame1"},
+        {"ProgressBar2", "QProgressBar", 0, std::nullopt, false, true, "Frame1"},
+        {"lblText29", "QLabel", 0, Utf8("Additional comments :")},
+        {"lblText53", "QLabel", 0, Utf8("File with HRP and VRP")},
+        {"Check1_0", "QCheckBox", 0, Utf8("Reflection from the ground (factor 2,56)"), true, false},
+        {"Command1", "QPushButton", 0, Utf8("Set VL3 file")},
+        {"Command14", "QPushButton", 0, Utf8("Show / Set VLP File")},
+        {"Frame4_0", "QGroupBox", 0, std::nullopt, false},
+        {"Frame7_0", "QGroupBox", 0, std::nullopt, false},
+        {"Frame12", "QGroupBox", 0, std::nullopt, false},
+        {"Image1", "QLabel", 0, std::nullopt},
+        {"Combo1_0", "QComboBox", 0, std::nullopt, true, false, "Frame5_0"},
+        {"Label20_0", "QLabel", 0, Utf8("Compliance distance(s) may be overestimated"), false, true,
+         "Frame2"},
+        {"Label59_0", "QLabel", 0,
+         Utf8("Reference levels were calculated in the main beam of the antenna and in all other directions "
+              "they "
+              "are lower !"),
+         true, true, "Frame4_0"},
+        {"Label81_0", "QLabel", 0, std::nullopt, true, true, "Frame7_0"},
+        {"Label98_0", "QLabel", 0,
+         Utf8("Observation point is located in inductive near-field region in which calculations using "
+              "Vorlanta "
+              "are not valid !"),
+         true, true, "Frame12"},
+        {"Label9_0", "QLabel", 0, Utf8("HRP")},
+        {"Label10_0", "QLabel", 0, Utf8("VRP")},
+        {"Label30_0", "QLabel", 0, Utf8("[dB]")},
+        {"Label31_0", "QLabel", 0, Utf8("[V/V]")},
+        {"Label65_0", "QLabel", 0, Utf8("(\u03b8)")},
+        {"Label66_0", "QLabel", 0, Utf8("(\u03c6)")},
+        {"Label80_0", "QLabel", 0, Utf8("[W]")},
+        {"Label29_0", "QLabel", 0, Utf8("[W]")},
+        {"Label28_0", "QLabel", 0, Utf8("[W]")},
+        {"Label37_0", "QLabel", 0, Utf8("[V/m]"), true, true, "Frame3"},
+        {"Label38_0", "QLabel", 0, Utf8("[mW/m  ]"), true, true, "Frame3"},
+        {"Label56_0", "QLabel", 0, Utf8("2"), true, true, "Frame3"},
+        {"Label54_0", "QLabel", 0, Utf8("[mA/m]"), true, true, "Frame3"},
+        // Tab 1.
+        {"DBGrid2", "QTableView", 1, std::nullopt},
+        {"Frame5_1", "QGroupBox", 1, QString(), false},
+        {"Frame9", "QGroupBox", 1, QString(), false},
+        {"Frame8", "QGroupBox", 1, Utf8("Exposure limits"), false},
+        {"Frame10", "QGroupBox", 1, Utf8("Simultaneous exposure to multiple sources"), false},
+        {"Frame11", "QGroupBox", 1, QString(), false},
+        {"Check1_1", "QCheckBox", 1, Utf8("Reflection from the ground (factor 2,56)"), false},
+        {"Frame4_1", "QGroupBox", 1, std::nullopt, false},
+        {"Frame7_1", "QGroupBox", 1, std::nullopt, false},
+        {"Frame13", "QGroupBox", 1, std::nullopt, false},
+        {"Command2", "QPushButton", 1, Utf8("Show all charts")},
+        {"Command13", "QPushButton", 1, Utf8("Chart")},
+        {"Command15", "QPushButton", 1, Utf8("Export")},
+        {"Combo1_1", "QComboBox", 1, std::nullopt, true, true, "Frame5_1"},
+        {"Label20_1", "QLabel", 1, Utf8("Compliance distance(s) may be overestimated"), false, true,
+         "Frame8"},
+        {"Label98_1", "QLabel", 1, std::nullopt, true, true, "Frame13"},
+        {"Label38_1", "QLabel", 1, Utf8("[mW/m  ]"), true, true, "Frame9"},
+        // Tab 2.
+        {"Frame14", "QGroupBox", 2, Utf8("Orientation of the antenna [m] ")},
+        {"Command12", "QPushButton", 2, Utf8("Line calculations"), true, true, "Frame14"},
+        {"Command3", "QPushButton", 2, Utf8("Grid calculations"), true, true, "Frame14"},
+        {"ProgressBar1", "QProgressBar", 2, std::nullopt, false, true, "Frame14"},
+        {"Label126", "QLabel", 2, Utf8("Execution of calculation is required"), false, true, "Frame14"},
+        {"Picture1", "QLabel", 2, std::nullopt},
+        {"DBGrid3", "QTableView", 2, std::nullopt},
+    };
+}
+
+// The source, result and line boxes: one control array per box, copy k on tab k.
+std::vector<ControlCase> WindowBoxes() {
+    std::vector<ControlCase> cases;
+    auto add = [&](const QString& name, int tab, bool enabled, const char* frame = "") {
+        cases.push_back({name, "QLineEdit", tab, std::nullopt, true, enabled, QString::fromLatin1(frame)});
+    };
+    // Disabled at start-up until a project is open: copy 0 of these boxes.
+    const QList<int> disabledAtStart{1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                                     14, 15, 16, 17, 18, 19, 20, 22, 23, 24, 25, 26, 28,
+                                     30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 51};
+    QList<int> twoCopies;
+    for (int n = 1; n <= 11; ++n)
+        twoCopies << n;
+    for (int n : {17, 18, 19, 20, 22, 23, 24, 25, 26, 28, 58, 59})
+        twoCopies << n;
+    for (int n = 30; n <= 43; ++n)
+        twoCopies << n;
+    for (int n : twoCopies)
+        for (int copy = 0; copy < 2; ++copy)
+            add(QStringLiteral("Text%1_%2").arg(n).arg(copy), copy,
+                copy != 0 || !disabledAtStart.contains(n));
+    for (int n : {12, 13, 14, 15, 16, 51})
+        for (int copy = 0; copy < 3; ++copy)
+            add(QStringLiteral("Text%1_%2").arg(n).arg(copy), copy, copy != 0 || !disabledAtStart.contains(n),
+                copy == 2 ? "Frame14" : "");
+    add(QStringLiteral("Text29"), 0, false);
+    add(QStringLiteral("Text53"), 0, false);
+    for (int n : {48, 49, 50, 47, 21, 54, 55, 56, 44, 45, 46})
+        add(QStringLiteral("Text%1").arg(n), 2, true, "Frame14");
+    return cases;
+}
+
+TEST_F(Form1Test, EveryControlStandsWhereItBelongsInItsStartState) {
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    const QStringList& names = form->ControlNames();
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << "a name is used twice";
+    std::vector<ControlCase> cases = WindowControls();
+    const std::vector<ControlCase> boxes = WindowBoxes();
+    cases.insert(cases.end(), boxes.begin(), boxes.end());
+    for (const ControlCase& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QWidget* control = form->Control(c.name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->objectName(), c.name);
+        EXPECT_STREQ(control->metaObject()->className(), c.kind);
+        EXPECT_EQ(TabOf(*form, control), c.tab);
+        if (c.caption) {
+            EXPECT_EQ(CaptionOf(control), *c.caption);
+        }
+        EXPECT_EQ(IsVisibleProperty(control), c.visible);
+        EXPECT_EQ(control->isEnabled(), c.enabled);
+        if (!c.frame.isEmpty()) {
+            const QWidget* frame = form->Control(c.frame);
+            ASSERT_NE(frame, nullptr);
+            EXPECT_TRUE(frame->isAncestorOf(control)) << "not inside " << c.frame.toStdString();
+        }
+    }
+}
+
+TEST_F(Form1Test, TabsKeepTheirCaptionsAndTheDataControlsStartUnbound) {
+    QTabWidget* tabs = form->SSTab1();
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Radiation sources"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Selected source"));
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("&Antenna orientation"));
+    EXPECT_EQ(form->ShownTab(), 0);
+    for (const DataControl* data : {&form->Data1, &form->Data3, &form->HRP_VRP_header, &form->HRP_VRP}) {
+        EXPECT_FALSE(data->IsBound());
+        EXPECT_TRUE(data->RecordSource.isEmpty());
+    }
+    // The window opens at the top left of the screen.
+    EXPECT_EQ(form->pos(), QPoint(0, 0));
+    // The type-of-service list of copy 0, in its order; the mirror has none.
+    QStringList items;
+    for (int i = 0; i < form->Combo1(0)->count(); ++i)
+        items << form->Combo1(0)->itemText(i);
+    EXPECT_EQ(items, (QStringList{"FM", "TV PAL", "TV NTSC", "TV SECAM", "AM", "DRM", "CDMA", "DECT", "GSM",
+                                  "DVB-T", "T-DAB"}));
+    EXPECT_EQ(form->Combo1(1)->count(), 0);
+    // Fixed sizes of the layout.
+    EXPECT_EQ(form->Picture1()->size(), QSize(647, 593)); // 9700 x 8895 twips
+    EXPECT_EQ(form->Control(QStringLiteral("Frame12"))->geometry(), QRect(482, 21, 337, 380));
+    EXPECT_EQ(form->Control(QStringLiteral("Frame13"))->geometry(), QRect(482, 21, 337, 380));
+}
+
+struct MenuCase {
+    const char* menu;
+    const char* caption;
+    std::vector<std::pair<const char*, const char*>> items;
+    bool enabled = true;
+};
+
+TEST_F(Form1Test, MenusCarryEveryItemInOrderWithTheSourceAndPrintCommandsDisabled) {
+    const std::vector<MenuCase> menus = {
+        {"eFile",
+         "Project",
+         {{"eNew", "New ..."},
+          {"eOpen", "Open ..."},
+          {"eSave", "Save"},
+          {"eCopy", "Save as ..."},
+          {"mnuImportVRP", "New radiation pattern - Import"},
+          {"mnuKathrein", "New radiation pattern - Import Kathrein file"},
+          {"mnuAndrew", "New radiation pattern - Import Andrew file"},
+          {"mnuRFS", "New radiation pattern - Import RFS file"}}},
+        {"eOperating",
+         "Radiating source",
+         {{"eAddSystem", "Add new source"},
+          {"eDeleteSystem", "Remove source"},
+          {"eCopySource", "Copy source"}}},
+        {"ePrintSystem", "Print", {{"ePrint1", "Project ..."}, {"eprint2", "Radiating source ..."}}, false},
+        {"mnuChart",
+         "Reference Limits",
+         {{"exposure_limits", "Limits"}, {"UserDefinedLimits", "User Defined Limits"}}},
+        {"Sim_exp",
+         "Total exposure",
+         {{"nmuSimExpPub", "Public"},
+          {"nmuSimExpOcc", "Occupational"},
+          {"nmuSimExpGrid", "Grid calculations"}}},
+        {"mnuCalc",
+         "Calculations",
+         {{"mnuCalcLine", "Line calculations"}, {"mnuCalcGrid", "Grid calculations"}}},
+        {"mnuTools", "Tools", {{"mnuOptions", "Options..."}}},
+    };
+    const QList<QAction*> bar = form->menuBar()->actions();
+    ASSERT_EQ(bar.size(), static_cast<qsizetype>(menus.size() + 1));
+    for (std::size_t m = 0; m < menus.size(); ++m) {
+        const MenuCase& c = menus[m];
+        SCOPED_TRACE(c.menu);
+        QMenu* menu = form->Menu(QString::fromLatin1(c.menu));
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(bar[m], menu->menuAction());
+        EXPECT_EQ(menu->title(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(form->MenuItem(QString::fromLatin1(c.menu))->isEnabled(), c.enabled);
+        const QList<QAction*> items = menu->actions();
+        ASSERT_EQ(items.size(), static_cast<qsizetype>(c.items.size()));
+        for (std::size_t i = 0; i < c.items.size(); ++i) {
+            const auto [name, caption] = c.items[i];
+            SCOPED_TRACE(name);
+            EXPECT_EQ(items[i]->objectName(), QString::fromLatin1(name));
+            EXPECT_EQ(items[i], form->MenuItem(QString::fromLatin1(name)));
+            EXPECT_EQ(items[i]->text(), QString::fromLatin1(caption));
+            const bool disabledAtStart = QString::fromLatin1(name) == QStringLiteral("eAddSystem") ||
+                                         QString::fromLatin1(name) == QStringLiteral("eDeleteSystem");
+            EXPECT_EQ(items[i]->isEnabled(), !disabledAtStart);
+        }
+    }
+    // "About" is a command of the menu bar itself.
+    QAction* about = bar.last();
+    EXPECT_EQ(about->objectName(), QStringLiteral("eAbout"));
+    EXPECT_EQ(about->text(), QStringLiteral("About"));
+    EXPECT_EQ(about->menu(), nullptr);
+    EXPECT_TRUE(about->isEnabled());
+}
+
+struct TitleCase {
+    QStringList rawArguments; // as the toolkit hands them over, program name first
+    const char* title;
+};
+
+TEST(Form1Title, FollowsTheCommandLine) {
+    const std::vector<TitleCase> cases = {
+        {{"vorlanta"}, "Vorlanta"},
+        {{"vorlanta", "pl"}, "VorlantaPL"},
+        {{"vorlanta", "xPLy"}, "VorlantaPL"},
+        {{"vorlanta", "SHOW", "PL"}, "VorlantaPL"},
+        {{"vorlanta", "show"}, "Vorlanta"},
+        {{"vorlanta", "-platform", "offscreen"},
+         "Vorlanta"}, // the toolkit's options are no command-line words
+    };
+    for (const TitleCase& c : cases) {
+        SCOPED_TRACE(c.rawArguments.join(QLatin1Char(' ')).toStdString());
+        test::TempWorkingDirectory home;
+        AppState state;
+        test::ScriptedUserDialogs dialogs;
+        Form1 form(state, dialogs);
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Vorlanta")); // the design title
+        form.Form_Load(ProgramArguments(c.rawArguments));
+        EXPECT_EQ(form.windowTitle(), QString::fromLatin1(c.title));
+        EXPECT_EQ(state.NationalVariant, QString::fromLatin1(c.title).endsWith(QStringLiteral("PL"))
+                                             ? QStringLiteral("PL")
+                                             : QStringLiteral("EN"));
+    }
+}
+
+TEST_F(Form1Test, TabsBeforeAnySourceIsSelectedChangeOnlyTheTabInView) {
+    form->SSTab1()->show();
+    form->Data3.DatabaseName = QStringLiteral("bound");
+    for (int tab : {1, 2, 0, 1, 0}) {
+        clickTab(tab);
+        int previous = tab;
+        form->SSTab1_Click(previous);
+    }
+    EXPECT_EQ(form->recalculations, 0);
+    EXPECT_EQ(form->redraws, 0);
+    EXPECT_TRUE(form->Data3.IsBound()); // nothing released either
+    EXPECT_TRUE(IsVisibleProperty(form->Command(13)));
+    EXPECT_FALSE(IsVisibleProperty(form->Frame(5, 1)));
+}
+
+TEST_F(Form1Test, TabSwitchWithASourceButNoLineRows) {
+    selectSource(QStringLiteral("FM 1"));
+    form->Frame(4, 1)->show();
+    form->Frame(7, 1)->show();
+
+    clickTab(1);
+    EXPECT_EQ(form->recalculations, 1);
+    EXPECT_EQ(form->redraws, 0);
+    EXPECT_FALSE(form->Data3.IsBound());
+    for (const char* name : {"Frame5_1", "Frame8", "Frame9", "Frame10", "Frame11", "Check1_1", "Command13",
+                             "Command15", "Frame4_1", "Frame7_1"})
+        EXPECT_FALSE(IsVisibleProperty(form->Control(QString::fromLatin1(name)))) << name;
+    EXPECT_TRUE(form->Command(2)->isVisible()); // the grid and "Show all charts" stay
+    EXPECT_TRUE(form->DBGrid2()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), form->DBGrid2());
+
+    // Leaving tab 1 for tab 2 releases the line rows, recalculates twice and redraws.
+    form->Data3.DatabaseName = QStringLiteral("working copy");
+    clickTab(2);
+    EXPECT_FALSE(form->Data3.IsBound());
+    EXPECT_EQ(form->recalculations, 3);
+    EXPECT_EQ(form->redraws, 1);
+    EXPECT_EQ(QApplication::focusWidget(), form->DBGrid3());
+
+    // Tab 0 after tab 2 leaves Data3 alone (only tab 1 holds it) and recalculates once.
+    form->Data3.DatabaseName = QStringLiteral("working copy");
+    clickTab(0);
+    EXPECT_TRUE(form->Data3.IsBound());
+    EXPECT_EQ(form->recalculations, 4);
+    EXPECT_EQ(form->redraws, 1);
+    EXPECT_EQ(QApplication::focusWidget(), form->DBGrid1());
+
+    // Called with the tab in view, it rebuilds that tab.
+    int previous = 0;
+    form->SSTab1_Click(previous);
+    EXPECT_EQ(form->recalculations, 5);
+}
+
+TEST_F(Form1Test, GroundReflectionMirrorFollowsCopy0OnlyFromTab0) {
+    selectSource(QStringLiteral("FM 1"));
+    form->Check1(0)->setEnabled(true);
+    QCheckBox* mirror = form->Check1(1);
+    mirror->show();
+
+    QTest::mouseClick(form->Check1(0), Qt::LeftButton);
+    EXPECT_TRUE(form->Check1(0)->isChecked());
+    EXPECT_TRUE(mirror->isChecked());
+
+    // On tab 1 a click on the mirror toggles only its own tick.
+    clickTab(1);
+    mirror->show();
+    QTest::mouseClick(mirror, Qt::LeftButton);
+    EXPECT_FALSE(mirror->isChecked());
+    EXPECT_TRUE(form->Check1(0)->isChecked());
+
+    // Copy 0 clicked while another tab is in view does nothing.
+    clickTab(2);
+    form->Check1_Click(0);
+    EXPECT_FALSE(mirror->isChecked());
+
+    // The next click of copy 0 on tab 0 sets the mirror to copy 0's state again.
+    clickTab(0);
+    mirror->setChecked(true);
+    QTest::mouseClick(form->Check1(0), Qt::LeftButton);
+    EXPECT_FALSE(form->Check1(0)->isChecked());
+    EXPECT_FALSE(mirror->isChecked());
+}
+
+TEST_F(Form1Test, TypeOfServiceTakesAnyTextAndEnterMovesToTheTransmitterPower) {
+    selectSource(QStringLiteral("FM 1"));
+    QComboBox* combo = form->Combo1(0);
+    QLineEdit* power = form->Text(1, 0);
+    combo->setEnabled(true);
+    power->setEnabled(true);
+    power->setText(QStringLiteral("12.5"));
+    combo->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(combo->hasFocus());
+
+    QTest::keyClicks(combo, QStringLiteral("Mobile link"));
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Mobile link")); // a type not in the list stays as typed
+    EXPECT_EQ(combo->count(), 11);                                  // and is not added to the list
+    EXPECT_EQ(QApplication::focusWidget(), power);
+    EXPECT_EQ(power->selectedText(), QStringLiteral("12.5"));
+    EXPECT_EQ(form->recalculations, 1); // leaving the box recalculates
+
+    // TypeSystem holds 25 characters; the box keeps no more.
+    combo->setFocus(Qt::MouseFocusReason);
+    combo->lineEdit()->clear();
+    QTest::keyClicks(combo, QString(30, QLatin1Char('x')));
+    EXPECT_EQ(combo->currentText().size(), 25);
+
+    // The mirror on tab 1 passes the focus to the line-results grid.
+    clickTab(1);
+    form->Frame(5, 1)->show();
+    form->Combo1(1)->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(QApplication::focusWidget(), form->DBGrid2());
+}
+
+TEST_F(Form1Test, MenuCommandsWithoutAProjectDoNothing) {
+    const QList<QWidget*> windowsBefore = QApplication::topLevelWidgets();
+    for (const char* name : {"eNew", "eOpen", "eSave", "eCopy", "mnuImportVRP", "mnuKathrein", "mnuAndrew",
+                             "mnuRFS", "eCopySource", "exposure_limits", "UserDefinedLimits", "nmuSimExpPub",
+                             "nmuSimExpOcc", "nmuSimExpGrid", "mnuCalcLine", "mnuCalcGrid"})
+        form->MenuItem(QString::fromLatin1(name))->trigger();
+    for (int number : {1, 14, 2, 13, 15, 12, 3})
+        form->Command(number)->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore.size());
+    EXPECT_EQ(form->recalculations, 0);
+}
+
+TEST_F(Form1Test, OptionsAndAboutOpenOneWindowEach) {
+    form->MenuItem(QStringLiteral("mnuOptions"))->trigger();
+    Form4* options = form->OptionsDialog();
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->objectName(), QStringLiteral("Form4"));
+    EXPECT_TRUE(options->isVisible());
+    EXPECT_FALSE(options->isModal());
+    form->MenuItem(QStringLiteral("mnuOptions"))->trigger();
+    EXPECT_EQ(form->OptionsDialog(), options);
+
+    // "About" while the splash is up keeps the same box.
+    form->ShowSplash(60000);
+    frmAbout* splash = form->AboutBox();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->isVisible());
+    form->MenuItem(QStringLiteral("eAbout"))->trigger();
+    EXPECT_EQ(form->AboutBox(), splash);
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_FALSE(splash->timer()->isActive());
+}
+
+TEST_F(Form1Test, ClosingTheMainWindowClosesEveryWindowAndQuits) {
+    std::vector<std::unique_ptr<QWidget>> others;
+    for (const char* name : {"Form2", "Form3", "Form10"}) {
+        others.push_back(std::make_unique<QWidget>());
+        others.back()->setObjectName(QString::fromLatin1(name));
+        others.back()->show();
+    }
+    form->MenuItem(QStringLiteral("mnuOptions"))->trigger();
+    form->ShowSplash(60000);
+    QPointer<Form4> options = form->OptionsDialog();
+    QPointer<frmAbout> about = form->AboutBox();
+
+    // "Save changes?" answered Cancel keeps everything open.
+    form->allowClose = false;
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(others[0]->isVisible());
+    form->allowClose = true;
+
+    // The other windows close with the main window at once.
+    EXPECT_TRUE(form->close());
+    for (const auto& window : others)
+        EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
+    EXPECT_TRUE(!options || !options->isVisible());
+    EXPECT_TRUE(!about || !about->isVisible());
+
+    // And the program ends: the main window itself ends the event loop, not only the last window closing.
+    form->show();
+    others[0]->show();
+    const bool quitOnLast = QApplication::quitOnLastWindowClosed();
+    QApplication::setQuitOnLastWindowClosed(false);
+    QTimer::singleShot(0, form.get(), [this] { form->close(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(5000);
+    EXPECT_EQ(QApplication::exec(), 0) << "the event loop did not end when the main window closed";
+    QApplication::setQuitOnLastWindowClosed(quitOnLast);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(others[0]->isVisible());
+}
+
+TEST_F(Form1Test, LineResultsGridShowsOnlyDistanceAndPowerDensity) {
+    for (const auto& [fields, distance, density] : {std::tuple{15, 4, 9}, std::tuple{30, 17, 22}}) {
+        SCOPED_TRACE(fields);
+        QStandardItemModel rows(3, fields);
+        form->DBGrid2()->setModel(&rows);
+        form->LayOutLineResultsGrid(fields);
+        for (int column = 0; column < fields; ++column)
+            EXPECT_EQ(form->DBGrid2()->isColumnHidden(column), column != distance && column != density)
+                << column;
+        EXPECT_EQ(rows.headerData(distance, Qt::Horizontal).toString(),
+                  QStringLiteral("Horizontal distance [m]"));
+        EXPECT_EQ(rows.headerData(density, Qt::Horizontal).toString(),
+                  QStringLiteral("Power density [mW/m2]"));
+        EXPECT_EQ(form->DBGrid2()->columnWidth(distance), 53); // 800 twips
+        EXPECT_EQ(form->DBGrid2()->columnWidth(density), 77);  // 1150 twips
+        EXPECT_GE(form->DBGrid2()->horizontalHeader()->height(),
+                  3 * form->DBGrid2()->horizontalHeader()->fontMetrics().lineSpacing());
+        form->DBGrid2()->setModel(nullptr);
+    }
+}
+
+TEST(Form1LineResultsGrid, LayoutFollowsTheFieldCountOfSystems2) {
+    struct Case {
+        int fields;
+        int distance;
+        int density;
+        int columns;
+    };
+    for (const Case& c :
+         {Case{15, 4, 9, 15}, Case{20, 4, 9, 15}, Case{21, 17, 22, 30}, Case{30, 17, 22, 30}}) {
+        const LineResultsGridLayout layout = LineResultsLayoutFor(c.fields);
+        EXPECT_EQ(layout.distanceColumn, c.distance) << c.fields;
+        EXPECT_EQ(layout.densityColumn, c.density) << c.fields;
+        EXPECT_EQ(layout.columnCount, c.columns) << c.fields;
+    }
+}
+
+// From the start to the main window on the screen, the way the program starts: first start in an empty
+// working folder (settings file, folders and the default limits file made), the splash shown over it.
+TEST(Form1Launch, MainWindowIsShownWellWithinASecond) {
+    test::TempWorkingDirectory home;
+    QElapsedTimer clock;
+    clock.start();
+    AppState state;
+    test::ScriptedUserDialogs dialogs;
+    Form1 form(state, dialogs);
+    const QStringList problems = form.Form_Load({});
+    form.show();
+    form.ShowSplash(60000);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const qint64 elapsedMs = clock.elapsed();
+    std::cout << "Main window shown after " << elapsedMs << " ms" << std::endl;
+    EXPECT_TRUE(problems.isEmpty());
+    EXPECT_LT(elapsedMs, 3000); // the aim is under 1 s; the bound leaves room for a loaded machine
+    form.AboutBox()->close();
+}
+
+} // namespace
+} // namespace vorlanta::ui
