@@ -343,7 +343,7 @@ void ValidateField(const FieldDef& field) {
 } // namespace
 
 void Database::CreateTable(const TableDef& table) {
-    sqlite3* db = impl_->handle();
+    sqlite3* db = impl_->handleForWrite();
     if (table.name.trimmed().isEmpty())
         Fail(QStringLiteral("Invalid table name."));
     if (table.fields.empty())
@@ -380,7 +380,7 @@ void Database::CreateTable(const TableDef& table) {
 }
 
 void Database::CreateIndex(const QString& table, const IndexDef& index) {
-    sqlite3* db = impl_->handle();
+    sqlite3* db = impl_->handleForWrite();
     const QString stored = RequireTable(db, table);
     if (index.name.trimmed().isEmpty() || index.fields.empty())
         Fail(QStringLiteral("Invalid index definition '%1'.").arg(index.name));
@@ -406,7 +406,7 @@ void Database::CreateIndex(const QString& table, const IndexDef& index) {
 }
 
 void Database::DropIndex(const QString& table, const QString& index) {
-    sqlite3* db = impl_->handle();
+    sqlite3* db = impl_->handleForWrite();
     const TableDef definition = TableDefinition(table);
     const auto found =
         std::find_if(definition.indexes.begin(), definition.indexes.end(),
@@ -420,7 +420,7 @@ void Database::DropIndex(const QString& table, const QString& index) {
 }
 
 void Database::DropTable(const QString& table) {
-    sqlite3* db = impl_->handle();
+    sqlite3* db = impl_->handleForWrite();
     const QString stored = RequireTable(db, table);
     Statement statement = Prepare(db, QStringLiteral("DROP TABLE %1").arg(QuoteName(stored)));
     const int rc = sqlite3_step(statement.get());
@@ -430,7 +430,7 @@ void Database::DropTable(const QString& table) {
 }
 
 void Database::AppendField(const QString& table, const FieldDef& field) {
-    sqlite3* db = impl_->handle();
+    sqlite3* db = impl_->handleForWrite();
     const QString stored = RequireTable(db, table);
     ValidateField(field);
     const TableDef definition = TableDefinition(stored);
@@ -557,6 +557,8 @@ int Database::Execute(const QString& sql, const Params& params) {
     const bool readOnly = sqlite3_stmt_readonly(statement) != 0;
     if (readOnly && sqlite3_column_count(statement) > 0)
         Fail(QStringLiteral("Cannot execute a select query."));
+    if (!readOnly)
+        impl_->handleForWrite();
     const int before = sqlite3_total_changes(db);
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
@@ -579,9 +581,7 @@ QByteArray SavepointName(int depth) {
 } // namespace
 
 void Database::BeginTrans() {
-    sqlite3* db = impl_->handle();
-    if (impl_->transactionDepth > 0 && sqlite3_get_autocommit(db))
-        impl_->transactionDepth = 0; // the engine ended it after an error
+    sqlite3* db = impl_->handleForWrite(); // not inside a transaction the engine ended after an error
     if (impl_->transactionDepth == 0)
         Exec(db, "BEGIN");
     else
@@ -598,7 +598,7 @@ void Database::CommitTrans() {
         ++impl_->writeSerial;
         for (RecordsetCore* recordset : std::set<RecordsetCore*>(impl_->recordsets))
             recordset->ReloadAfterRollback();
-        Fail(QStringLiteral("The transaction was rolled back after an error."));
+        Fail(QString::fromLatin1(msg::TransactionLost));
     }
     if (impl_->transactionDepth == 1) {
         const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);

@@ -102,12 +102,13 @@ public:
     // Table recordset: all rows of a table, in the order of the named index ("" = insertion order).
     std::unique_ptr<Recordset> OpenTable(const QString& table, const QString& indexName = QString());
     // Dynaset from a query. "SELECT * FROM <table> [WHERE ...] [ORDER BY ...]" gives an updatable
-    // recordset; any other query a read-only one.
+    // recordset; any other query a read-only one. A statement that writes fails ("Invalid operation.").
     std::unique_ptr<Recordset> OpenRecordset(const QString& sql, const Params& params = {});
 
     // Transactions: a command's writes run in one. Nested calls are counted (inner levels are savepoints).
     // A rollback re-reads every open updatable recordset of this database, keeping its current row
-    // when that row still exists.
+    // when that row still exists. When an error made the engine roll the transaction back (disk full),
+    // every further write and BeginTrans fails until the caller's Rollback (or CommitTrans) ends it.
     void BeginTrans();
     void CommitTrans();
     void Rollback();
@@ -186,7 +187,8 @@ public:
     bool NoMatch() const;
 
     // Table recordsets: Seek on the current index ("=", ">=", ">", "<=", "<"), up to one key per index
-    // field. Without a match the current row stays where it was.
+    // field, on the keys as stored now (rows written elsewhere are read again; deleted ones are passed
+    // over). Without a match the current row stays where it was.
     void Seek(const QString& comparison, const Params& keys);
     QString IndexName() const;
 

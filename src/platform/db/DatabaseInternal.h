@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -33,6 +34,7 @@ inline const char* const AlreadyExists = "Database already exists.";
 inline const char* const NotABookmark = "Not a valid bookmark.";
 inline const char* const NoTransaction =
     "You tried to commit or rollback a transaction without first beginning a transaction.";
+inline const char* const TransactionLost = "The transaction was rolled back after an error.";
 } // namespace msg
 
 [[noreturn]] void Fail(const QString& description);
@@ -88,11 +90,24 @@ struct Connection {
     std::uint64_t writeSerial = 1; // moves on every write, so recordsets know to re-read rows
     std::set<RecordsetCore*> recordsets;
     std::unordered_map<std::string, Statement> statementCache;
+    // Per table (stored name): the largest rowid any recordset of this connection has held. Rows that
+    // recordsets add get rowids above it, so a row deleted elsewhere never hands its rowid (and with it the
+    // cached row and its bookmarks) to a new row.
+    std::map<QString, qint64> rowidHighWater;
 
     sqlite3* handle() const {
         if (!db)
             Fail(msg::ObjectClosed);
         return db;
+    }
+    // The handle for a write. After an error that made the engine roll back the open transaction (disk
+    // full, I/O error), further writes would each be committed on their own and survive the caller's
+    // Rollback: they are refused until the caller ends the transaction.
+    sqlite3* handleForWrite() const {
+        sqlite3* open = handle();
+        if (transactionDepth > 0 && sqlite3_get_autocommit(open))
+            Fail(msg::TransactionLost);
+        return open;
     }
     void Close();
 };

@@ -386,10 +386,10 @@ void BindValue(sqlite3_stmt* statement, int index, const Value& value) {
         rc = sqlite3_bind_int64(statement, index, value.toBool() ? 1 : 0);
     else if (IsIntegralType(typeId))
         rc = sqlite3_bind_int64(statement, index, value.toLongLong());
-    else if (typeId == QMetaType::Float)
-        rc = sqlite3_bind_double(statement, index, static_cast<double>(value.toFloat()));
-    else if (typeId == QMetaType::Double) {
-        const double number = value.toDouble();
+    else if (typeId == QMetaType::Float || typeId == QMetaType::Double) {
+        // SQLite would bind NaN as Null: a failed figure must not turn into a stored "no value".
+        const double number =
+            typeId == QMetaType::Float ? static_cast<double>(value.toFloat()) : value.toDouble();
         if (std::isnan(number))
             Fail(QStringLiteral("Data type conversion error."));
         rc = sqlite3_bind_double(statement, index, number);

@@ -69,6 +69,7 @@ struct Recordset::Impl : RecordsetCore {
     std::vector<bool> dirty;
 
     Statement insertStatement;
+    Statement maxRowidStatement;
     Statement deleteStatement;
     Statement refetchStatement;
     std::map<std::vector<bool>, Statement> updateStatements;
@@ -94,6 +95,7 @@ struct Recordset::Impl : RecordsetCore {
 
     void Detach() override {
         insertStatement.reset();
+        maxRowidStatement.reset();
         deleteStatement.reset();
         refetchStatement.reset();
         updateStatements.clear();
@@ -145,6 +147,11 @@ struct Recordset::Impl : RecordsetCore {
         }
         if (rc != SQLITE_DONE)
             FailSqlite(handle, rc);
+        if (updatable()) {
+            qint64& highWater = connection->rowidHighWater[table];
+            for (const Row& row : loaded)
+                highWater = std::max(highWater, row.rowid);
+        }
         rows = std::move(loaded);
         onDeleted = false;
         mode = EditMode::None;
@@ -259,6 +266,38 @@ struct Recordset::Impl : RecordsetCore {
         return at;
     }
 
+    // Before a Seek: reads again the rows written since they were read, so that the keys compared are the
+    // stored ones and rows deleted elsewhere are known; when another writer changed a key, the rows are put
+    // back in index order. The current row (after a Delete: the row after the deleted one) stays current.
+    void RefreshKeys() {
+        bool moved = false;
+        for (Row& row : rows) {
+            if (row.gone || row.serial == connection->writeSerial)
+                continue;
+            const std::vector<Value> before = KeyOf(row.values);
+            Refresh(row);
+            if (!row.gone && CompareKey(row.values, before) != 0)
+                moved = true;
+        }
+        if (!moved)
+            return;
+        std::optional<qint64> anchor;
+        if (position >= 0 && position < count())
+            anchor = rows[position].rowid;
+        std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+            const int c = CompareKey(a.values, KeyOf(b.values));
+            return c != 0 ? c < 0 : a.rowid < b.rowid;
+        });
+        if (anchor) {
+            for (int i = 0; i < count(); ++i) {
+                if (rows[i].rowid == *anchor) {
+                    position = i;
+                    break;
+                }
+            }
+        }
+    }
+
     void Step(sqlite3_stmt* statement) {
         const int rc = sqlite3_step(statement);
         if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
@@ -270,20 +309,36 @@ struct Recordset::Impl : RecordsetCore {
 
     void Insert() {
         sqlite3* handle = db();
+        connection->handleForWrite();
         if (!insertStatement) {
             QStringList placeholders;
             for (std::size_t i = 0; i < fields.size(); ++i)
                 placeholders << QStringLiteral("?%1").arg(i + 1);
-            insertStatement = Prepare(
-                handle, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(QuoteName(table), ColumnList(), placeholders.join(QStringLiteral(", "))));
+            insertStatement = Prepare(handle, QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (?%3, %4)")
+                                                  .arg(QuoteName(table), ColumnList())
+                                                  .arg(fields.size() + 1)
+                                                  .arg(placeholders.join(QStringLiteral(", "))));
+            maxRowidStatement =
+                Prepare(handle, QStringLiteral("SELECT max(rowid) FROM %1").arg(QuoteName(table)));
         }
+        // Above every rowid in the table and every one a recordset of this connection may still hold.
+        sqlite3_stmt* highest = maxRowidStatement.get();
+        const int maxRc = sqlite3_step(highest);
+        const qint64 stored = maxRc == SQLITE_ROW ? sqlite3_column_int64(highest, 0) : 0;
+        sqlite3_reset(highest);
+        if (maxRc != SQLITE_ROW)
+            FailSqlite(handle, maxRc);
+        qint64& highWater = connection->rowidHighWater[table];
+        const qint64 rowid = std::max(stored, highWater) + 1;
+
         sqlite3_stmt* statement = insertStatement.get();
         for (std::size_t i = 0; i < fields.size(); ++i)
             BindValue(statement, static_cast<int>(i) + 1, buffer[i]);
+        sqlite3_bind_int64(statement, static_cast<int>(fields.size()) + 1, rowid);
         Step(statement);
+        highWater = rowid;
         Row row;
-        row.rowid = sqlite3_last_insert_rowid(handle);
+        row.rowid = rowid;
         row.values = std::move(buffer);
         row.serial = ++connection->writeSerial;
         lastModified = row.rowid;
@@ -292,6 +347,7 @@ struct Recordset::Impl : RecordsetCore {
     }
 
     void Store() {
+        connection->handleForWrite();
         Row& row = CurrentRow();
         if (std::none_of(dirty.begin(), dirty.end(), [](bool d) { return d; }))
             return;
@@ -324,7 +380,12 @@ struct Recordset::Impl : RecordsetCore {
         const bool keyChanged = std::any_of(indexColumns.begin(), indexColumns.end(), [&](int column) {
             return dirty[static_cast<std::size_t>(column)];
         });
-        row.values = std::move(buffer);
+        // Only the edited fields were written: the others keep what the row holds now (read again above),
+        // not the copy taken at Edit, which another writer may have changed since.
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (dirty[i])
+                row.values[i] = std::move(buffer[i]);
+        }
         row.serial = connection->writeSerial;
         lastModified = row.rowid;
         if (kind == Kind::Table && keyChanged) {
@@ -489,6 +550,10 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, const Par
         impl->kind = Kind::Snapshot;
         impl->selectSql = sql;
         Statement statement = Prepare(db, sql);
+        // Reading the rows runs the statement: one that writes (DELETE, UPDATE, DDL...) belongs to Execute,
+        // which the recordsets' row caches follow.
+        if (!sqlite3_stmt_readonly(statement.get()) || sqlite3_column_count(statement.get()) == 0)
+            Fail(QStringLiteral("Invalid operation."));
         std::vector<FieldDef> fields;
         std::vector<bool> typed;
         for (int c = 0; c < sqlite3_column_count(statement.get()); ++c) {
@@ -675,6 +740,7 @@ void Recordset::Delete() {
     impl_->RequireUpdatable();
     impl_->CancelEdit();
     const Row& row = impl_->CurrentRow();
+    impl_->connection->handleForWrite();
     if (!impl_->deleteStatement)
         impl_->deleteStatement = Prepare(
             impl_->db(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(QuoteName(impl_->table)));
@@ -731,10 +797,13 @@ void Recordset::Seek(const QString& comparison, const Params& keys) {
         }
     }
     impl_->CancelEdit();
+    impl_->RefreshKeys();
     const int n = impl_->count();
     int found = -1;
     if (op == QLatin1String("=") || op == QLatin1String(">=") || op == QLatin1String(">")) {
         for (int i = 0; i < n && found < 0; ++i) {
+            if (impl_->rows[i].gone)
+                continue;
             const int c = impl_->CompareKey(impl_->rows[i].values, converted);
             if ((op == QLatin1String("=") && c == 0) || (op == QLatin1String(">=") && c >= 0) ||
                 (op == QLatin1String(">") && c > 0))
@@ -742,6 +811,8 @@ void Recordset::Seek(const QString& comparison, const Params& keys) {
         }
     } else {
         for (int i = n - 1; i >= 0 && found < 0; --i) {
+            if (impl_->rows[i].gone)
+                continue;
             const int c = impl_->CompareKey(impl_->rows[i].values, converted);
             if ((op == QLatin1String("<=") && c <= 0) || (op == QLatin1String("<") && c < 0))
                 found = i;

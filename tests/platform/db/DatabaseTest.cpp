@@ -374,6 +374,52 @@ TEST(Database, NullStaysApartFromZeroAndEmptyText) {
     EXPECT_EQ(database->Execute(QStringLiteral("UPDATE AllTypes SET Big = 2 WHERE Name = ''")), 1);
 }
 
+TEST(Database, BoundNotANumberIsRefusedNotStoredAsNull) {
+    TempWorkingDirectory home;
+    auto database = Database::Create(home.file("nan.db"), kLocale, kPassword);
+    database->CreateTable(AllTypesTable());
+    database->Execute(QStringLiteral("INSERT INTO AllTypes (Name, Level, Exact) VALUES ('row', 1, 1)"));
+    const Value floatNaN(std::numeric_limits<float>::quiet_NaN());
+    const Value doubleNaN(std::numeric_limits<double>::quiet_NaN());
+    struct Case {
+        const char* sql;
+        Value value;
+    };
+    const std::vector<Case> cases = {
+        {"UPDATE AllTypes SET Level = ?", floatNaN},
+        {"UPDATE AllTypes SET Exact = ?", doubleNaN},
+        {"INSERT INTO AllTypes (Level) VALUES (?)", floatNaN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(ErrorOf([&] { database->Execute(QString::fromLatin1(c.sql), {c.value}); }),
+                  QStringLiteral("Data type conversion error."));
+    }
+    auto rows = database->OpenTable(QStringLiteral("AllTypes"));
+    ASSERT_EQ(rows->RecordCount(), 1);
+    EXPECT_EQ(rows->Field(QStringLiteral("Level")), Value(1.0f));
+    EXPECT_EQ(rows->Field(QStringLiteral("Exact")), Value(1.0));
+    EXPECT_EQ(ErrorOf([&] { rows->FindFirst(QStringLiteral("Level = ?"), {floatNaN}); }),
+              QStringLiteral("Data type conversion error."));
+}
+
+TEST(Database, OpenRecordsetRunsNoStatementThatWrites) {
+    TempWorkingDirectory home;
+    auto database = MakeIndexedFixture(home.file("action.db"));
+    auto rows = database->OpenTable(QStringLiteral("Items"), QStringLiteral("ByKol"));
+    for (const char* sql :
+         {"DELETE FROM Items", "UPDATE Items SET Kol = 1", "INSERT INTO Items (Kol) VALUES (5)",
+          "DROP TABLE Items", "CREATE TABLE Other (x)"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(ErrorOf([&] { database->OpenRecordset(QString::fromLatin1(sql)); }),
+                  QStringLiteral("Invalid operation."));
+    }
+    EXPECT_EQ(database->TableNames(), std::vector<QString>{QStringLiteral("Items")});
+    EXPECT_EQ(Names(*database->OpenTable(QStringLiteral("Items"), QStringLiteral("ByKol"))),
+              QStringLiteral("acdb"));
+    EXPECT_EQ(Names(*rows), QStringLiteral("acdb"));
+}
+
 TEST(Database, DefinitionsKeepOrderTypesSizesAndIgnoreCase) {
     TempWorkingDirectory home;
     auto database = Database::Create(home.file("defs.db"), kLocale, kPassword);
@@ -618,6 +664,73 @@ TEST(Recordset, EditsDeletesAndOtherWritersAreSeen) {
     EXPECT_EQ(computed->Field(QStringLiteral("twice")).toInt(), 14);
 }
 
+TEST(Recordset, EditsAndSeeksUseWhatOtherWritersStored) {
+    TempWorkingDirectory home;
+    auto database = MakeIndexedFixture(home.file("stale.db"));
+    auto rows = database->OpenTable(QStringLiteral("Items"), QStringLiteral("ByKol")); // a1 c2 d2 b3
+
+    // Between Edit and Update another writer changes a field this edit leaves alone: Update writes only
+    // the edited field, and the row shows what is stored.
+    rows->MoveFirst();
+    rows->Edit();
+    database->Execute(QStringLiteral("UPDATE Items SET Name = ? WHERE Kol = ?"), {QStringLiteral("a2"), 1});
+    rows->SetField(QStringLiteral("Kol"), 4);
+    rows->Update();
+    EXPECT_EQ(rows->Field(QStringLiteral("Name")).toString(), QStringLiteral("a2"));
+    auto fresh = database->OpenTable(QStringLiteral("Items"), QStringLiteral("ByKol"));
+    fresh->MoveLast();
+    EXPECT_EQ(fresh->Field(QStringLiteral("Name")).toString(), QStringLiteral("a2"));
+    EXPECT_EQ(fresh->Field(QStringLiteral("Kol")).toInt(), 4);
+
+    // Another writer moves c to 7 and deletes b: Seek finds rows by their stored keys and never lands on
+    // the deleted row.                                                           now: c2->7, d2, b3 gone, a2
+    // 4
+    database->Execute(QStringLiteral("UPDATE Items SET Kol = ? WHERE Name = ?"), {7, QStringLiteral("c")});
+    database->Execute(QStringLiteral("DELETE FROM Items WHERE Name = ?"), {QStringLiteral("b")});
+    struct Step {
+        const char* op;
+        int key;
+        bool noMatch;
+        const char* current;
+    };
+    const std::vector<Step> steps = {
+        {"=", 2, false, "d"},  {"=", 7, false, "c"},   {"=", 3, true, "c"},   {">", 4, false, "c"},
+        {"<", 7, false, "a2"}, {">=", 3, false, "a2"}, {"<=", 3, false, "d"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.op) + " " + std::to_string(step.key));
+        rows->Seek(QString::fromLatin1(step.op), {step.key});
+        EXPECT_EQ(rows->NoMatch(), step.noMatch);
+        EXPECT_EQ(rows->Field(QStringLiteral("Name")).toString(), QString::fromLatin1(step.current));
+    }
+}
+
+TEST(Recordset, RowDeletedElsewhereNeverTurnsIntoANewRow) {
+    TempWorkingDirectory home;
+    auto database = MakeIndexedFixture(home.file("reuse.db"));
+    auto stale = database->OpenTable(QStringLiteral("Items")); // b a c d, as stored
+    stale->MoveLast();
+    const QByteArray atD = stale->Bookmark();
+
+    // Another recordset deletes the last row stored and adds one: the new row gets a rowid of its own.
+    auto writer = database->OpenTable(QStringLiteral("Items"));
+    writer->MoveLast();
+    writer->Delete();
+    writer->AddNew();
+    writer->SetField(QStringLiteral("Name"), QStringLiteral("e"));
+    writer->SetField(QStringLiteral("Kol"), 9);
+    writer->Update();
+
+    stale->MoveLast();
+    EXPECT_EQ(ErrorOf([&] { stale->Field(0); }), QStringLiteral("Record is deleted."));
+    stale->MoveFirst();
+    stale->SetBookmark(atD);
+    EXPECT_EQ(ErrorOf([&] { stale->Field(0); }), QStringLiteral("Record is deleted."));
+    writer->SetBookmark(writer->LastModified());
+    EXPECT_EQ(writer->Field(0).toString(), QStringLiteral("e"));
+    EXPECT_EQ(Names(*database->OpenTable(QStringLiteral("Items"))), QStringLiteral("bace"));
+}
+
 TEST(Database, TransactionsCommitNestAndRollBack) {
     TempWorkingDirectory home;
     auto database = MakeIndexedFixture(home.file("trans.db"));
@@ -654,6 +767,60 @@ TEST(Database, TransactionsCommitNestAndRollBack) {
               QStringLiteral(
                   "You tried to commit or rollback a transaction without first beginning a transaction."));
     EXPECT_EQ(database->TransactionDepth(), 0);
+}
+
+TEST(Database, WritesAfterTheEngineEndedATransactionAreRefused) {
+    TempWorkingDirectory home;
+    auto database = Database::Create(home.file("full.db"), kLocale, kPassword);
+    database->CreateTable(TableDef{QStringLiteral("Notes"), {F("Note", FieldType::Memo)}, {}});
+    database->Execute(QStringLiteral("INSERT INTO Notes VALUES (?)"), {QStringLiteral("kept")});
+    const auto count = [&] { return database->OpenTable(QStringLiteral("Notes"))->RecordCount(); };
+    // A full disk, made small: the engine rolls the whole transaction back when a write fails.
+    sqlite3* handle = database->handle();
+    sqlite3_stmt* pages = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(handle, "PRAGMA page_count", -1, &pages, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(pages), SQLITE_ROW);
+    const int used = sqlite3_column_int(pages, 0);
+    sqlite3_finalize(pages);
+    const auto limitPages = [&](int limit) {
+        const std::string pragma = "PRAGMA max_page_count = " + std::to_string(limit);
+        ASSERT_EQ(sqlite3_exec(handle, pragma.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    };
+    limitPages(used + 3);
+
+    auto notes = database->OpenTable(QStringLiteral("Notes"));
+    {
+        Transaction transaction(*database);
+        QString failure;
+        for (int i = 0; i < 100 && failure.isEmpty(); ++i)
+            failure = ErrorOf([&] {
+                database->Execute(QStringLiteral("INSERT INTO Notes VALUES (?)"),
+                                  {QString(900, QLatin1Char('x'))});
+            });
+        ASSERT_EQ(failure, QStringLiteral("Not enough space on disk."));
+        // Each of these would otherwise be committed on its own and outlive the rollback below.
+        const QString lost = QStringLiteral("The transaction was rolled back after an error.");
+        EXPECT_EQ(ErrorOf([&] {
+                      database->Execute(QStringLiteral("INSERT INTO Notes VALUES (?)"),
+                                        {QStringLiteral("late")});
+                  }),
+                  lost);
+        EXPECT_EQ(ErrorOf([&] {
+                      notes->AddNew();
+                      notes->SetField(0, QStringLiteral("late"));
+                      notes->Update();
+                  }),
+                  lost);
+        EXPECT_EQ(ErrorOf([&] { database->BeginTrans(); }), lost);
+    } // rolled back
+    EXPECT_EQ(database->TransactionDepth(), 0);
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(notes->RecordCount(), 1);
+
+    limitPages(1000000);
+    EXPECT_EQ(database->Execute(QStringLiteral("INSERT INTO Notes VALUES (?)"), {QStringLiteral("again")}),
+              1);
+    EXPECT_EQ(count(), 2);
 }
 
 TEST(Database, OpeningCostsLittle) {
