@@ -10,23 +10,17 @@
 #include "app/SettingsFixture.h"
 #include "platform/Error.h"
 #include "support/TempWorkingDirectory.h"
+#include "support/TestFiles.h"
 
 namespace vorlanta {
 namespace {
 
+using test::ErrorOf;
+using test::FolderEntries;
+using test::ReadBytes;
+using test::WriteBytes;
+
 using test::FirstStartSettingsFile;
-
-QByteArray readBytes(const std::filesystem::path& path) {
-    QFile file(QString::fromStdString(path.string()));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
-    return file.readAll();
-}
-
-void writeBytes(const std::filesystem::path& path, const QByteArray& bytes) {
-    QFile file(QString::fromStdString(path.string()));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path;
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 std::string printable(const QByteArray& bytes) {
     return bytes.toPercentEncoding(" []=/-;:,|.").toStdString();
@@ -61,7 +55,7 @@ constexpr qsizetype kLimitsDigitOffset = 29 + 39 + 10 + 14;
 TEST_F(SettingsTest, FirstStartWritesTheFullFileByteForByte) {
     ASSERT_EQ(FirstStartSettingsFile().size(), 549);
     runStartUpSteps();
-    const QByteArray written = readBytes(ini());
+    const QByteArray written = ReadBytes(ini());
     EXPECT_EQ(written.size(), 549);
     EXPECT_EQ(written, FirstStartSettingsFile()) << printable(written);
     EXPECT_EQ(state.CsvSeparatorCode, 59);
@@ -185,7 +179,7 @@ TEST_F(SettingsTest, RepairsAndReadsDamagedFiles) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(ini());
         if (!c.before.isNull())
-            writeBytes(ini(), c.before);
+            WriteBytes(ini(), c.before);
         AppState s;
         s.WorkingDirectory = home.path();
         test::SetShippedPalette(s);
@@ -194,7 +188,7 @@ TEST_F(SettingsTest, RepairsAndReadsDamagedFiles) {
         ReadColorSettings(s);
         EXPECT_EQ(s.CsvSeparatorCode, c.separator);
         EXPECT_EQ(s.UseIcnirpLimits, c.icnirp);
-        const QByteArray after = readBytes(ini());
+        const QByteArray after = ReadBytes(ini());
         EXPECT_EQ(after, c.after) << "got      " << printable(after) << "\nexpected " << printable(c.after);
         for (const auto& [entry, colour] : c.colours)
             EXPECT_EQ(s.SourcePalette[entry], colour) << "entry " << entry;
@@ -207,13 +201,13 @@ TEST_F(SettingsTest, OneCharacterWritersChangeOneByteAndAddALineEnd) {
     state.CsvSeparatorCode = ',';
     WriteSeparatorSetting(state);
     QByteArray expected = firstFileWith(kSeparatorOffset, ',') + "\r\n";
-    EXPECT_EQ(readBytes(ini()), expected);
+    EXPECT_EQ(ReadBytes(ini()), expected);
 
     WriteLimitsSetting(state, false);
     expected[kLimitsDigitOffset] = '0';
     expected += "\r\n";
-    EXPECT_EQ(readBytes(ini()), expected);
-    EXPECT_EQ(readBytes(ini()).size(), 549 + 4);
+    EXPECT_EQ(ReadBytes(ini()), expected);
+    EXPECT_EQ(ReadBytes(ini()).size(), 549 + 4);
 
     // The next start reads the grown file as before.
     AppState next;
@@ -224,7 +218,7 @@ TEST_F(SettingsTest, OneCharacterWritersChangeOneByteAndAddALineEnd) {
     EXPECT_EQ(next.CsvSeparatorCode, ',');
     EXPECT_FALSE(next.UseIcnirpLimits);
     EXPECT_EQ(next.SourcePalette[39], (PaletteColor{189, 80, 112}));
-    EXPECT_EQ(readBytes(ini()), expected);
+    EXPECT_EQ(ReadBytes(ini()), expected);
 }
 
 TEST_F(SettingsTest, ColourWriterReplacesTheSectionAndCutsTheTail) {
@@ -240,7 +234,7 @@ TEST_F(SettingsTest, ColourWriterReplacesTheSectionAndCutsTheTail) {
     const qsizetype firstLine = 95 + 12;
     expected.replace(firstLine, 9, "001002003");
     expected.replace(firstLine + 39 * 11, 9, "255000017");
-    const QByteArray written = readBytes(ini());
+    const QByteArray written = ReadBytes(ini());
     EXPECT_EQ(written.size(), 549);
     EXPECT_EQ(written, expected) << printable(written);
 }
@@ -249,11 +243,11 @@ TEST_F(SettingsTest, ColourWriterKeepsEverythingBeforeAMisplacedSection) {
     // A hand-edited file with the colour section first loses what follows the section at the next write.
     const QByteArray before = QByteArray("\n\r[Colors]\n\r") + test::FirstColorLines() +
                               "[Import/Export - CSV files]\r\nCharacter used as columns separator=;\r\n";
-    writeBytes(ini(), before);
+    WriteBytes(ini(), before);
     for (int k = 21; k < 40; ++k)
         state.SourcePalette[k] = GeneratedPaletteColor(k);
     WriteColorSettings(state);
-    EXPECT_EQ(readBytes(ini()), QByteArray("\n\r[Colors]\n\r") + test::FirstColorLines() + "\r\n");
+    EXPECT_EQ(ReadBytes(ini()), QByteArray("\n\r[Colors]\n\r") + test::FirstColorLines() + "\r\n");
 }
 
 TEST_F(SettingsTest, WritersWithoutFileOrKeyWriteTheWholeFileFromMemory) {
@@ -262,17 +256,17 @@ TEST_F(SettingsTest, WritersWithoutFileOrKeyWriteTheWholeFileFromMemory) {
     for (int k = 21; k < 40; ++k)
         state.SourcePalette[k] = GeneratedPaletteColor(k);
     WriteSeparatorSetting(state);
-    EXPECT_EQ(readBytes(ini()), firstFileWith(kSeparatorOffset, ','));
+    EXPECT_EQ(ReadBytes(ini()), firstFileWith(kSeparatorOffset, ','));
 
-    writeBytes(ini(), "nothing of ours\r\n");
+    WriteBytes(ini(), "nothing of ours\r\n");
     WriteLimitsSetting(state, false);
     QByteArray expected = firstFileWith(kSeparatorOffset, ',');
     expected[kLimitsDigitOffset] = '0';
-    EXPECT_EQ(readBytes(ini()), expected);
+    EXPECT_EQ(ReadBytes(ini()), expected);
 
     std::filesystem::remove(ini());
     WriteColorSettings(state);
-    EXPECT_EQ(readBytes(ini()), firstFileWith(kSeparatorOffset, ','));
+    EXPECT_EQ(ReadBytes(ini()), firstFileWith(kSeparatorOffset, ','));
 }
 
 TEST_F(SettingsTest, WritesLeaveNoTemporaryFilesBehind) {

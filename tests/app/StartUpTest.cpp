@@ -10,21 +10,15 @@
 #include "app/SettingsFixture.h"
 #include "app/StartUp.h"
 #include "support/TempWorkingDirectory.h"
+#include "support/TestFiles.h"
 
 namespace vorlanta {
 namespace {
 
-QByteArray readBytes(const std::filesystem::path& path) {
-    QFile file(QString::fromStdString(path.string()));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
-    return file.readAll();
-}
-
-void writeBytes(const std::filesystem::path& path, const QByteArray& bytes) {
-    QFile file(QString::fromStdString(path.string()));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path;
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
+using test::ErrorOf;
+using test::FolderEntries;
+using test::ReadBytes;
+using test::WriteBytes;
 
 QString joined(const QStringList& problems) {
     return problems.join(QStringLiteral(" | "));
@@ -43,7 +37,7 @@ TEST(StartUp, FirstStartInAnEmptyFolder) {
     EXPECT_TRUE(std::filesystem::is_directory(home.file("Temp")));
     EXPECT_TRUE(std::filesystem::is_directory(home.file("Library")));
     EXPECT_TRUE(std::filesystem::is_regular_file(home.file("UserLimits.def")));
-    const QByteArray ini = readBytes(home.file("Vorlanta.ini"));
+    const QByteArray ini = ReadBytes(home.file("Vorlanta.ini"));
     EXPECT_EQ(ini.size(), 549);
     EXPECT_EQ(ini, test::FirstStartSettingsFile());
 
@@ -69,23 +63,23 @@ TEST(StartUp, SecondStartReadsWhatTheFirstWrote) {
     WriteSeparatorSetting(first);
     first.SourcePalette[5] = {10, 20, 30};
     WriteColorSettings(first);
-    const QByteArray before = readBytes(home.file("Vorlanta.ini"));
+    const QByteArray before = ReadBytes(home.file("Vorlanta.ini"));
 
     AppState second;
     EXPECT_TRUE(RunStartUp(second, {}).isEmpty());
     EXPECT_EQ(second.CsvSeparatorCode, '|');
     EXPECT_EQ(second.SourcePalette[5], (PaletteColor{10, 20, 30}));
     EXPECT_EQ(second.SourcePalette[21], (PaletteColor{0, 21, 153}));
-    EXPECT_EQ(readBytes(home.file("Vorlanta.ini")), before) << "a complete file is only read";
+    EXPECT_EQ(ReadBytes(home.file("Vorlanta.ini")), before) << "a complete file is only read";
 }
 
 TEST(StartUp, ExistingUserLimitsFileIsNeverTouched) {
     test::TempWorkingDirectory home;
     const QByteArray odd("not a limits database \x00\x01\x02", 25);
-    writeBytes(home.file("UserLimits.def"), odd);
+    WriteBytes(home.file("UserLimits.def"), odd);
     AppState state;
     EXPECT_TRUE(RunStartUp(state, {}).isEmpty());
-    EXPECT_EQ(readBytes(home.file("UserLimits.def")), odd);
+    EXPECT_EQ(ReadBytes(home.file("UserLimits.def")), odd);
 }
 
 TEST(StartUp, LimitsDigitZeroLoadsTheDefaultUserLimitsFile) {
@@ -108,7 +102,7 @@ TEST(StartUp, LimitsDigitZeroLoadsTheDefaultUserLimitsFile) {
 TEST(StartUp, UnloadableUserLimitsFallBackToIcnirpAndSaySo) {
     test::TempWorkingDirectory home;
     const QByteArray odd("garbage", 7);
-    writeBytes(home.file("UserLimits.def"), odd);
+    WriteBytes(home.file("UserLimits.def"), odd);
     AppState first;
     ASSERT_TRUE(RunStartUp(first, {}).isEmpty());
     WriteLimitsSetting(first, false);
@@ -120,7 +114,7 @@ TEST(StartUp, UnloadableUserLimitsFallBackToIcnirpAndSaySo) {
     EXPECT_TRUE(problems[0].contains(QStringLiteral("ICNIRP"))) << problems[0].toStdString();
     EXPECT_TRUE(state.UseIcnirpLimits);
     EXPECT_EQ(state.PublicLimitRows, 0);
-    EXPECT_EQ(readBytes(home.file("UserLimits.def")), odd);
+    EXPECT_EQ(ReadBytes(home.file("UserLimits.def")), odd);
 }
 
 TEST(StartUp, CommandLineWords) {
@@ -194,7 +188,7 @@ TEST(StartUp, UnusableSettingsFileStartsWithDefaultsAndSaysSo) {
 
 TEST(StartUp, WorkingFolderThatCannotBeMadeGivesProblemsNotACrash) {
     test::TempWorkingDirectory home;
-    writeBytes(home.file("plain-file"), "x");
+    WriteBytes(home.file("plain-file"), "x");
     AppState state;
     state.WorkingDirectory = home.file("plain-file") / "Vorlanta";
     const QStringList problems = RunStartUp(state, {"pl"});

@@ -8,37 +8,19 @@
 #include "calc/LimitsFile.h"
 #include "platform/db/Database.h"
 #include "support/TempWorkingDirectory.h"
+#include "support/TestFiles.h"
 
 namespace vorlanta {
 namespace {
 
+using test::ErrorOf;
+using test::FolderEntries;
+using test::ReadBytes;
+using test::WriteBytes;
+
 using db::FieldDef;
 using db::FieldType;
 using test::TempWorkingDirectory;
-
-QByteArray ReadBytes(const std::filesystem::path& path) {
-    QFile file(QString::fromStdString(path.string()));
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
-
-template <typename Action> QString ErrorOf(Action&& action) {
-    try {
-        action();
-    } catch (const Error& error) {
-        return error.description();
-    }
-    return QString();
-}
-
-std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 struct Row {
     float Fre, Lim, Par1;

@@ -9,28 +9,18 @@
 #include "platform/db/Database.h"
 #include "project/ProjectFile.h"
 #include "support/TempWorkingDirectory.h"
+#include "support/TestFiles.h"
 
 namespace vorlanta {
 namespace {
 
+using test::ErrorOf;
+using test::FolderEntries;
+using test::ReadBytes;
+using test::WriteBytes;
+
 using db::FieldType;
 using test::TempWorkingDirectory;
-
-QByteArray ReadBytes(const std::filesystem::path& path) {
-    QFile file(QString::fromStdString(path.string()));
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
-
-template <typename Action> QString ErrorOf(Action&& action) {
-    try {
-        action();
-    } catch (const Error& error) {
-        return error.description();
-    }
-    return QString();
-}
 
 // The layout of a project file written out by hand: "name:type" with T<n> = Text(n), S = Single,
 // D = Double, I = Integer, L = Long.

@@ -14,18 +14,18 @@
 #include "app/StartUp.h"
 #include "app/ui/Form4.h"
 #include "support/TempWorkingDirectory.h"
+#include "support/TestFiles.h"
 #include "support/ui/ScriptedUserDialogs.h"
 
 namespace vorlanta::ui {
 namespace {
 
-using Answer = UserDialogs::Answer;
+using test::ErrorOf;
+using test::FolderEntries;
+using test::ReadBytes;
+using test::WriteBytes;
 
-QByteArray readBytes(const std::filesystem::path& path) {
-    QFile file(QString::fromStdString(path.string()));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
-    return file.readAll();
-}
+using Answer = UserDialogs::Answer;
 
 constexpr qsizetype kSeparatorOffset = 29 + 36;
 
@@ -34,7 +34,7 @@ class Form4Test : public ::testing::Test {
 protected:
     Form4Test() {
         EXPECT_TRUE(RunStartUp(state, {}).isEmpty());
-        EXPECT_EQ(readBytes(ini()), test::FirstStartSettingsFile());
+        EXPECT_EQ(ReadBytes(ini()), test::FirstStartSettingsFile());
     }
     ~Form4Test() override { delete form.data(); }
     std::filesystem::path ini() const { return home.file("Vorlanta.ini"); }
@@ -92,12 +92,12 @@ TEST_F(Form4Test, TypedCommaIsStoredAsTheOnlyChangeAndReadBackAtTheNextStart) {
     EXPECT_EQ(text1->text(), QStringLiteral(","));
     EXPECT_EQ(text2->text(), QStringLiteral("44"));
     EXPECT_EQ(state.CsvSeparatorCode, 44);
-    EXPECT_EQ(readBytes(ini()), test::FirstStartSettingsFile()) << "nothing stored before OK";
+    EXPECT_EQ(ReadBytes(ini()), test::FirstStartSettingsFile()) << "nothing stored before OK";
 
     QTest::mouseClick(ok, Qt::LeftButton);
     QByteArray expected = test::FirstStartSettingsFile();
     expected[kSeparatorOffset] = ',';
-    EXPECT_EQ(readBytes(ini()), expected + "\r\n");
+    EXPECT_EQ(ReadBytes(ini()), expected + "\r\n");
     EXPECT_TRUE(closed());
 
     AppState next;
@@ -181,7 +181,7 @@ TEST_F(Form4Test, EnterChainStoresOnceAndCloses) {
     QTest::keyClick(ok, Qt::Key_Return);
     QByteArray expected = test::FirstStartSettingsFile();
     expected[kSeparatorOffset] = '|';
-    EXPECT_EQ(readBytes(ini()), expected + "\r\n") << "stored exactly once";
+    EXPECT_EQ(ReadBytes(ini()), expected + "\r\n") << "stored exactly once";
     EXPECT_TRUE(closed());
 }
 
@@ -195,7 +195,7 @@ TEST_F(Form4Test, ClosingWithoutOkKeepsTheChoiceInMemoryOnly) {
     EXPECT_TRUE(closed());
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(state.CsvSeparatorCode, 44);
-    EXPECT_EQ(readBytes(ini()), test::FirstStartSettingsFile());
+    EXPECT_EQ(ReadBytes(ini()), test::FirstStartSettingsFile());
 }
 
 TEST_F(Form4Test, FailedStoreSaysSoAndKeepsTheDialog) {

@@ -12,45 +12,20 @@
 
 #include "platform/db/Database.h"
 #include "support/TempWorkingDirectory.h"
+#include "support/TestFiles.h"
 
 namespace vorlanta::db {
 namespace {
+
+using test::ErrorOf;
+using test::FolderEntries;
+using test::ReadBytes;
+using test::WriteBytes;
 
 using test::TempWorkingDirectory;
 
 const QString kPassword = QStringLiteral("k3y4t3st5only0000a");
 const QString kLocale = QString::fromLatin1(kGeneralLocale);
-
-QByteArray ReadBytes(const std::filesystem::path& path) {
-    QFile file(QString::fromStdString(path.string()));
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
-
-void WriteBytes(const std::filesystem::path& path, const QByteArray& bytes) {
-    QFile file(QString::fromStdString(path.string()));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// The message of the Error that `action` throws, or "" when it throws none.
-template <typename Action> QString ErrorOf(Action&& action) {
-    try {
-        action();
-    } catch (const Error& error) {
-        return error.description();
-    }
-    return QString();
-}
 
 FieldDef F(const char* name, FieldType type, int size = 0) {
     return FieldDef{QString::fromLatin1(name), type, size, true};
