@@ -109,6 +109,14 @@ void SumTotals(AppState& state) {
     state.TotalStimulationOccupational = Store(sums[3]);
 }
 
+// The all-sources totals a main-tab calculation returns.
+void ReportTotals(const AppState& state, PointResult& r) {
+    r.AllThermalPublic = state.TotalThermalPublic;
+    r.AllThermalOccupational = state.TotalThermalOccupational;
+    r.AllStimulationPublic = state.TotalStimulationPublic;
+    r.AllStimulationOccupational = state.TotalStimulationOccupational;
+}
+
 } // namespace
 
 bool IsTwoCutPatternFile(const QString& fileName) {
@@ -464,12 +472,8 @@ PointOutcome ComputePointExposure(PointCalculationContext& context, SourceRecord
             *quotients = {};
             SumTotals(state);
         }
-        if (mainTab) {
-            r.AllThermalPublic = state.TotalThermalPublic;
-            r.AllThermalOccupational = state.TotalThermalOccupational;
-            r.AllStimulationPublic = state.TotalStimulationPublic;
-            r.AllStimulationOccupational = state.TotalStimulationOccupational;
-        }
+        if (mainTab)
+            ReportTotals(state, r);
         return outcome;
     }
 
@@ -558,12 +562,8 @@ PointOutcome ComputePointExposure(PointCalculationContext& context, SourceRecord
 
     if (quotients)
         SumTotals(state);
-    if (mainTab) {
-        r.AllThermalPublic = state.TotalThermalPublic;
-        r.AllThermalOccupational = state.TotalThermalOccupational;
-        r.AllStimulationPublic = state.TotalStimulationPublic;
-        r.AllStimulationOccupational = state.TotalStimulationOccupational;
-    }
+    if (mainTab)
+        ReportTotals(state, r);
     return outcome;
 }
 
