@@ -17,12 +17,14 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <exception>
 
 #include "app/AppState.h"
 #include "app/StartUp.h"
 #include "app/ui/Form4.h"
 #include "app/ui/frmAbout.h"
 #include "calc/NumberEntry.h"
+#include "platform/Error.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/UserDialogs.h"
 
@@ -108,11 +110,14 @@ int Form1::ShownTab() const {
 }
 
 void Form1::connectControls() {
-    connect(SSTab1_, &QTabWidget::currentChanged, this, &Form1::tabChanged);
+    connect(SSTab1_, &QTabWidget::currentChanged, this,
+            [this](int index) { guarded([this, index] { tabChanged(index); }); });
     for (int copy = 0; copy < 2; ++copy) {
-        connect(Check1(copy), &QCheckBox::clicked, this, [this, copy] { Check1_Click(copy); });
+        connect(Check1(copy), &QCheckBox::clicked, this,
+                [this, copy] { guarded([this, copy] { Check1_Click(copy); }); });
         QComboBox* combo = Combo1(copy);
-        connect(combo, &QComboBox::activated, this, [this, copy] { Combo1_Click(copy); });
+        connect(combo, &QComboBox::activated, this,
+                [this, copy] { guarded([this, copy] { Combo1_Click(copy); }); });
         combo->installEventFilter(this);
         combo->lineEdit()->installEventFilter(this);
     }
@@ -123,7 +128,8 @@ void Form1::connectControls() {
         {3, &Form1::Command3_Click},
     };
     for (const auto& [number, handler] : buttons)
-        connect(Command(number), &QPushButton::clicked, this, handler);
+        connect(Command(number), &QPushButton::clicked, this,
+                [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
 }
 
 QStringList Form1::Form_Load(const QStringList& programArguments) {
@@ -310,10 +316,9 @@ void Form1::Combo1_LostFocus(int Index) {
 }
 
 void Form1::storeTypeSystem(int Index) {
-    if (!Data1.IsBound())
-        return;
-    // Project part: store Combo1(Index)'s text in TypeSystem of the current source.
-    Q_UNUSED(Index);
+    if (Index != 0 || !Data1.IsBound())
+        return; // the mirror on tab 1 never stores
+    // Project part: store Combo1(0)'s text in TypeSystem of the current source.
 }
 
 void Form1::moveOnTo(QWidget* target) {
@@ -331,19 +336,21 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
             continue;
         switch (event->type()) {
         case QEvent::KeyPress: {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (Combo1_KeyPress(copy, KeyCode(key)) == 0)
+            const int typed = KeyCode(static_cast<QKeyEvent*>(event));
+            int received = 0; // a key whose handling failed is swallowed
+            guarded([&] { received = Combo1_KeyPress(copy, typed); });
+            if (received == 0)
                 return true;
             break;
         }
         case QEvent::FocusIn:
             // The combo and its text field pass the focus between them; only the combo's own counts.
             if (watched == combo && CountsAsFocusChange(static_cast<QFocusEvent*>(event)))
-                Combo1_GotFocus(copy);
+                guarded([this, copy] { Combo1_GotFocus(copy); });
             break;
         case QEvent::FocusOut:
             if (watched == combo && CountsAsFocusChange(static_cast<QFocusEvent*>(event)))
-                Combo1_LostFocus(copy);
+                guarded([this, copy] { Combo1_LostFocus(copy); });
             break;
         default:
             break;
@@ -373,26 +380,57 @@ bool Form1::QueryUnload() {
     return true;
 }
 
+// A failed question (a failed save) keeps the window open; the program ends only with its main window.
 void Form1::closeEvent(QCloseEvent* event) {
-    if (!QueryUnload()) {
+    bool mayClose = false;
+    if (!guarded([&] { mayClose = QueryUnload(); }) || !mayClose) {
         event->ignore();
         return;
     }
-    Form_Unload();
+    guarded([this] { Form_Unload(); });
     event->accept();
     QCoreApplication::quit();
 }
 
+bool Form1::guarded(const std::function<void()>& handler) {
+    QString description;
+    try {
+        handler();
+        return true;
+    } catch (const Error& e) {
+        description = e.description();
+    } catch (const std::exception& e) {
+        description = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        description = QStringLiteral("Unexpected failure.");
+    }
+    try {
+        dialogs_.message(this, QStringLiteral("Error - ") + description, QString(), UserDialogs::Buttons::Ok,
+                         UserDialogs::Icon::Critical);
+    } catch (...) {
+        // Nothing more can be told; the event loop must go on.
+    }
+    return false;
+}
+
 // Closing the main window ends the program: the chart window and the pattern window first, then every
-// other window that is still open.
+// other window that is still open. A window may take others with it as it closes (windows it owns), so
+// each is held by a guarded pointer.
 void Form1::Form_Unload() {
-    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    const auto otherWindows = [this] {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window != this)
+                windows << window;
+        return windows;
+    };
+    const QList<QPointer<QWidget>> windows = otherWindows();
     for (const QString& name : {QStringLiteral("Form2"), QStringLiteral("Form3")})
-        for (QWidget* window : windows)
-            if (window != this && window->objectName() == name && window->isVisible())
+        for (const QPointer<QWidget>& window : windows)
+            if (window && window->objectName() == name && window->isVisible())
                 window->close();
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window != this && window->isVisible())
+    for (const QPointer<QWidget>& window : otherWindows())
+        if (window && window->isVisible())
             window->close();
 }
 

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -212,6 +213,10 @@ private:
     void registerControl(QObject* control, const QString& name);
 
     void Form_Unload();
+    // Runs a handler that the toolkit calls (a signal, an event): a failure the handler left unhandled is
+    // shown as "Error - " and its description, so that no exception reaches the event loop. False when
+    // the handler failed.
+    bool guarded(const std::function<void()>& handler);
     void tabChanged(int index);
     // Line-results connection of tab 1; the project part opens the working copy once more and binds
     // Data3 to the current source's Systems2 rows. Returns whether there are rows.

@@ -29,7 +29,8 @@ void Form1::buildMenus() {
     using Handler = void (Form1::*)();
     auto item = [&](QMenu* menu, const QString& name, const QString& caption, Handler handler) {
         QAction* action = makeItem(menu, name, caption);
-        connect(action, &QAction::triggered, this, handler);
+        connect(action, &QAction::triggered, this,
+                [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
     };
 
     QMenu* project = addMenu(QStringLiteral("eFile"), QStringLiteral("Project"));
@@ -81,7 +82,7 @@ void Form1::buildMenus() {
     QAction* about = bar->addAction(QStringLiteral("About"));
     registerControl(about, QStringLiteral("eAbout"));
     actions_.insert(QStringLiteral("eAbout"), about);
-    connect(about, &QAction::triggered, this, &Form1::eAbout_Click);
+    connect(about, &QAction::triggered, this, [this] { guarded([this] { eAbout_Click(); }); });
 }
 
 } // namespace vorlanta::ui

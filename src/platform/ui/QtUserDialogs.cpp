@@ -52,6 +52,8 @@ QString QtFileDialogFilter(const QString& filter) {
 UserDialogs::Answer QtUserDialogs::message(QWidget* parent, const QString& text, const QString& title,
                                            Buttons buttons, Icon icon) {
     QMessageBox box(toQt(icon), boxTitle(title), text, QMessageBox::NoButton, parent);
+    // Messages carry names and paths the user chose; a "<" in them must never start markup.
+    box.setTextFormat(Qt::PlainText);
     switch (buttons) {
     case Buttons::Ok:
         box.setStandardButtons(QMessageBox::Ok);

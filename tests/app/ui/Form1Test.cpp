@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -29,6 +30,7 @@
 #include "app/ui/Form1.h"
 #include "app/ui/Form4.h"
 #include "app/ui/frmAbout.h"
+#include "platform/Error.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/ui/ScriptedUserDialogs.h"
 
@@ -40,12 +42,21 @@ namespace {
 class CountingForm1 : public Form1 {
 public:
     using Form1::Form1;
-    void ObliczStrefy() override { ++recalculations; }
+    void ObliczStrefy() override {
+        ++recalculations;
+        if (!failure.isEmpty())
+            throw Error(failure);
+    }
     void RysujGeom() override { ++redraws; }
-    bool QueryUnload() override { return allowClose; }
+    bool QueryUnload() override {
+        if (!failure.isEmpty())
+            throw Error(failure);
+        return allowClose;
+    }
     int recalculations = 0;
     int redraws = 0;
     bool allowClose = true;
+    QString failure; // when set, the recalculation and the question before closing fail with it
 };
 
 // A started main window: start-up in a fresh working folder, no project open.
@@ -576,6 +587,75 @@ TEST_F(Form1Test, ClosingTheMainWindowClosesEveryWindowAndQuits) {
     QApplication::setQuitOnLastWindowClosed(quitOnLast);
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(others[0]->isVisible());
+}
+
+TEST_F(Form1Test, FailuresInHandlersAreShownAndNeverReachTheEventLoop) {
+    selectSource(QStringLiteral("FM 1"));
+    form->failure = QStringLiteral("The working copy could not be read.");
+    const QString shown = QStringLiteral("Error - The working copy could not be read.");
+
+    // The tab switch recalculates.
+    dialogs.push(UserDialogs::Answer::Ok);
+    clickTab(2);
+    EXPECT_EQ(dialogs.messages(), QStringList{shown});
+
+    // Leaving the type-of-service box recalculates.
+    form->failure.clear();
+    clickTab(0);
+    form->failure = QStringLiteral("The working copy could not be read.");
+    dialogs.clear();
+    QComboBox* combo = form->Combo1(0);
+    combo->setEnabled(true);
+    combo->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(combo->hasFocus());
+    dialogs.push(UserDialogs::Answer::Ok);
+    form->DBGrid1()->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(dialogs.messages(), QStringList{shown});
+
+    // A failed question before closing keeps every window open.
+    auto other = std::make_unique<QWidget>();
+    other->setObjectName(QStringLiteral("Form2"));
+    other->show();
+    dialogs.clear();
+    dialogs.push(UserDialogs::Answer::Ok);
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(dialogs.messages(), QStringList{shown});
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(other->isVisible());
+    form->failure.clear();
+}
+
+// A window whose closing takes another window with it at once (a window it owns).
+class OwningWindow : public QWidget {
+public:
+    std::unique_ptr<QWidget> owned;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        owned.reset();
+        QWidget::closeEvent(event);
+    }
+};
+
+TEST_F(Form1Test, ClosingCopesWithWindowsThatTakeOthersWithThem) {
+    for (const char* first : {"Form2", "Form10"}) {
+        SCOPED_TRACE(first);
+        form->show();
+        auto owner = std::make_unique<OwningWindow>();
+        owner->setObjectName(QString::fromLatin1(first));
+        owner->owned = std::make_unique<QWidget>();
+        owner->owned->setObjectName(QStringLiteral("Form3"));
+        QPointer<QWidget> owned = owner->owned.get();
+        owner->owned->show();
+        owner->show();
+        auto last = std::make_unique<QWidget>();
+        last->setObjectName(QStringLiteral("Form11"));
+        last->show();
+        EXPECT_TRUE(form->close());
+        EXPECT_TRUE(owned.isNull());
+        EXPECT_FALSE(owner->isVisible());
+        EXPECT_FALSE(last->isVisible());
+    }
 }
 
 TEST_F(Form1Test, LineResultsGridShowsOnlyDistanceAndPowerDensity) {

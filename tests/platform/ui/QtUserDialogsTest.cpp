@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -44,6 +45,22 @@ TEST(QtUserDialogs, EnterAnswersTheSafeDefault) {
                                   QStringLiteral("New file"), c.buttons, UserDialogs::Icon::Critical),
                   c.answer);
     }
+}
+
+TEST(QtUserDialogs, MessagesShowNamesAsTyped) {
+    QtUserDialogs dialogs;
+    const QString text = QStringLiteral("Source <b>FM</b> not found!");
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                if (label->textFormat() == Qt::PlainText)
+                    shown = label->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    dialogs.message(nullptr, text);
+    EXPECT_EQ(shown, text) << "the text was taken as markup";
 }
 
 } // namespace
