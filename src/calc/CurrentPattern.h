@@ -37,6 +37,10 @@ struct PatternMemory {
     // so a source whose pattern could not be loaded never borrows the one loaded before it.
     // Every writer of the tables calls ForgetSource() first; a load made for a source then calls
     // SetSource() with that source's Kolejnosc and VRPfile once the load has succeeded.
+    // The mark names a source only within one project: a failed load leaves it as it was, so a command
+    // that loads a source's pattern in order to compute it calls ForgetSource() before it starts, and New,
+    // Open and the removal of the marked source forget it too (order numbers come back in another project
+    // and after the last source is removed).
     bool HoldsSourcePattern = false;
     int LoadedSourceOrder = 0;
     QString LoadedPatternFile;

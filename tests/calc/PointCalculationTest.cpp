@@ -119,6 +119,24 @@ TEST_F(PointCalculationTest, WorkedExampleMatchesTheHandCalculation) {
     EXPECT_FALSE(outcome.storedPointCuts);
 }
 
+// With FF = 1 the directional distances equal the omnidirectional ones, which are the floors here (both
+// below the validity radius of 2.9979 m). Stored in single precision they may round below the floor;
+// compared in single precision they are still not raised. 3 W and 10 W round both distances down,
+// 100 W both up.
+TEST_F(PointCalculationTest, DistanceOnItsFloorIsNotRaised) {
+    for (const float power : {3.0f, 10.0f, 100.0f}) {
+        SourceRecord source = WorkedExampleSource();
+        source.Pnad = power;
+        const PointOutcome outcome = Compute(source, WorkedExampleLine());
+        const double k = std::sqrt(static_cast<double>(static_cast<float>(1.64 * power)) / 1.64);
+        EXPECT_EQ(source.E_7V, static_cast<float>(7.04 * k / 28.0)) << power;
+        EXPECT_EQ(source.S_01W, static_cast<float>(7.04 * k / 61.0)) << power;
+        EXPECT_FALSE(outcome.indicators.publicRaised) << power;
+        EXPECT_FALSE(outcome.indicators.occupationalRaised) << power;
+        EXPECT_FALSE(outcome.indicators.noteShown) << power;
+    }
+}
+
 TEST_F(PointCalculationTest, GroundReflectionRaisesTheFieldButNotTheComplianceDistances) {
     SourceRecord source = WorkedExampleSource();
     const PointResult r = Compute(source, WorkedExampleLine(), 0, true).result;
@@ -357,6 +375,34 @@ TEST_F(PointCalculationTest, TwoCutPatternGivesGainAndFactorsAndWritesThePointCu
             EXPECT_FALSE(outcome.storedZyskMax) << c.name;
         }
     }
+}
+
+// With a library pattern the EIRP takes ZyskMax as stored (PatternGain - 2.14 in single precision) and
+// the vertical cut is read at the stored alfa minus the downtilt. The geometry is one where reading at
+// the unrounded depression angle gives another single-precision factor.
+TEST_F(PointCalculationTest, PatternStepsUseTheStoredValues) {
+    LoadTwoCut(state, 1, QStringLiteral("ant.vlp"), 12.0f);
+    SourceRecord source = WorkedExampleSource();
+    source.VRPfile = QStringLiteral("ant.vlp");
+    source.hant = 55.55f;
+    source.OdlPoziom = 12.7f;
+    source.Downtilt = 7.3f;
+    GeneralDataRecord general = WorkedExampleLine();
+    general.PointHeight = 1.7f;
+    const PointResult r = Compute(source, general).result;
+
+    EXPECT_EQ(source.ZyskMax, static_cast<float>(12.0 - 2.14));
+    EXPECT_DOUBLE_EQ(r.Eirp, 1.64 * 100.0 * std::pow(10.0, static_cast<double>(source.ZyskMax) / 10.0));
+
+    const float alfa =
+        static_cast<float>(std::atan((static_cast<double>(55.55f) - 1.7f) / 12.7f) * 180.0 / Pi());
+    EXPECT_EQ(source.alfa, alfa);
+    const float angle = alfa - 7.3f; // 69.43 degrees below the beam axis
+    const float t = angle - 69.0f;
+    const float low = 1.0f - 69.0f / 500.0f;
+    const float high = 1.0f - 70.0f / 500.0f;
+    EXPECT_EQ(source.Vteta, low + t * (high - low));
+    EXPECT_EQ(source.FF, source.Vteta); // HrpTable(0) = 1
 }
 
 TEST_F(PointCalculationTest, HorizontalPatternValueZeroGivesMinus100Db) {
