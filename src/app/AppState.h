@@ -7,16 +7,12 @@
 
 #include "calc/CurrentPattern.h"
 #include "calc/LimitTables.h"
+#include "platform/Color.h"
 
 namespace vorlanta {
 
-// One colour of the source palette, each channel 0..255.
-struct PaletteColor {
-    int red = 0;
-    int green = 0;
-    int blue = 0;
-    bool operator==(const PaletteColor&) const = default;
-};
+// One colour of the source palette.
+using PaletteColor = Rgb;
 
 // The process-wide state of the program: settings read at start-up, the limits in force, the in-memory
 // pattern, the all-sources totals and the registries that several windows share. Created once at
