@@ -8,11 +8,14 @@
 #include "app/AppState.h"
 #include "calc/ProjectPattern.h"
 #include "platform/db/Database.h"
-#include "project/ProjectFile.h"
 #include "support/TempWorkingDirectory.h"
+#include "support/builders/ProjectBuilder.h"
 
 namespace vorlanta {
 namespace {
+
+using test::PatternSpec;
+using test::ProjectBuilder;
 
 constexpr int kTwoCutRows = 722;
 constexpr int kThreeDRows = 65341;
@@ -31,14 +34,19 @@ float ThreeDValue(int phi, int theta) {
     return static_cast<float>(phi * 181 + theta) / 65341.0f;
 }
 
+// A pattern whose header holds this gain (dBi) and horizontal beamwidth (degrees); a null QVariant is Null.
+PatternSpec WithHeader(PatternSpec pattern, const QVariant& gain, const QVariant& beamwidth) {
+    return pattern.SetHeader("Antena_gain", gain).SetHeader("Horizontal_beam", beamwidth);
+}
+PatternSpec TwoCut(const QVariant& gain, const QVariant& beamwidth) {
+    return WithHeader(test::TwoCutPattern(TwoCutValue), gain, beamwidth);
+}
+
 class ProjectPatternTest : public ::testing::Test {
 public:
     void SetUp() override {
-        const auto path = home.file("project.exp");
-        CreateProjectDatabase(path, state.DatabasePassword);
-        database = db::Database::Open(path, state.DatabasePassword);
         // Something recognisable in every member, to see what a load changes.
-        PatternMemory& p = state.CurrentPattern;
+        PatternMemory& p = pattern;
         p.VrpTable.fill(7.0f);
         p.HrpTable.fill(7.0f);
         p.VrpChartValues.fill(7.0f);
@@ -56,37 +64,15 @@ public:
         before = p;
     }
 
-    void AddHeader(int kol, const QVariant& gain, const QVariant& beamwidth) {
-        auto header = database->OpenTable(QStringLiteral("HRP_VRP_header"));
-        header->AddNew();
-        header->SetField(QStringLiteral("Kol"), kol);
-        header->SetField(QStringLiteral("Antena_name"), QStringLiteral("Panel %1").arg(kol));
-        header->SetField(QStringLiteral("Antena_gain"), gain);
-        header->SetField(QStringLiteral("Horizontal_beam"), beamwidth);
-        header->Update();
-    }
-
-    // Point rows Kol_rek 0..rows-1 of one pattern, angles as the embedding writes them.
-    void AddPoints(int kol, int rows, bool threeD, const std::function<float(int)>& value) {
-        database->BeginTrans();
-        auto points = database->OpenTable(QStringLiteral("HRP_VRP"));
-        for (int k = 0; k < rows; ++k) {
-            points->AddNew();
-            points->SetField(QStringLiteral("Kol"), kol);
-            points->SetField(QStringLiteral("Kol_rek"), k);
-            const float hrpAngle = threeD ? static_cast<float>(k / 181) : (k < 361 ? 0.0f : k - 361.0f);
-            const float vrpAngle =
-                threeD ? static_cast<float>(k % 181) : (k < 361 ? static_cast<float>(k) : 0.0f);
-            points->SetField(QStringLiteral("HRP_Angle"), hrpAngle);
-            points->SetField(QStringLiteral("VRP_Angle"), vrpAngle);
-            points->SetField(QStringLiteral("F_value"), value(k));
-            points->Update();
+    // The first project is written to a new file and opened; later ones are written into that file.
+    void Use(const ProjectBuilder& project) {
+        if (database) {
+            project.WriteInto(*database);
+            return;
         }
-        database->CommitTrans();
-    }
-    void AddTwoCut(int kol, int rows = kTwoCutRows) { AddPoints(kol, rows, false, TwoCutValue); }
-    void AddThreeD(int kol, int rows = kThreeDRows) {
-        AddPoints(kol, rows, true, [](int k) { return ThreeDValue(k / 181, k % 181); });
+        const auto path = home.file("project.exp");
+        project.Write(path, DefaultDatabasePassword());
+        database = db::Database::Open(path, DefaultDatabasePassword());
     }
 
     void OpenControls() {
@@ -95,11 +81,11 @@ public:
     }
     bool Load(const QString& file, int kol) {
         OpenControls();
-        return LoadProjectPattern(state.CurrentPattern, *headerRows, *pointRows, file, kol);
+        return LoadProjectPattern(pattern, *headerRows, *pointRows, file, kol);
     }
 
     void ExpectUnchanged(const char* what) {
-        const PatternMemory& p = state.CurrentPattern;
+        const PatternMemory& p = pattern;
         EXPECT_EQ(p.VrpTable, before.VrpTable) << what;
         EXPECT_EQ(p.HrpTable, before.HrpTable) << what;
         EXPECT_EQ(p.VrpChartValues, before.VrpChartValues) << what;
@@ -113,7 +99,7 @@ public:
     }
 
     test::TempWorkingDirectory home;
-    AppState state;
+    PatternMemory pattern;
     std::shared_ptr<db::Database> database;
     std::unique_ptr<db::Recordset> headerRows;
     std::unique_ptr<db::Recordset> pointRows;
@@ -121,16 +107,19 @@ public:
 };
 
 TEST_F(ProjectPatternTest, TwoCutPatternFillsTablesChartCopiesAndHeaderValues) {
-    AddHeader(1, 3.0f, 30.0f);
-    AddHeader(2, 11.5f, 65.0f);
-    AddHeader(4, 1.0f, 10.0f);
-    AddTwoCut(4); // added first: the query's order, not the table's, must count
-    AddTwoCut(2);
-    AddTwoCut(1);
+    // Written from order number 4 down, and the rows of 2 last to first: the query's order, not the
+    // table's, must count.
+    ProjectBuilder project;
+    project.AddSource(QStringLiteral("Four"), 4).WithPattern(TwoCut(1.0f, 10.0f));
+    PatternSpec reversed = TwoCut(11.5f, 65.0f);
+    reversed.reverseInsertion = true;
+    project.AddSource(QStringLiteral("Two"), 2).WithPattern(reversed);
+    project.AddSource(QStringLiteral("One"), 1).WithPattern(TwoCut(3.0f, 30.0f));
+    Use(project);
 
     for (const QString& file : {QStringLiteral("C:\\Lib\\panel.vlp"), QStringLiteral("panel.VlP")}) {
         ASSERT_TRUE(Load(file, 2)) << file.toStdString();
-        const PatternMemory& p = state.CurrentPattern;
+        const PatternMemory& p = pattern;
         for (int i = 0; i <= 360; ++i) {
             EXPECT_EQ(p.VrpTable[i], TwoCutValue(i)) << i;
             EXPECT_EQ(p.HrpTable[i], TwoCutValue(361 + i)) << i;
@@ -160,22 +149,24 @@ TEST_F(ProjectPatternTest, TwoCutPatternFillsTablesChartCopiesAndHeaderValues) {
 }
 
 TEST_F(ProjectPatternTest, ThreeDimensionalPatternFillsTheTableAndItsCuts) {
-    AddHeader(3, QVariant(), 90.0f); // a Null gain reads as 0
-    AddThreeD(3);
+    PatternSpec sector =
+        WithHeader(test::ThreeDPattern(ThreeDValue), QVariant(), 90.0f); // a Null gain reads as 0
+    ProjectBuilder project;
+    project.AddSource(QStringLiteral("Sector"), 3).WithPattern(sector);
+    Use(project);
 
     const auto opening = std::chrono::steady_clock::now();
     OpenControls();
     std::printf("[ INFO     ] opening both recordsets over %d point rows: %.3f s\n", kThreeDRows,
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - opening).count());
     const auto start = std::chrono::steady_clock::now();
-    const bool loaded =
-        LoadProjectPattern(state.CurrentPattern, *headerRows, *pointRows, QStringLiteral("sector.vl3"), 3);
+    const bool loaded = LoadProjectPattern(pattern, *headerRows, *pointRows, QStringLiteral("sector.vl3"), 3);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_TRUE(loaded);
     std::printf("[ INFO     ] LoadProjectPattern of %d rows: %.3f s\n", kThreeDRows, seconds);
     EXPECT_LT(seconds, 3.0); // the aim is well under 0.3 s; generous here so a loaded machine does not fail
 
-    const PatternMemory& p = state.CurrentPattern;
+    const PatternMemory& p = pattern;
     const auto f = [](int phi, int theta) { return ThreeDValue(phi, theta); };
     for (int phi = 0; phi <= 360; phi += 45)
         for (int theta = 0; theta <= 180; ++theta)
@@ -207,82 +198,81 @@ TEST_F(ProjectPatternTest, ThreeDimensionalPatternFillsTheTableAndItsCuts) {
     EXPECT_TRUE(pointRows->IsEof());
 
     // One row missing at the end: the pattern is incomplete and nothing changes.
-    state.CurrentPattern = before;
-    database->Execute(QStringLiteral("DELETE FROM HRP_VRP WHERE Kol = ? AND Kol_rek = ?"),
-                      {3, kThreeDRows - 1});
+    pattern = before;
+    sector.pointRows = kThreeDRows - 1;
+    project.source(0).WithPattern(sector);
+    Use(project);
     EXPECT_FALSE(Load(QStringLiteral("sector.vl3"), 3));
     ExpectUnchanged("65,340 of 65,341 rows");
 }
 
 TEST_F(ProjectPatternTest, IncompleteOrMissingPatternsChangeNothing) {
+    // Each case writes the sources and patterns of a project; the load asks for order number 5.
     struct Case {
         const char* name;
-        std::function<void(ProjectPatternTest&)> fill;
+        std::function<void(ProjectBuilder&)> fill;
         QString file;
     };
+    const auto five = [](ProjectBuilder& p) -> test::SourceSpec& {
+        return p.AddSource(QStringLiteral("Five"), 5);
+    };
+    const auto fiveWith = [five](ProjectBuilder& p, const std::function<void(PatternSpec&)>& fault) {
+        PatternSpec spec = TwoCut(3.0f, 30.0f);
+        fault(spec);
+        five(p).WithPattern(spec);
+    };
     const Case cases[] = {
-        {"no header rows at all", [](ProjectPatternTest&) {}, QStringLiteral("a.vlp")},
+        {"no header rows at all", [five](ProjectBuilder& p) { five(p); }, QStringLiteral("a.vlp")},
         {"no header row for the order number",
-         [](ProjectPatternTest& t) {
-             t.AddHeader(1, 3.0f, 30.0f);
-             t.AddTwoCut(1);
+         [five](ProjectBuilder& p) {
+             p.AddSource(QStringLiteral("One"), 1).WithPattern(TwoCut(3.0f, 30.0f));
+             five(p);
          },
          QStringLiteral("a.vlp")},
-        {"header without point rows", [](ProjectPatternTest& t) { t.AddHeader(5, 3.0f, 30.0f); },
+        {"header without point rows",
+         [fiveWith](ProjectBuilder& p) { fiveWith(p, [](PatternSpec& s) { s.pointRows = 0; }); },
          QStringLiteral("a.vlp")},
+        // The neighbours' rows sort on both sides of where Kol 5 would be.
         {"header, point rows of other sources only",
-         [](ProjectPatternTest& t) {
-             t.AddHeader(5, 3.0f, 30.0f);
-             t.AddTwoCut(4);
-             t.AddTwoCut(6);
+         [fiveWith](ProjectBuilder& p) {
+             PatternSpec headless = TwoCut(3.0f, 30.0f);
+             headless.writeHeader = false;
+             p.AddSource(QStringLiteral("Four"), 4).WithPattern(headless);
+             fiveWith(p, [](PatternSpec& s) { s.pointRows = 0; });
+             p.AddSource(QStringLiteral("Six"), 6).WithPattern(headless);
          },
          QStringLiteral("a.vlp")},
+        // Counting on from Kol 5 would take the next pattern's first row as the missing one.
         {"last row missing, another pattern follows",
-         [](ProjectPatternTest& t) {
-             t.AddHeader(5, 3.0f, 30.0f);
-             t.AddTwoCut(5, kTwoCutRows - 1);
-             t.AddTwoCut(6);
+         [fiveWith](ProjectBuilder& p) {
+             fiveWith(p, [](PatternSpec& s) { s.pointRows = kTwoCutRows - 1; });
+             p.AddSource(QStringLiteral("Six"), 6).WithPattern(TwoCut(3.0f, 30.0f));
          },
          QStringLiteral("a.vlp")},
         {"a row missing in the middle",
-         [](ProjectPatternTest& t) {
-             t.AddHeader(5, 3.0f, 30.0f);
-             t.AddTwoCut(5);
-             t.database->Execute(QStringLiteral("DELETE FROM HRP_VRP WHERE Kol_rek = 400"));
-         },
+         [fiveWith](ProjectBuilder& p) { fiveWith(p, [](PatternSpec& s) { s.missingRecords = {400}; }); },
          QStringLiteral("a.vlp")},
         {"first row missing",
-         [](ProjectPatternTest& t) {
-             t.AddHeader(5, 3.0f, 30.0f);
-             t.AddTwoCut(5);
-             t.database->Execute(QStringLiteral("DELETE FROM HRP_VRP WHERE Kol_rek = 0"));
-         },
+         [fiveWith](ProjectBuilder& p) { fiveWith(p, [](PatternSpec& s) { s.missingRecords = {0}; }); },
          QStringLiteral("a.vlp")},
+        // The layout comes from the name: 722 rows are far fewer than 65,341.
         {"two-cut rows under a three-dimensional name",
-         [](ProjectPatternTest& t) {
-             t.AddHeader(5, 3.0f, 30.0f);
-             t.AddTwoCut(5);
-         },
-         QStringLiteral("a.vl3")},
+         [fiveWith](ProjectBuilder& p) { fiveWith(p, [](PatternSpec&) {}); }, QStringLiteral("a.vl3")},
         {"more rows than a two-cut pattern holds",
-         [](ProjectPatternTest& t) {
-             t.AddHeader(5, 3.0f, 30.0f);
-             t.AddTwoCut(5, kTwoCutRows + 1);
+         [fiveWith](ProjectBuilder& p) {
+             fiveWith(p, [](PatternSpec& s) { s.pointRows = kTwoCutRows + 1; });
          },
          QStringLiteral("a.vlp")},
+        // Record 0 twice puts every later record one row late.
         {"a row twice",
-         [](ProjectPatternTest& t) {
-             t.AddHeader(5, 3.0f, 30.0f);
-             t.AddTwoCut(5);
-             t.AddTwoCut(5, 1);
-         },
+         [fiveWith](ProjectBuilder& p) { fiveWith(p, [](PatternSpec& s) { s.repeatedRecords = {0}; }); },
          QStringLiteral("a.vlp")},
     };
     for (const Case& c : cases) {
-        database->Execute(QStringLiteral("DELETE FROM HRP_VRP_header"));
-        database->Execute(QStringLiteral("DELETE FROM HRP_VRP"));
-        state.CurrentPattern = before;
-        c.fill(*this);
+        ProjectBuilder project;
+        c.fill(project);
+        Use(project);
+        pattern = before;
         EXPECT_FALSE(Load(c.file, 5)) << c.name;
         ExpectUnchanged(c.name);
     }

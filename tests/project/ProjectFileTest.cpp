@@ -10,6 +10,7 @@
 #include "project/ProjectFile.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/TestFiles.h"
+#include "support/builders/ProjectBuilder.h"
 
 namespace vorlanta {
 namespace {
@@ -70,14 +71,14 @@ QString Describe(const db::FieldDef& field) {
 class ProjectFileTest : public ::testing::Test {
 protected:
     TempWorkingDirectory home;
-    AppState state;
+    QString password = DefaultDatabasePassword();
     std::filesystem::path path = home.file("site.exp");
 };
 
 TEST_F(ProjectFileTest, NewFileHasTheFiveTablesFieldForField) {
-    CreateProjectDatabase(path, state.DatabasePassword);
+    CreateProjectDatabase(path, password);
     EXPECT_FALSE(db::Database::IsFileOpen(path)); // created and closed
-    auto database = db::Database::Open(path, state.DatabasePassword);
+    auto database = db::Database::Open(path, password);
 
     std::vector<QString> expectedNames;
     for (const auto& table : kLayout)
@@ -110,8 +111,8 @@ TEST_F(ProjectFileTest, NewFileHasTheFiveTablesFieldForField) {
 }
 
 TEST_F(ProjectFileTest, NewFileStartsWithItsFirstRows) {
-    CreateProjectDatabase(path, state.DatabasePassword);
-    auto database = db::Database::Open(path, state.DatabasePassword);
+    CreateProjectDatabase(path, password);
+    auto database = db::Database::Open(path, password);
 
     auto general = database->OpenTable(QStringLiteral("GeneralData"));
     ASSERT_EQ(general->RecordCount(), 1);
@@ -158,16 +159,20 @@ TEST_F(ProjectFileTest, NewFileStartsWithItsFirstRows) {
 }
 
 TEST_F(ProjectFileTest, FieldsTakeTheirFullSizeAndNoMore) {
-    CreateProjectDatabase(path, state.DatabasePassword);
-    auto database = db::Database::Open(path, state.DatabasePassword);
+    // Field names in any case: the engine matches them without regard to case.
+    test::ProjectBuilder project;
+    project.AddSource()
+        .Set("SYSTEM NAME", QString(20, QLatin1Char('n')))
+        .Set("typesystem", QString(25, QLatin1Char('t')))
+        .Set("Description", QString(255, QLatin1Char('d')))
+        .Set("VRPfile", QString(255, QLatin1Char('v')))
+        .WithPattern(test::TwoCutPattern().SetHeader("ANTENA_NAME", QString(100, QLatin1Char('a'))));
+    project.source(0).pattern->pointRows = 0;
+    project.Write(path, password);
+
+    auto database = db::Database::Open(path, password);
     auto sources = database->OpenTable(QStringLiteral("systems"), QStringLiteral("KOLEJKA"));
     sources->MoveFirst();
-    sources->Edit();
-    sources->SetField(QStringLiteral("SYSTEM NAME"), QString(20, QLatin1Char('n')));
-    sources->SetField(QStringLiteral("typesystem"), QString(25, QLatin1Char('t')));
-    sources->SetField(QStringLiteral("Description"), QString(255, QLatin1Char('d')));
-    sources->SetField(QStringLiteral("VRPfile"), QString(255, QLatin1Char('v')));
-    sources->Update();
     EXPECT_FALSE(ErrorOf([&] {
                      sources->Edit();
                      sources->SetField(QStringLiteral("System name"), QString(21, QLatin1Char('n')));
@@ -176,9 +181,6 @@ TEST_F(ProjectFileTest, FieldsTakeTheirFullSizeAndNoMore) {
 
     auto headers = database->OpenTable(QStringLiteral("HRP_VRP_header"));
     headers->AddNew();
-    headers->SetField(QStringLiteral("Antena_name"), QString(100, QLatin1Char('a')));
-    headers->Update();
-    headers->AddNew();
     EXPECT_FALSE(ErrorOf([&] {
                      headers->SetField(QStringLiteral("Antena_name"), QString(101, QLatin1Char('a')));
                  }).isEmpty());
@@ -186,7 +188,7 @@ TEST_F(ProjectFileTest, FieldsTakeTheirFullSizeAndNoMore) {
     headers->CancelUpdate();
 
     database->Close();
-    auto reopened = db::Database::Open(path, state.DatabasePassword);
+    auto reopened = db::Database::Open(path, password);
     auto read = reopened->OpenTable(QStringLiteral("Systems"));
     EXPECT_EQ(read->Field(QStringLiteral("System name")).toString(), QString(20, QLatin1Char('n')));
     EXPECT_EQ(read->Field(QStringLiteral("TypeSystem")).toString(), QString(25, QLatin1Char('t')));
@@ -196,16 +198,13 @@ TEST_F(ProjectFileTest, FieldsTakeTheirFullSizeAndNoMore) {
 }
 
 TEST_F(ProjectFileTest, TwoSourcesMayShareAnOrderNumber) {
-    CreateProjectDatabase(path, state.DatabasePassword);
-    auto database = db::Database::Open(path, state.DatabasePassword);
-    auto sources = database->OpenTable(QStringLiteral("Systems"), QStringLiteral("Kolejka"));
-    for (const auto& [name, order] :
-         std::vector<std::pair<const char*, int>>{{"Third", 3}, {"Twin", 1}, {"Zero", 0}}) {
-        sources->AddNew();
-        sources->SetField(QStringLiteral("System name"), QString::fromLatin1(name));
-        sources->SetField(QStringLiteral("Kolejnosc"), order);
-        sources->Update();
-    }
+    test::ProjectBuilder project;
+    for (const auto& [name, order] : std::vector<std::pair<const char*, int>>{
+             {"New source 1", 1}, {"Third", 3}, {"Twin", 1}, {"Zero", 0}})
+        project.AddSource(QString::fromLatin1(name), order);
+    project.Write(path, password);
+
+    auto database = db::Database::Open(path, password);
     auto ordered = database->OpenTable(QStringLiteral("Systems"), QStringLiteral("Kolejka"));
     QStringList names;
     for (ordered->MoveFirst(); !ordered->IsEof(); ordered->MoveNext())
@@ -215,9 +214,9 @@ TEST_F(ProjectFileTest, TwoSourcesMayShareAnOrderNumber) {
 }
 
 TEST_F(ProjectFileTest, ExistingFilesAndWrongPasswordsAreRefused) {
-    CreateProjectDatabase(path, state.DatabasePassword);
+    CreateProjectDatabase(path, password);
     const QByteArray project = ReadBytes(path);
-    EXPECT_EQ(ErrorOf([&] { CreateProjectDatabase(path, state.DatabasePassword); }),
+    EXPECT_EQ(ErrorOf([&] { CreateProjectDatabase(path, password); }),
               QStringLiteral("Database already exists."));
     EXPECT_EQ(ReadBytes(path), project);
 
@@ -227,7 +226,7 @@ TEST_F(ProjectFileTest, ExistingFilesAndWrongPasswordsAreRefused) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("not a project\r\n");
     }
-    EXPECT_EQ(ErrorOf([&] { CreateProjectDatabase(text, state.DatabasePassword); }),
+    EXPECT_EQ(ErrorOf([&] { CreateProjectDatabase(text, password); }),
               QStringLiteral("Database already exists."));
     EXPECT_EQ(ReadBytes(text), QByteArray("not a project\r\n"));
 
@@ -238,7 +237,7 @@ TEST_F(ProjectFileTest, ExistingFilesAndWrongPasswordsAreRefused) {
 
     // A folder that does not exist: nothing is created anywhere.
     const auto nowhere = home.file("missing") / "new.exp";
-    EXPECT_FALSE(ErrorOf([&] { CreateProjectDatabase(nowhere, state.DatabasePassword); }).isEmpty());
+    EXPECT_FALSE(ErrorOf([&] { CreateProjectDatabase(nowhere, password); }).isEmpty());
     EXPECT_FALSE(std::filesystem::exists(nowhere.parent_path()));
     std::vector<std::string> entries;
     for (const auto& entry : std::filesystem::directory_iterator(home.path()))
@@ -248,7 +247,7 @@ TEST_F(ProjectFileTest, ExistingFilesAndWrongPasswordsAreRefused) {
 }
 
 TEST_F(ProjectFileTest, DamagedProjectFilesFailCleanly) {
-    CreateProjectDatabase(path, state.DatabasePassword);
+    CreateProjectDatabase(path, password);
     const QByteArray project = ReadBytes(path);
     ASSERT_GE(project.size(), 2048);
     struct Case {
@@ -272,7 +271,7 @@ TEST_F(ProjectFileTest, DamagedProjectFilesFailCleanly) {
             file.write(c.bytes);
         }
         const QString message = ErrorOf([&] {
-            auto database = db::Database::Open(damaged, state.DatabasePassword);
+            auto database = db::Database::Open(damaged, password);
             for (const QString& table : database->TableNames())
                 database->OpenTable(table);
             database->OpenTable(QStringLiteral("Systems"), QStringLiteral("Kolejka"));
