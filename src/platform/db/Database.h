@@ -61,7 +61,7 @@ using Params = std::vector<Value>;
 
 // An encrypted project or limits database (SQLCipher), opened with the database password.
 // Errors are reported as vorlanta::Error in words a user can read: damage to the file reads "The database
-// file is damaged.", never the engine's own text.
+// file is damaged.", never SQLite's own text.
 //
 // One connection per file: opening a file that is open already returns the same object. The
 // connection closes when the last holder lets it go (every shared_ptr and every open recordset);
