@@ -13,6 +13,7 @@ packages=(
     qt6-base-dev qt6-qpa-plugins libqt6opengl6-dev libsqlcipher-dev
     libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libglu1-mesa-dev libgl1-mesa-dri
     xvfb xauth fonts-dejavu-core fonts-liberation
+    locales-all
 )
 
 install_packages() {

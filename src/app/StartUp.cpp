@@ -10,6 +10,7 @@
 #include "app/Settings.h"
 #include "calc/LimitsFile.h"
 #include "platform/Error.h"
+#include "platform/Files.h"
 
 namespace vorlanta {
 
@@ -150,6 +151,9 @@ QStringList RunStartUp(AppState& state, const QStringList& programArguments) {
     }
     ensureFolder(state.WorkingDirectory / "Temp", problems);
     ensureFolder(state.WorkingDirectory / "Library", problems);
+    // Temporary files that a write killed midway left beside its target.
+    for (const char* folder : {"", "Temp", "Library"})
+        files::RemoveLeftoverTemporaries(state.WorkingDirectory / folder);
 
     const auto userLimits = state.WorkingDirectory / "UserLimits.def";
     {

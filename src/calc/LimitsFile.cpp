@@ -1,12 +1,11 @@
 #include "calc/LimitsFile.h"
 
-#include <cerrno>
 #include <cmath>
 #include <system_error>
-#include <unistd.h>
 
 #include "app/AppState.h"
 #include "platform/Error.h"
+#include "platform/Files.h"
 #include "platform/db/Database.h"
 
 namespace vorlanta {
@@ -62,40 +61,6 @@ void AddDefaultRows(db::Database& database, const QString& table, const DefaultR
     }
 }
 
-// A temporary name beside the target that no file holds yet.
-std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {
-    static int counter = 0;
-    for (;;) {
-        std::filesystem::path candidate = target;
-        candidate += QStringLiteral(".%1-%2.tmp").arg(::getpid()).arg(++counter).toStdString();
-        std::error_code ec;
-        std::filesystem::path journal = candidate;
-        journal += "-journal";
-        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, ec)) &&
-            !std::filesystem::exists(std::filesystem::symlink_status(journal, ec)))
-            return candidate;
-    }
-}
-
-// Puts the finished file in place without ever replacing a file that appeared meanwhile.
-void MoveIntoPlace(const std::filesystem::path& built, const std::filesystem::path& target) {
-    std::error_code ec;
-    if (::link(built.c_str(), target.c_str()) == 0) {
-        std::filesystem::remove(built, ec);
-        return;
-    }
-    const int error = errno;
-    if (error == EEXIST)
-        throw Error(QStringLiteral("Database already exists."));
-    // A file system without hard links: the check and the rename are two steps there.
-    if (std::filesystem::exists(std::filesystem::symlink_status(target, ec)))
-        throw Error(QStringLiteral("Database already exists."));
-    std::filesystem::rename(built, target, ec);
-    if (ec)
-        throw Error(QStringLiteral("Cannot create the file '%1': %2.")
-                        .arg(QString::fromStdString(target.string()), QString::fromStdString(ec.message())));
-}
-
 // One limit table of an open limits file, in ascending Fre (rows of equal Fre in stored order).
 std::vector<LimitRow> ReadLimitTable(db::Database& database, const QString& table) {
     if (!database.HasTable(table))
@@ -144,10 +109,10 @@ void CreateUserLimitsFile(const AppState& state) {
         throw Error(QStringLiteral("Database already exists."));
 
     // Built under a temporary name and moved into place whole: a half-built UserLimits.def never exists.
-    const std::filesystem::path built = TemporaryBeside(target);
+    const std::filesystem::path built = files::TemporaryBeside(target);
     try {
-        const auto database =
-            db::Database::Create(built, QString::fromLatin1(db::kGeneralLocale), state.DatabasePassword);
+        const auto database = db::Database::Create(built, QString::fromLatin1(db::kGeneralLocale),
+                                                   state.DatabasePassword, target);
         try {
             db::Transaction transaction(*database);
             database->CreateTable(LimitTableDef(QStringLiteral("Pub")));
@@ -160,12 +125,9 @@ void CreateUserLimitsFile(const AppState& state) {
             throw;
         }
         database->Close();
-        MoveIntoPlace(built, target);
+        files::MoveIntoPlace(built, target);
     } catch (...) {
-        std::filesystem::remove(built, ec);
-        std::filesystem::path journal = built;
-        journal += "-journal";
-        std::filesystem::remove(journal, ec);
+        files::RemoveTemporary(built);
         throw;
     }
 }
@@ -174,8 +136,10 @@ void LoadLimitTables(AppState& state, const std::filesystem::path& path) {
     std::vector<LimitRow> publicRows;
     std::vector<LimitRow> occupationalRows;
     {
-        // Shares the connection when the file is open already (the limits editor), and leaves it open then.
-        const auto database = db::Database::Open(path, state.DatabasePassword);
+        // Read-only: a journal beside the file (perhaps of another file of that name) is refused, never
+        // played back. Shares the connection when the file is open already (the limits editor), and
+        // leaves it open then.
+        const auto database = db::Database::OpenReadOnly(path, state.DatabasePassword);
         publicRows = ReadLimitTable(*database, QStringLiteral("Pub"));
         occupationalRows = ReadLimitTable(*database, QStringLiteral("Occ"));
     }

@@ -1,7 +1,7 @@
 #include "calc/NumberEntry.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 namespace vorlanta {
@@ -85,9 +85,16 @@ double ParseNumber(QString& text) {
     // An exponent without digits ("1e", "1e-") is not part of the number.
     if (!exponent.empty() && exponent.back() >= '0' && exponent.back() <= '9')
         number += "e" + exponent;
-    const double value = std::strtod(number.c_str(), nullptr);
+    // from_chars reads "." whatever the C library's locale says (strtod would stop at it under a
+    // comma-decimal desktop); it takes no "+".
+    const std::size_t start = number.front() == '+' ? 1 : 0;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(number.data() + start, number.data() + number.size(), value);
+    (void)end;
     // A number beyond the range of a double reads as 0 rather than as an infinity.
-    return std::isfinite(value) ? value : 0.0;
+    if (error != std::errc() || !std::isfinite(value))
+        return 0.0;
+    return value;
 }
 
 } // namespace vorlanta

@@ -2,8 +2,8 @@
 
 #include <QLocale>
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace vorlanta {
@@ -25,17 +25,24 @@ struct DecimalDigits {
     bool negative = false;
 };
 
+// to_chars ignores the C library's locale, which a desktop's LANG sets (a comma there would end up among
+// the digits).
 DecimalDigits Decompose(double value, int digits) {
     DecimalDigits d;
     d.negative = std::signbit(value) && value != 0.0;
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, std::fabs(value));
-    const std::string text(buffer);
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                       std::chars_format::scientific, digits - 1);
+    const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
     const auto e = text.find('e');
     for (std::size_t i = 0; i < e; ++i)
         if (text[i] != '.')
             d.digits.push_back(text[i]);
-    d.exponent = std::stoi(text.substr(e + 1));
+    // The exponent reads "+07" or "-05"; from_chars takes no "+".
+    std::size_t exponentAt = e + 1;
+    if (exponentAt < text.size() && text[exponentAt] == '+')
+        ++exponentAt;
+    std::from_chars(text.data() + exponentAt, text.data() + text.size(), d.exponent);
     while (d.digits.size() > 1 && d.digits.back() == '0')
         d.digits.pop_back();
     return d;
@@ -127,8 +134,8 @@ QString FormatMask(double value, const QString& mask, QChar decimalSeparator) {
         return std::isnan(value) ? QStringLiteral("NaN")
                                  : (value < 0 ? QStringLiteral("-Inf") : QStringLiteral("Inf"));
 
-    // Round half away from zero on the value's 15-digit decimal form, as the runtime's Format does, so
-    // that 2.675 shows as 2.68 although its binary value lies just below.
+    // Round half away from zero on the value's 15-digit decimal form, so that a figure shows as it was
+    // typed and stored: 2.675 shows as 2.68 although its binary value lies just below.
     const DecimalDigits d = Decompose(value, 15);
     std::string digits = d.digits;
     int exponent = d.exponent;

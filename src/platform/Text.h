@@ -10,7 +10,8 @@ namespace vorlanta {
 QByteArray ToWindows1252(const QString& text); // characters outside the code page become "?"
 QString FromWindows1252(const QByteArray& bytes);
 
-// Round half to even, as the original runtime's Round and integer conversions do.
+// Round half to even: the rounding of every stored whole number and every "Round" of the program, so that
+// figures and files agree with those the program has always written.
 double VbRound(double value);
 
 // The three number-to-text forms of the program:
@@ -26,9 +27,12 @@ QString SingleToText(float value, NumberForm form = NumberForm::Plain,
 QString DoubleToText(double value, NumberForm form = NumberForm::Plain,
                      QChar decimalSeparator = QLatin1Char('.'));
 
-// A number through a format mask of the program ("#0.00", "#0.0", "#0", "0.00", "#0.000", "#0.0000",
-// "0.0E+00"...): digits after the point as the mask says, rounded half away from zero as the runtime's
-// Format does; "#" positions before the point are optional, "0" positions are padded.
+// A number through a format mask of the program ("#0.00", "#0.0", "#0", "0.00", "#0.000", "#0.0000"...):
+// digits after the point as the mask says, rounded half away from zero (the way shown
+// figures have always been rounded, unlike VbRound); "#" positions before the point are optional, "0"
+// positions are padded.
+// None of these conversions depends on the C library's locale: the decimal separator shown is the one
+// passed in, and it is the only thing that differs between users.
 QString FormatMask(double value, const QString& mask, QChar decimalSeparator = QLatin1Char('.'));
 
 // The user's regional decimal separator (from the system locale).

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "calc/NumberEntry.h"
+#include "platform/CLocaleGuard.h"
 
 namespace vorlanta {
 namespace {
 
-TEST(NumberEntry, ParseNumberReadsTheLeadingNumberAfterTheCommaRule) {
+void ExpectParsedNumbers() {
     struct Case {
         const char* text;
         const char* textAfterwards;
@@ -40,6 +41,24 @@ TEST(NumberEntry, ParseNumberReadsTheLeadingNumberAfterTheCommaRule) {
         const double value = ParseNumber(text);
         EXPECT_DOUBLE_EQ(value, c.result) << "text \"" << c.text << "\"";
         EXPECT_EQ(text, QString::fromLatin1(c.textAfterwards)) << "text \"" << c.text << "\"";
+    }
+}
+
+TEST(NumberEntry, ParseNumberReadsTheLeadingNumberAfterTheCommaRule) {
+    ExpectParsedNumbers();
+}
+
+// Under a decimal-comma C locale, a reader that follows it takes "1.5" as 1.
+TEST(NumberEntry, ParseNumberIgnoresTheCLocale) {
+    for (const char* name : test::kCommaLocales) {
+        SCOPED_TRACE(name);
+        test::CLocaleGuard locale(name);
+        ASSERT_TRUE(locale.ok()) << locale.problem();
+        QString text = QStringLiteral("1.5");
+        EXPECT_EQ(ParseNumber(text), 1.5);
+        text = QStringLiteral("9.5");
+        EXPECT_EQ(ParseNumber(text), 9.5);
+        ExpectParsedNumbers();
     }
 }
 

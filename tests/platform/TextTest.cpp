@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/CLocaleGuard.h"
 #include "platform/Text.h"
 
 namespace vorlanta {
@@ -21,7 +22,7 @@ TEST(Text, VbRoundIsHalfToEven) {
         EXPECT_EQ(VbRound(value), rounded) << value;
 }
 
-TEST(Text, NumberFormsOfSinglesAndDoubles) {
+void ExpectNumberForms() {
     struct Case {
         double value;
         bool single;
@@ -56,7 +57,7 @@ TEST(Text, NumberFormsOfSinglesAndDoubles) {
     }
 }
 
-TEST(Text, FormatMasks) {
+void ExpectFormatMasks() {
     struct Case {
         double value;
         const char* mask;
@@ -83,6 +84,31 @@ TEST(Text, FormatMasks) {
         EXPECT_EQ(FormatMask(c.value, QString::fromLatin1(c.mask)), QString::fromLatin1(c.expected))
             << c.value << " " << c.mask;
     EXPECT_EQ(FormatMask(2.5, QStringLiteral("#0.00"), QLatin1Char(',')), QStringLiteral("2,50"));
+}
+
+TEST(Text, NumberFormsOfSinglesAndDoubles) {
+    ExpectNumberForms();
+}
+
+TEST(Text, FormatMasks) {
+    ExpectFormatMasks();
+}
+
+// A Polish or German desktop sets the C library's locale to a decimal comma; the texts must not change.
+TEST(Text, NumbersIgnoreTheCLocale) {
+    for (const char* name : test::kCommaLocales) {
+        SCOPED_TRACE(name);
+        test::CLocaleGuard locale(name);
+        ASSERT_TRUE(locale.ok()) << locale.problem();
+        // The figures of the fault: a comma among the digits, a digit dropped.
+        EXPECT_EQ(SingleToText(51.477f), QStringLiteral("51.477"));
+        EXPECT_EQ(DoubleToText(51.477, NumberForm::Str), QStringLiteral(" 51.477"));
+        EXPECT_EQ(FormatMask(0.25, QStringLiteral("#0.00")), QStringLiteral("0.25"));
+        // The separator shown comes only from the argument.
+        EXPECT_EQ(SingleToText(2.5f, NumberForm::General), QStringLiteral("2.5"));
+        ExpectNumberForms();
+        ExpectFormatMasks();
+    }
 }
 
 } // namespace

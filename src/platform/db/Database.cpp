@@ -175,7 +175,8 @@ Database::~Database() {
 }
 
 std::shared_ptr<Database> Database::Create(const std::filesystem::path& path, const QString& locale,
-                                           const QString& password) {
+                                           const QString& password, const std::filesystem::path& shownPath) {
+    const std::filesystem::path& shown = shownPath.empty() ? path : shownPath;
     if (!IsGeneralLocale(locale))
         Fail(QStringLiteral("Invalid locale argument."));
     if (password.isEmpty())
@@ -185,7 +186,8 @@ std::shared_ptr<Database> Database::Create(const std::filesystem::path& path, co
         Fail(QString::fromLatin1(msg::AlreadyExists));
     const auto folder = std::filesystem::absolute(path, ec).parent_path();
     if (!std::filesystem::is_directory(folder, ec))
-        Fail(QStringLiteral("'%1' is not a valid path.").arg(PathText(folder)));
+        Fail(QStringLiteral("'%1' is not a valid path.")
+                 .arg(PathText(std::filesystem::absolute(shown, ec).parent_path())));
 
     // A journal left without its database would be played back into the new file.
     std::filesystem::path journal = path;
@@ -198,7 +200,7 @@ std::shared_ptr<Database> Database::Create(const std::filesystem::path& path, co
         if (errno == EEXIST)
             Fail(QString::fromLatin1(msg::AlreadyExists));
         Fail(QStringLiteral("Cannot create the file '%1': %2.")
-                 .arg(PathText(path), QString::fromLocal8Bit(std::strerror(errno))));
+                 .arg(PathText(shown), QString::fromLocal8Bit(std::strerror(errno))));
     }
     ::close(fd);
 
@@ -222,62 +224,122 @@ std::shared_ptr<Database> Database::Create(const std::filesystem::path& path, co
     auto impl = std::make_shared<Impl>();
     impl->db = guard.release();
     impl->path = key;
+    impl->shownPath = shown;
     impl->passwordHash = PasswordHash(password);
     std::shared_ptr<Database> database(new Database(std::move(impl)));
     Register(key, database);
     return database;
 }
 
-std::shared_ptr<Database> Database::Open(const std::filesystem::path& path, const QString& password) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
-        Fail(QStringLiteral("Could not find file '%1'.").arg(PathText(path)));
-    const std::string key = RegistryKey(path);
-    if (auto database = Registered(key)) {
-        if (database->impl_->passwordHash != PasswordHash(password))
-            Fail(QString::fromLatin1(msg::NotValidPassword));
-        return database;
-    }
+namespace {
 
-    const QString unrecognized = QStringLiteral("Unrecognized database format '%1'.").arg(PathText(path));
+// Opens and keys a new connection on an existing file, checks that the key reads its first page, and
+// configures it. Messages name `shown`.
+sqlite3* OpenHandle(const std::string& key, const QString& password, bool readOnly,
+                    const std::filesystem::path& shown) {
+    HandleGuard guard;
+    int rc = sqlite3_open_v2(key.c_str(), &guard.db, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE,
+                             nullptr);
+    if (rc != SQLITE_OK)
+        FailSqlite(guard.db, rc);
+    sqlite3_extended_result_codes(guard.db, 1);
+    KeyConnection(guard.db, password);
+    // The first read decrypts page 1 (a wrong key or a damaged page fail here alike) and, on a read-only
+    // connection, refuses a journal that would have to be played back.
+    rc = sqlite3_exec(guard.db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_READONLY_ROLLBACK) {
+        std::filesystem::path journal = shown;
+        journal += "-journal";
+        Fail(QStringLiteral("The file '%1' cannot be read: beside it lies '%2', left by a write that did not "
+                            "finish.")
+                 .arg(PathText(shown), PathText(journal)));
+    }
+    if ((rc & 0xff) == SQLITE_NOTADB)
+        Fail(QString::fromLatin1(msg::NotValidPasswordOrDamaged));
+    if ((rc & 0xff) == SQLITE_CORRUPT)
+        Fail(QString::fromLatin1(msg::Damaged));
+    if (rc != SQLITE_OK)
+        FailSqlite(guard.db, rc);
+    ConfigureConnection(guard.db);
+    return guard.release();
+}
+
+// Checks that path names a file that can be an encrypted database, before SQLite sees it.
+void CheckDatabaseFile(const std::filesystem::path& path, const std::string& key,
+                       const std::filesystem::path& shown) {
+    std::error_code ec;
+    const QString unrecognized = QStringLiteral("Unrecognized database format '%1'.").arg(PathText(shown));
     if (!std::filesystem::is_regular_file(path, ec))
         Fail(unrecognized);
     // An encrypted file is whole pages of random-looking bytes; a plain SQLite file, an empty file or
     // a text file is turned away before SQLite sees it.
-    {
-        QFile file(QString::fromStdString(key));
-        if (!file.open(QIODevice::ReadOnly))
-            Fail(QStringLiteral("The database file '%1' cannot be read.").arg(PathText(path)));
-        const qint64 size = file.size();
-        const QByteArray head = file.read(16);
-        if (size < kCipherPageSize || size % kCipherPageSize != 0 || head.startsWith("SQLite format 3"))
-            Fail(unrecognized);
+    QFile file(QString::fromStdString(key));
+    if (!file.open(QIODevice::ReadOnly))
+        Fail(QStringLiteral("The database file '%1' cannot be read.").arg(PathText(shown)));
+    const qint64 size = file.size();
+    const QByteArray head = file.read(16);
+    if (size < kCipherPageSize || size % kCipherPageSize != 0 || head.startsWith("SQLite format 3"))
+        Fail(unrecognized);
+}
+
+} // namespace
+
+std::shared_ptr<Database> Database::OpenFile(const std::filesystem::path& path, const QString& password,
+                                             bool readOnly, const std::filesystem::path& shownPath) {
+    const std::filesystem::path& shown = shownPath.empty() ? path : shownPath;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        Fail(QStringLiteral("Could not find file '%1'.").arg(PathText(shown)));
+    const std::string key = RegistryKey(path);
+    if (auto database = Registered(key)) {
+        Impl& impl = *database->impl_;
+        if (impl.passwordHash != PasswordHash(password))
+            Fail(QString::fromLatin1(msg::NotValidPassword));
+        if (!readOnly && impl.readOnly)
+            database->MakeWritable(password);
+        return database;
     }
+
+    CheckDatabaseFile(path, key, shown);
     if (password.isEmpty())
         Fail(QString::fromLatin1(msg::NotValidPassword));
-
-    HandleGuard guard;
-    int rc = sqlite3_open_v2(key.c_str(), &guard.db, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc != SQLITE_OK)
-        FailSqlite(guard.db, rc);
-    KeyConnection(guard.db, password);
-    // The first read decrypts page 1: a wrong key (or bytes that are no database) fail here.
-    rc = sqlite3_exec(guard.db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_NOTADB)
-        Fail(QString::fromLatin1(msg::NotValidPassword));
-    if (rc == SQLITE_CORRUPT)
-        Fail(unrecognized);
-    if (rc != SQLITE_OK)
-        FailSqlite(guard.db, rc);
-    ConfigureConnection(guard.db);
-
     auto impl = std::make_shared<Impl>();
-    impl->db = guard.release();
+    impl->db = OpenHandle(key, password, readOnly, shown);
     impl->path = key;
+    impl->shownPath = shown;
+    impl->readOnly = readOnly;
     impl->passwordHash = PasswordHash(password);
     std::shared_ptr<Database> database(new Database(std::move(impl)));
     Register(key, database);
     return database;
+}
+
+std::shared_ptr<Database> Database::Open(const std::filesystem::path& path, const QString& password,
+                                         const std::filesystem::path& shownPath) {
+    return OpenFile(path, password, false, shownPath);
+}
+
+std::shared_ptr<Database> Database::OpenReadOnly(const std::filesystem::path& path, const QString& password,
+                                                 const std::filesystem::path& shownPath) {
+    return OpenFile(path, password, true, shownPath);
+}
+
+// A read-write open of a file that is open read-only: the shared connection is opened again read-write,
+// and every holder goes on with it. The recordsets keep their rows and prepare their statements anew.
+void Database::MakeWritable(const QString& password) {
+    Impl& impl = *impl_;
+    if (impl.transactionDepth > 0)
+        Fail(QStringLiteral("The file '%1' is being read; it cannot be written until that is done.")
+                 .arg(PathText(impl.shownPath)));
+    sqlite3* writable = OpenHandle(impl.path.string(), password, false, impl.shownPath);
+    for (RecordsetCore* recordset : impl.recordsets)
+        recordset->Detach();
+    impl.statementCache.clear();
+    if (sqlite3_close(impl.db) != SQLITE_OK)
+        sqlite3_close_v2(impl.db);
+    impl.db = writable;
+    impl.readOnly = false;
+    ++impl.writeSerial; // a journal played back by the new handle may have changed rows
 }
 
 void Database::CloseFile(const std::filesystem::path& path) {
@@ -302,6 +364,10 @@ void Database::Close() {
 
 bool Database::isOpen() const {
     return impl_->db != nullptr;
+}
+
+bool Database::isReadOnly() const {
+    return impl_->readOnly;
 }
 
 sqlite3* Database::handle() const {
@@ -360,6 +426,7 @@ void Database::CreateTable(const TableDef& table) {
         }
         columns << ColumnDefinition(field);
     }
+    impl_->BeforeWrite();
     // Savepoint: the table and its indexes come into being together or not at all.
     Exec(db, "SAVEPOINT vorlanta_create_table");
     try {
@@ -370,7 +437,7 @@ void Database::CreateTable(const TableDef& table) {
         if (rc != SQLITE_DONE)
             FailSqlite(db, rc);
         for (const IndexDef& index : table.indexes)
-            CreateIndex(table.name, index);
+            AddIndex(table.name, index);
     } catch (...) {
         sqlite3_exec(db, "ROLLBACK TO vorlanta_create_table; RELEASE vorlanta_create_table", nullptr, nullptr,
                      nullptr);
@@ -380,6 +447,10 @@ void Database::CreateTable(const TableDef& table) {
 }
 
 void Database::CreateIndex(const QString& table, const IndexDef& index) {
+    AddIndex(table, index, true);
+}
+
+void Database::AddIndex(const QString& table, const IndexDef& index, bool countsAsWrite) {
     sqlite3* db = impl_->handleForWrite();
     const QString stored = RequireTable(db, table);
     if (index.name.trimmed().isEmpty() || index.fields.empty())
@@ -396,6 +467,8 @@ void Database::CreateIndex(const QString& table, const IndexDef& index) {
         columns << QuoteName(found->name);
     }
     const bool unique = index.unique || index.primary;
+    if (countsAsWrite)
+        impl_->BeforeWrite();
     Statement statement =
         Prepare(db, QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                         .arg(unique ? QStringLiteral("UNIQUE ") : QString(), QuoteName(index.name),
@@ -413,6 +486,7 @@ void Database::DropIndex(const QString& table, const QString& index) {
                      [&](const IndexDef& i) { return i.name.compare(index, Qt::CaseInsensitive) == 0; });
     if (found == definition.indexes.end())
         Fail(QStringLiteral("Item not found in this collection: index '%1'.").arg(index));
+    impl_->BeforeWrite();
     Statement statement = Prepare(db, QStringLiteral("DROP INDEX %1").arg(QuoteName(found->name)));
     const int rc = sqlite3_step(statement.get());
     if (rc != SQLITE_DONE)
@@ -422,6 +496,7 @@ void Database::DropIndex(const QString& table, const QString& index) {
 void Database::DropTable(const QString& table) {
     sqlite3* db = impl_->handleForWrite();
     const QString stored = RequireTable(db, table);
+    impl_->BeforeWrite();
     Statement statement = Prepare(db, QStringLiteral("DROP TABLE %1").arg(QuoteName(stored)));
     const int rc = sqlite3_step(statement.get());
     if (rc != SQLITE_DONE)
@@ -438,6 +513,7 @@ void Database::AppendField(const QString& table, const FieldDef& field) {
         if (existing.name.compare(field.name, Qt::CaseInsensitive) == 0)
             Fail(QStringLiteral("Field '%1' already exists in table '%2'.").arg(field.name, stored));
     }
+    impl_->BeforeWrite();
     Statement statement = Prepare(
         db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(QuoteName(stored), ColumnDefinition(field)));
     const int rc = sqlite3_step(statement.get());
@@ -557,8 +633,10 @@ int Database::Execute(const QString& sql, const Params& params) {
     const bool readOnly = sqlite3_stmt_readonly(statement) != 0;
     if (readOnly && sqlite3_column_count(statement) > 0)
         Fail(QStringLiteral("Cannot execute a select query."));
-    if (!readOnly)
+    if (!readOnly) {
         impl_->handleForWrite();
+        impl_->BeforeWrite();
+    }
     const int before = sqlite3_total_changes(db);
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
@@ -581,7 +659,7 @@ QByteArray SavepointName(int depth) {
 } // namespace
 
 void Database::BeginTrans() {
-    sqlite3* db = impl_->handleForWrite(); // not inside a transaction the engine ended after an error
+    sqlite3* db = impl_->handleInTransaction(); // not inside a transaction SQLite ended after an error
     if (impl_->transactionDepth == 0)
         Exec(db, "BEGIN");
     else

@@ -13,13 +13,17 @@ struct sqlite3;
 
 namespace vorlanta::db {
 
-// Field types of the original engine. Integer is 16 bit, Long 32 bit, Single a 4-byte float.
+// The field types project and limits files are defined with. Integer is 16 bit, Long 32 bit, Single a
+// 4-byte float.
 enum class FieldType { Text, Memo, Byte, Integer, Long, Single, Double, Boolean };
 
 struct FieldDef {
     QString name;
     FieldType type = FieldType::Text;
-    int size = 0; // Text: at most this many characters (1..255); other types: ignored
+    // Text: at most this many characters (1..255); other types: ignored. A text holding a NUL character
+    // is measured in UTF-8 bytes instead (SQLite's length() stops at the NUL, so a check written in SQL
+    // can measure such a text whole only that way); every other text in characters.
+    int size = 0;
     bool allowZeroLength = true;
 };
 
@@ -36,13 +40,17 @@ struct TableDef {
     std::vector<IndexDef> indexes;
 };
 
-// The collating locale of every project and limits database: the original engine's "General"
-// order, case-insensitive.
+// The collating locale of every project and limits database: the "General" order, case-insensitive,
+// that stored files name.
 inline constexpr const char* kGeneralLocale = ";LANGID=0x0409;CP=1252;COUNTRY=0";
 
-// A field value: a null (or invalid) QVariant is the engine's Null, kept apart from 0 and "".
+// A field value: a null (or invalid) QVariant is Null, kept apart from 0 and "".
 // Values read back have the field's own type (QString, int for Byte/Integer/Long, float for Single,
-// double for Double, bool for Boolean).
+// double for Double, bool for Boolean) whenever the stored value fits it. A value that does not is read
+// back as stored, never as a made-up number, so that a reader can refuse it: text in a numeric field
+// (files written by other programs, tables made with raw DDL) reads as a QString, a blob as a QByteArray,
+// a fraction or an out-of-range whole number in a Byte/Integer/Long field as a double / qlonglong, a
+// number beyond single range in a Single field as a double. Our own writes never store such values.
 using Value = QVariant;
 
 class Database;
@@ -52,7 +60,8 @@ class Recordset;
 using Params = std::vector<Value>;
 
 // An encrypted project or limits database (SQLCipher), opened with the database password.
-// Errors are reported as vorlanta::Error with the engine's description.
+// Errors are reported as vorlanta::Error in words a user can read: damage to the file reads "The database
+// file is damaged.", never SQLite's own text.
 //
 // One connection per file: opening a file that is open already returns the same object. The
 // connection closes when the last holder lets it go (every shared_ptr and every open recordset);
@@ -60,17 +69,38 @@ using Params = std::vector<Value>;
 // copies, replaces or removes the file. Recordsets of a closed database fail with "Object invalid or
 // no longer set.".
 //
-// SQL is SQLite's dialect. Text fields compare and sort without regard to case (the engine's
-// "General" order of the locale ";LANGID=0x0409;CP=1252;COUNTRY=0", as ASCII case folding).
+// Read-only connections (OpenReadOnly) write nothing, not even the journal of an interrupted write beside
+// the file: such a journal may belong to another file of the same name, and playing it back would
+// damage this one, so a read-only open refuses the file instead. The connection of a file is read-only
+// only while every holder asked for that: OpenReadOnly of a file open read-write shares that connection,
+// and Open of a file open read-only makes the shared connection read-write.
+//
+// Paths in messages: `shownPath`, where a function takes one, is the file the user chose when `path` is a
+// temporary or working copy of it; errors name it instead of `path` (empty: `path` itself).
+//
+// SQL is SQLite's dialect. Text fields compare and sort without regard to case (the "General" order of
+// the locale ";LANGID=0x0409;CP=1252;COUNTRY=0", as ASCII case folding).
 class Database : public std::enable_shared_from_this<Database> {
 public:
     // Creates a new file; fails ("Database already exists.") when the path exists and leaves it untouched.
     // The only locale is the general one above; the password must not be empty.
     static std::shared_ptr<Database> Create(const std::filesystem::path& path, const QString& locale,
-                                            const QString& password);
-    // Opens an existing file; fails when it is missing (creating nothing), not a database of ours
-    // ("Unrecognized database format '<path>'."), or the password is wrong ("Not a valid password.").
-    static std::shared_ptr<Database> Open(const std::filesystem::path& path, const QString& password);
+                                            const QString& password,
+                                            const std::filesystem::path& shownPath = {});
+    // Opens an existing file for reading and writing; fails when it is missing (creating nothing), not a
+    // database of ours ("Unrecognized database format '<path>'."), damaged ("The database file is
+    // damaged."), or when its first page cannot be read with the password ("Not a valid password, or the
+    // file is damaged."; an encrypted page cannot tell a wrong key from damage). A journal of an
+    // interrupted write beside the file is played back (that is how a crash is recovered).
+    static std::shared_ptr<Database> Open(const std::filesystem::path& path, const QString& password,
+                                          const std::filesystem::path& shownPath = {});
+    // Opens an existing file for reading only: as Open, but a journal of an interrupted write beside the
+    // file is refused ("The file '<path>' cannot be read: beside it lies '<path>-journal', left by a write
+    // that did not finish.") and the file and the journal are left as they are. For files that are only
+    // read (a limits file being loaded, a project being copied from). Writes through it fail with
+    // "Cannot update. Database or object is read-only." unless the connection is shared read-write.
+    static std::shared_ptr<Database> OpenReadOnly(const std::filesystem::path& path, const QString& password,
+                                                  const std::filesystem::path& shownPath = {});
 
     // Closes the connection on this file, if one is open (every holder sees it closed).
     static void CloseFile(const std::filesystem::path& path);
@@ -83,6 +113,7 @@ public:
     const std::filesystem::path& path() const; // canonical path of the file
     void Close();
     bool isOpen() const;
+    bool isReadOnly() const; // the shared connection is read-only (see above)
 
     // Table definitions, in creation order. Names match without regard to case.
     void CreateTable(const TableDef& table); // with its indexes
@@ -97,6 +128,8 @@ public:
     int FieldCount(const QString& table) const;
 
     // Runs a statement (INSERT / UPDATE / DELETE / DDL) with bound parameters; returns rows affected.
+    // The fields' checks measure whole values: a bound text longer than its Text(n) field fails also when
+    // it holds a NUL character.
     int Execute(const QString& sql, const Params& params = {});
 
     // Table recordset: all rows of a table, in the order of the named index ("" = insertion order).
@@ -107,7 +140,7 @@ public:
 
     // Transactions: a command's writes run in one. Nested calls are counted (inner levels are savepoints).
     // A rollback re-reads every open updatable recordset of this database, keeping its current row
-    // when that row still exists. When an error made the engine roll the transaction back (disk full),
+    // when that row still exists. When an error made SQLite roll the transaction back (disk full),
     // every further write and BeginTrans fails until the caller's Rollback (or CommitTrans) ends it.
     void BeginTrans();
     void CommitTrans();
@@ -120,6 +153,10 @@ public:
 
 private:
     explicit Database(std::shared_ptr<Impl> impl);
+    static std::shared_ptr<Database> OpenFile(const std::filesystem::path& path, const QString& password,
+                                              bool readOnly, const std::filesystem::path& shownPath);
+    void MakeWritable(const QString& password);
+    void AddIndex(const QString& table, const IndexDef& index, bool countsAsWrite = false);
     std::shared_ptr<Impl> impl_;
     friend class Recordset;
 };
@@ -138,10 +175,10 @@ private:
     bool open_ = true;
 };
 
-// A recordset in the manner of the original engine: a current row, BOF / EOF, moves, finds, edits.
-// The rows are read when the recordset opens. Writes go to the database at once (Update, Delete); a
-// row changed through another recordset or Execute of the same database is read again when it is
-// next visited, as the original engine's dynasets do. Rows added elsewhere appear after Requery.
+// A recordset: a current row, BOF / EOF, moves, finds, edits, in the manner the program's commands are
+// written for. The rows are read when the recordset opens. Writes go to the database at once (Update,
+// Delete); a row changed through another recordset or Execute of the same database is read again when it
+// is next visited, so that every window shows what is stored. Rows added elsewhere appear after Requery.
 class Recordset {
 public:
     ~Recordset();
@@ -153,7 +190,7 @@ public:
     bool EOF_() const; // EOF is a macro of <cstdio>
     bool IsEof() const { return EOF_(); }
     // Moves cancel a pending AddNew / Edit. Moving past an end, or any move in an empty recordset,
-    // fails with "No current record." as in the original engine.
+    // fails with "No current record." (the loops of the commands stop on BOF / EOF before that).
     void MoveFirst();
     void MoveLast();
     void MoveNext();
@@ -174,7 +211,9 @@ public:
     EditMode editMode() const;
     void AddNew();
     void Edit();
-    void Update(); // stores the edited or new row; the stored row becomes current
+    // Stores the edited or new row; the stored row becomes current. A new row gets the rowid above the
+    // largest one of the table; when that is the largest a rowid can be, Update fails and adds nothing.
+    void Update();
     void CancelUpdate();
     void Delete(); // deletes the current row; the position stays on the deleted row until a move
 

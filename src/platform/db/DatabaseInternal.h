@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "platform/db/Database.h"
+#include "platform/db/FaultInjection.h"
 
 namespace vorlanta::db::detail {
 
@@ -22,7 +23,7 @@ struct StatementDeleter {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
-// The engine's messages, used wherever the layer reports the same condition.
+// The layer's messages, used wherever it reports the same condition (callers compare some of them).
 namespace msg {
 inline const char* const NoCurrentRecord = "No current record.";
 inline const char* const RecordDeleted = "Record is deleted.";
@@ -30,6 +31,9 @@ inline const char* const NotUpdatable = "Cannot update. Database or object is re
 inline const char* const UpdateWithoutEdit = "Update or CancelUpdate without AddNew or Edit.";
 inline const char* const ObjectClosed = "Object invalid or no longer set.";
 inline const char* const NotValidPassword = "Not a valid password.";
+// Page 1 of an encrypted file reads the same with a wrong key as when it is damaged.
+inline const char* const NotValidPasswordOrDamaged = "Not a valid password, or the file is damaged.";
+inline const char* const Damaged = "The database file is damaged.";
 inline const char* const AlreadyExists = "Database already exists.";
 inline const char* const NotABookmark = "Not a valid bookmark.";
 inline const char* const NoTransaction =
@@ -39,7 +43,8 @@ inline const char* const TransactionLost = "The transaction was rolled back afte
 
 [[noreturn]] void Fail(const QString& description);
 
-// Throws the engine's error for a failed SQLite call, in words a user can read.
+// Throws the error of a failed SQLite call in words a user can read; SQLite's own text only where it names
+// a mistake in the SQL of the caller.
 [[noreturn]] void FailSqlite(sqlite3* db, int rc);
 
 // Prepares one statement; fails on a syntax error or on text after the statement.
@@ -47,15 +52,15 @@ Statement Prepare(sqlite3* db, const QString& sql);
 
 QString QuoteName(const QString& name);
 
-// Declared types keep the engine's field type and size readable in the file ("TEXT(20)",
+// Declared types keep the field type and size readable in the file ("TEXT(20)",
 // "SHORT INTEGER", "SINGLE REAL"...), each word chosen so that SQLite gives the column the right
 // affinity; the CHECK constraint holds plain SQL to the same rules as the recordsets.
 QString DeclaredType(const FieldDef& field);
 FieldDef FieldFromDeclaredType(const QString& name, const QString& declaredType);
 QString ColumnDefinition(const FieldDef& field);
 
-// Converts a value for storage in a field of this definition, as the engine's assignment does (numbers
-// rounded half to even into integer fields, Single through float); fails when it does not fit.
+// Converts a value for storage in a field of this definition, as stored files expect (numbers rounded
+// half to even into integer fields, Single through float); fails when it does not fit.
 Value ConvertForField(const FieldDef& field, const Value& value);
 
 // Binds a value (null, number, text) to parameter index (from 1).
@@ -69,8 +74,9 @@ Value ReadColumnAsStored(sqlite3_stmt* statement, int column);
 // Orders two stored values as SQLite does for a NOCASE text column: null < numbers < text.
 int CompareValues(const Value& a, const Value& b);
 
-// The character count as SQLite's length() gives it (code points).
-int CharacterCount(const QString& text);
+// The length a Text(n) field measures: code points, or UTF-8 bytes for a text that holds a NUL character
+// (the measure the field's CHECK constraint can take of the whole text).
+int TextLength(const QString& text);
 
 // What a connection needs of its open recordsets: drop the statements when it closes, re-read the rows
 // after a rollback.
@@ -85,6 +91,8 @@ public:
 struct Connection {
     sqlite3* db = nullptr;
     std::filesystem::path path;
+    std::filesystem::path shownPath; // the file named in messages (see Database.h)
+    bool readOnly = false;
     QByteArray passwordHash;
     int transactionDepth = 0;
     std::uint64_t writeSerial = 1; // moves on every write, so recordsets know to re-read rows
@@ -100,14 +108,27 @@ struct Connection {
             Fail(msg::ObjectClosed);
         return db;
     }
-    // The handle for a write. After an error that made the engine roll back the open transaction (disk
-    // full, I/O error), further writes would each be committed on their own and survive the caller's
-    // Rollback: they are refused until the caller ends the transaction.
-    sqlite3* handleForWrite() const {
+    // The handle for a transaction step. After an error that made SQLite roll back the open transaction
+    // (disk full, I/O error), further writes would each be committed on their own and survive the
+    // caller's Rollback: they are refused until the caller ends the transaction.
+    sqlite3* handleInTransaction() const {
         sqlite3* open = handle();
         if (transactionDepth > 0 && sqlite3_get_autocommit(open))
             Fail(msg::TransactionLost);
         return open;
+    }
+    // The handle for a write: as above, and never on a read-only connection.
+    sqlite3* handleForWrite() const {
+        sqlite3* open = handleInTransaction();
+        if (readOnly)
+            Fail(msg::NotUpdatable);
+        return open;
+    }
+    // Called by every write (Execute, DDL, recordset Update / Delete) just before it runs, after its
+    // arguments were checked; lets a test's fault injection fail it.
+    void BeforeWrite() {
+        if (faults::detail::active) [[unlikely]]
+            faults::detail::BeforeWrite(*this);
     }
     void Close();
 };

@@ -1,4 +1,4 @@
-// Field types, value conversion and the engine's error texts of the database layer.
+// Field types, value conversion and the error texts of the database layer.
 
 #include <QLocale>
 #include <QMetaType>
@@ -52,7 +52,8 @@ bool IsIntegralType(int typeId) {
     return IsNumericType(typeId) && typeId != QMetaType::Float && typeId != QMetaType::Double;
 }
 
-// The number a value stands for, as the engine converts it on assignment. True is -1.
+// The number a value stands for when it is assigned to a numeric field. True is -1, as stored files
+// hold it.
 double ToNumber(const FieldDef& field, const Value& value) {
     const int typeId = value.typeId();
     if (typeId == QMetaType::Bool)
@@ -97,8 +98,13 @@ QString ToText(const FieldDef& field, const Value& value) {
 
 QString CheckCondition(const FieldDef& field) {
     const QString c = QuoteName(field.name);
-    const QString zeroLength =
-        field.allowZeroLength ? QString() : QStringLiteral(" AND length(%1) > 0").arg(c);
+    // length() of a text stops at its first NUL character; the bytes of the value (CAST AS BLOB) are
+    // the whole of it. A text with a NUL is measured in bytes, every other one in characters.
+    const QString bytes = QStringLiteral("length(CAST(%1 AS BLOB))").arg(c);
+    const QString zeroLength = field.allowZeroLength ? QString() : QStringLiteral(" AND %1 > 0").arg(bytes);
+    const QString textLength =
+        QStringLiteral("CASE WHEN instr(CAST(%1 AS BLOB), X'00') > 0 THEN %2 ELSE length(%1) END")
+            .arg(c, bytes);
     // SQLite before 3.23 checks the value before the column's affinity converts it, later versions
     // after; each condition below holds in both orders.
     const QString numeric = QStringLiteral("typeof(%1) IN ('integer','real')").arg(c);
@@ -111,8 +117,8 @@ QString CheckCondition(const FieldDef& field) {
     QString condition;
     switch (field.type) {
     case FieldType::Text:
-        condition = QStringLiteral("typeof(%1) IN ('text','integer','real') AND length(%1) <= %2%3")
-                        .arg(c)
+        condition = QStringLiteral("typeof(%1) IN ('text','integer','real') AND %2 <= %3%4")
+                        .arg(c, textLength)
                         .arg(field.size)
                         .arg(zeroLength);
         break;
@@ -181,10 +187,14 @@ void FailSqlite(sqlite3* db, int rc) {
     case SQLITE_NOTADB:
         Fail(QStringLiteral("Unrecognized database format."));
     case SQLITE_CORRUPT:
-        Fail(QStringLiteral("The database file is damaged."));
+        Fail(QString::fromLatin1(msg::Damaged));
     case SQLITE_FULL:
         Fail(QStringLiteral("Not enough space on disk."));
     case SQLITE_READONLY:
+        // A journal that appeared beside a file open read-only: reading on would mean playing it back.
+        if (extended == SQLITE_READONLY_ROLLBACK)
+            Fail(QStringLiteral("The database file cannot be read: beside it lies a journal left by a write "
+                                "that did not finish."));
         Fail(QString::fromLatin1(msg::NotUpdatable));
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -196,6 +206,10 @@ void FailSqlite(sqlite3* db, int rc) {
     default:
         break;
     }
+    // SQLite reports a schema it cannot parse in its own words, under more than one code.
+    if (message.startsWith(QLatin1String("malformed database schema"), Qt::CaseInsensitive) ||
+        message.contains(QLatin1String("database disk image is malformed"), Qt::CaseInsensitive))
+        Fail(QString::fromLatin1(msg::Damaged));
     if (const auto match = noTable.match(message); match.hasMatch())
         Fail(QStringLiteral("Cannot find the input table or query '%1'.").arg(match.captured(1)));
     if (const auto match = noColumn.match(message); match.hasMatch())
@@ -300,7 +314,9 @@ QString ColumnDefinition(const FieldDef& field) {
              CheckCondition(field));
 }
 
-int CharacterCount(const QString& text) {
+int TextLength(const QString& text) {
+    if (text.contains(QChar(0)))
+        return static_cast<int>(text.toUtf8().size());
     int count = 0;
     for (int i = 0; i < text.size(); ++i) {
         if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
@@ -317,7 +333,7 @@ Value ConvertForField(const FieldDef& field, const Value& value) {
     case FieldType::Text:
     case FieldType::Memo: {
         const QString text = ToText(field, value);
-        if (field.type == FieldType::Text && CharacterCount(text) > field.size)
+        if (field.type == FieldType::Text && TextLength(text) > field.size)
             Fail(QStringLiteral(
                      "The field '%1' is too small to accept the amount of data you attempted to add.")
                      .arg(field.name));
@@ -331,7 +347,7 @@ Value ConvertForField(const FieldDef& field, const Value& value) {
         double number = ToNumber(field, value);
         if (std::isnan(number))
             FailConversion(field);
-        number = std::nearbyint(number); // half to even, as the engine rounds into integer fields
+        number = std::nearbyint(number); // half to even, the rounding stored whole numbers have always had
         const double low = field.type == FieldType::Byte      ? 0.0
                            : field.type == FieldType::Integer ? SHRT_MIN
                                                               : INT_MIN;
@@ -407,7 +423,8 @@ void BindValue(sqlite3_stmt* statement, int index, const Value& value) {
 }
 
 Value ReadColumn(sqlite3_stmt* statement, int column, FieldType type) {
-    if (sqlite3_column_type(statement, column) == SQLITE_NULL)
+    const int storage = sqlite3_column_type(statement, column);
+    if (storage == SQLITE_NULL)
         return Value();
     switch (type) {
     case FieldType::Text:
@@ -415,18 +432,41 @@ Value ReadColumn(sqlite3_stmt* statement, int column, FieldType type) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
         return Value(QString::fromUtf8(text, sqlite3_column_bytes(statement, column)));
     }
+    default:
+        break;
+    }
+    // Numeric fields: text and blobs (other programs' files, tables made with raw DDL) stay what they are,
+    // so that a reader sees them and can refuse them instead of taking a 0.
+    if (storage == SQLITE_TEXT || storage == SQLITE_BLOB)
+        return ReadColumnAsStored(statement, column);
+    switch (type) {
     case FieldType::Byte:
     case FieldType::Integer:
-    case FieldType::Long:
-        return Value(static_cast<int>(sqlite3_column_int64(statement, column)));
-    case FieldType::Single:
-        return Value(static_cast<float>(sqlite3_column_double(statement, column)));
+    case FieldType::Long: {
+        if (storage == SQLITE_FLOAT) {
+            const double number = sqlite3_column_double(statement, column);
+            if (number == std::trunc(number) && number >= INT_MIN && number <= INT_MAX)
+                return Value(static_cast<int>(number));
+            return Value(number);
+        }
+        const qint64 number = sqlite3_column_int64(statement, column);
+        if (number >= INT_MIN && number <= INT_MAX)
+            return Value(static_cast<int>(number));
+        return Value(static_cast<qlonglong>(number));
+    }
+    case FieldType::Single: {
+        const double number = sqlite3_column_double(statement, column);
+        if (std::isfinite(number) && std::fabs(number) > static_cast<double>(FLT_MAX))
+            return Value(number);
+        return Value(static_cast<float>(number));
+    }
     case FieldType::Double:
         return Value(sqlite3_column_double(statement, column));
     case FieldType::Boolean:
-        return Value(sqlite3_column_int64(statement, column) != 0);
+        return Value(sqlite3_column_double(statement, column) != 0.0);
+    default:
+        return Value();
     }
-    return Value();
 }
 
 Value ReadColumnAsStored(sqlite3_stmt* statement, int column) {

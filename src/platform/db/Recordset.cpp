@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <optional>
 #include <unordered_set>
@@ -252,7 +253,7 @@ struct Recordset::Impl : RecordsetCore {
     }
 
     // Puts a stored row where the recordset's order has it: in index order for an indexed table,
-    // else at the end (where the original engine shows rows added to a dynaset).
+    // else at the end (a row added to a dynaset shows last until Requery, where the commands look for it).
     int PlaceRow(Row row) {
         int at = count();
         if (kind == Kind::Table && !indexColumns.empty()) {
@@ -329,7 +330,13 @@ struct Recordset::Impl : RecordsetCore {
         if (maxRc != SQLITE_ROW)
             FailSqlite(handle, maxRc);
         qint64& highWater = connection->rowidHighWater[table];
-        const qint64 rowid = std::max(stored, highWater) + 1;
+        const qint64 largest = std::max(stored, highWater);
+        if (largest == std::numeric_limits<qint64>::max())
+            Fail(QStringLiteral("The table '%1' cannot take another row: its largest row number is the "
+                                "largest there can be.")
+                     .arg(table));
+        const qint64 rowid = largest + 1;
+        connection->BeforeWrite();
 
         sqlite3_stmt* statement = insertStatement.get();
         for (std::size_t i = 0; i < fields.size(); ++i)
@@ -351,6 +358,7 @@ struct Recordset::Impl : RecordsetCore {
         Row& row = CurrentRow();
         if (std::none_of(dirty.begin(), dirty.end(), [](bool d) { return d; }))
             return;
+        connection->BeforeWrite();
         auto found = updateStatements.find(dirty);
         if (found == updateStatements.end()) {
             QStringList assignments;
@@ -741,6 +749,7 @@ void Recordset::Delete() {
     impl_->CancelEdit();
     const Row& row = impl_->CurrentRow();
     impl_->connection->handleForWrite();
+    impl_->connection->BeforeWrite();
     if (!impl_->deleteStatement)
         impl_->deleteStatement = Prepare(
             impl_->db(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(QuoteName(impl_->table)));

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "platform/db/Database.h"
+#include "platform/db/JournalFixture.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/TestFiles.h"
 
@@ -145,9 +146,11 @@ TEST(Database, OpenRefusesMissingForeignAndDamagedFilesWithoutTouchingThem) {
         {"zero bytes", QByteArray(), "Unrecognized database format '"},
         {"text file", QByteArray("This is no database.\r\nJust text.\r\n"), "Unrecognized database format '"},
         {"random bytes, odd size", randomBytes(3000), "Unrecognized database format '"},
-        {"random bytes, whole pages", randomBytes(4096), "Not a valid password."},
+        // An encrypted first page reads the same with a wrong key as when it is damaged.
+        {"random bytes, whole pages", randomBytes(4096), "Not a valid password, or the file is damaged."},
         {"plain SQLite file", ReadBytes(plainPath), "Unrecognized database format '"},
-        {"wrong password", validBytes, "Not a valid password.", QStringLiteral("wrongpassword00000")},
+        {"wrong password", validBytes, "Not a valid password, or the file is damaged.",
+         QStringLiteral("wrongpassword00000")},
         {"empty password", validBytes, "Not a valid password.", QString()},
         {"second half cut off", validBytes.left(validBytes.size() / 2), ""},
         {"pages garbled", flipped, ""},
@@ -855,6 +858,279 @@ TEST(Database, ManyRowsAddedInOneTransactionQuickly) {
     read->FindFirst(QStringLiteral("Kol_rek = ?"), {181 * 200 + 90});
     EXPECT_EQ(read->Field(QStringLiteral("HRP_Angle")).toFloat(), 200.0f);
     EXPECT_EQ(read->Field(QStringLiteral("F_value")).toFloat(), 90.0f / 180.0f);
+}
+
+TEST(Database, ReadOnlyOpenRefusesAForeignJournalAndTouchesNothing) {
+    TempWorkingDirectory home;
+    const auto path = home.file("UserLimits.def");
+    MakeIndexedFixture(path)->Close();
+    test::WriteForeignJournal(path, kPassword);
+    const auto journal = test::JournalOf(path);
+    const QByteArray fileBytes = ReadBytes(path);
+    const QByteArray journalBytes = ReadBytes(journal);
+
+    EXPECT_EQ(
+        ErrorOf([&] { Database::OpenReadOnly(path, kPassword); }),
+        QStringLiteral("The file '%1' cannot be read: beside it lies '%2', left by a write that did not "
+                       "finish.")
+            .arg(QString::fromStdString(path.string()), QString::fromStdString(journal.string())));
+    EXPECT_EQ(ReadBytes(path), fileBytes);
+    EXPECT_EQ(ReadBytes(journal), journalBytes);
+    EXPECT_FALSE(Database::IsFileOpen(path));
+
+    // The journal is a real one: a read-write open (on copies) plays it back and removes it.
+    TempWorkingDirectory other;
+    const auto copy = other.file("UserLimits.def");
+    WriteBytes(copy, fileBytes);
+    WriteBytes(test::JournalOf(copy), journalBytes);
+    ErrorOf([&] { Database::Open(copy, kPassword)->OpenTable(QStringLiteral("Items")); });
+    Database::CloseFile(copy);
+    EXPECT_NE(ReadBytes(copy), fileBytes);
+    EXPECT_FALSE(std::filesystem::exists(test::JournalOf(copy)));
+}
+
+TEST(Database, ReadOnlyConnectionsWriteNothingAndShareWithReadWriteOnes) {
+    TempWorkingDirectory home;
+    const auto path = home.file("shared.db");
+    MakeIndexedFixture(path)->Close();
+    const QByteArray before = ReadBytes(path);
+
+    auto reader = Database::OpenReadOnly(path, kPassword);
+    EXPECT_TRUE(reader->isReadOnly());
+    auto rows = reader->OpenTable(QStringLiteral("Items"), QStringLiteral("ByKol"));
+    EXPECT_EQ(Names(*rows), QStringLiteral("acdb"));
+    const QString readOnly = QStringLiteral("Cannot update. Database or object is read-only.");
+    EXPECT_EQ(ErrorOf([&] { reader->Execute(QStringLiteral("DELETE FROM Items")); }), readOnly);
+    EXPECT_EQ(ErrorOf([&] { reader->CreateTable(AllTypesTable()); }), readOnly);
+    EXPECT_EQ(ErrorOf([&] {
+                  rows->MoveFirst();
+                  rows->Edit();
+                  rows->SetField(QStringLiteral("Kol"), 9);
+                  rows->Update();
+              }),
+              readOnly);
+    EXPECT_EQ(ErrorOf([&] { Database::OpenReadOnly(path, QStringLiteral("wrongpassword00000")); }),
+              QStringLiteral("Not a valid password."));
+    EXPECT_EQ(ReadBytes(path), before);
+
+    // A read-write open while a reader holds the file: the shared connection becomes writable, and the
+    // reader's recordset goes on with it.
+    auto writer = Database::Open(path, kPassword);
+    EXPECT_EQ(writer.get(), reader.get());
+    EXPECT_FALSE(reader->isReadOnly());
+    writer->Execute(QStringLiteral("UPDATE Items SET Name = ? WHERE Kol = 1"), {QStringLiteral("A")});
+    rows->MoveFirst();
+    EXPECT_EQ(rows->Field(QStringLiteral("Name")).toString(), QStringLiteral("A"));
+    rows->Edit();
+    rows->SetField(QStringLiteral("Kol"), 9);
+    rows->Update();
+    EXPECT_EQ(Names(*writer->OpenTable(QStringLiteral("Items"), QStringLiteral("ByKol"))),
+              QStringLiteral("cdbA"));
+
+    // A read-only open of a file open read-write shares the writable connection.
+    EXPECT_EQ(Database::OpenReadOnly(path, kPassword).get(), writer.get());
+    EXPECT_FALSE(writer->isReadOnly());
+    rows.reset();
+    reader.reset();
+    writer->Close();
+
+    // A reader inside a transaction keeps its connection read-only until the transaction ends.
+    reader = Database::OpenReadOnly(path, kPassword);
+    reader->BeginTrans();
+    EXPECT_FALSE(ErrorOf([&] { Database::Open(path, kPassword); }).isEmpty());
+    EXPECT_TRUE(reader->isReadOnly());
+    reader->CommitTrans();
+    EXPECT_FALSE(Database::Open(path, kPassword)->isReadOnly());
+}
+
+TEST(Database, TextChecksMeasureTheWholeValue) {
+    TempWorkingDirectory home;
+    auto database = Database::Create(home.file("nul.db"), kLocale, kPassword);
+    const auto table = [](const char* name) {
+        return TableDef{
+            QString::fromLatin1(name),
+            {F("Short", FieldType::Text, 5), FieldDef{QStringLiteral("Filled"), FieldType::Text, 5, false}},
+            {}};
+    };
+    database->CreateTable(table("Source"));
+    database->CreateTable(table("Copy"));
+    const auto text = [](const char* bytes, int size) { return QString::fromUtf8(bytes, size); };
+    struct Case {
+        const char* name;
+        QString value;
+        bool fits; // in a Text(5) field
+    };
+    const std::vector<Case> cases = {
+        {"NUL inside, 7 characters", text("abc\0def", 7), false}, // length() would count 3
+        {"NUL inside, 4 characters", text("ab\0c", 4), true},
+        {"five NULs", text("\0\0\0\0\0", 5), true},
+        {"six NULs", text("\0\0\0\0\0\0", 6), false},                 // length() would count 0
+        {"NUL and a two-byte letter", text("\xc3\xa9\0ab", 5), true}, // 5 bytes of UTF-8
+        {"NUL and three two-byte letters", text("\xc3\xa9\xc3\xa9\xc3\xa9\0", 7), false}, // measured in bytes
+        {"no NUL, five two-byte letters", QString(5, QChar(0xe9)), true}, // characters, not bytes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        database->Execute(QStringLiteral("DELETE FROM Source"));
+        database->Execute(QStringLiteral("DELETE FROM Copy"));
+        const QString executed = ErrorOf([&] {
+            database->Execute(QStringLiteral("INSERT INTO Source VALUES (?, ?)"), {c.value, c.value});
+        });
+        EXPECT_EQ(executed.isEmpty(), c.fits) << executed.toStdString();
+        auto copy = database->OpenTable(QStringLiteral("Copy"));
+        copy->AddNew();
+        const QString assigned = ErrorOf([&] { copy->SetField(QStringLiteral("Short"), c.value); });
+        EXPECT_EQ(assigned.isEmpty(), c.fits) << assigned.toStdString();
+        copy->CancelUpdate();
+        if (!c.fits)
+            continue;
+        // A stored row reads back whole and can be copied field by field.
+        auto source = database->OpenTable(QStringLiteral("Source"));
+        ASSERT_EQ(source->RecordCount(), 1);
+        EXPECT_EQ(source->Field(QStringLiteral("Short")).toString(), c.value);
+        copy->AddNew();
+        for (int i = 0; i < source->FieldCount(); ++i)
+            copy->SetField(i, source->Field(i));
+        copy->Update();
+        EXPECT_EQ(database->OpenTable(QStringLiteral("Copy"))->Field(QStringLiteral("Filled")).toString(),
+                  c.value);
+    }
+}
+
+TEST(Recordset, NewRowAfterTheLargestRowidFailsClearly) {
+    TempWorkingDirectory home;
+    auto database = MakeIndexedFixture(home.file("rowid.db"));
+    database->Execute(
+        QStringLiteral("INSERT INTO Items (rowid, Name, Kol) VALUES (9223372036854775807, 'z', 4)"));
+    for (const bool table : {true, false}) {
+        SCOPED_TRACE(table ? "table" : "dynaset");
+        auto rows = table ? database->OpenTable(QStringLiteral("Items"), QStringLiteral("ByKol"))
+                          : database->OpenRecordset(QStringLiteral("SELECT * FROM Items ORDER BY Kol"));
+        rows->AddNew();
+        rows->SetField(QStringLiteral("Name"), QStringLiteral("new"));
+        EXPECT_EQ(ErrorOf([&] { rows->Update(); }),
+                  QStringLiteral("The table 'Items' cannot take another row: its largest row number is the "
+                                 "largest there can be."));
+        EXPECT_EQ(rows->RecordCount(), 5);
+        EXPECT_EQ(Names(*rows), QStringLiteral("acdbz"));
+    }
+    EXPECT_EQ(database->OpenTable(QStringLiteral("Items"))->RecordCount(), 5);
+}
+
+TEST(Database, NumericFieldsHoldingOtherValuesReadBackAsStored) {
+    TempWorkingDirectory home;
+    auto database = Database::Create(home.file("raw.db"), kLocale, kPassword);
+    // A table of another program: our declared types, none of our checks.
+    database->Execute(QStringLiteral("CREATE TABLE Raw (Small BYTE INTEGER, Count SHORT INTEGER, Big LONG "
+                                     "INTEGER, Level SINGLE REAL, Exact DOUBLE REAL, Flag BOOLEAN INTEGER)"));
+    struct Case {
+        const char* field;
+        const char* stored; // SQL literal
+        Value expected;
+    };
+    const std::vector<Case> cases = {
+        {"Count", "7", 7},
+        {"Count", "'abc'", QStringLiteral("abc")},
+        {"Count", "X'0102'", QByteArray("\x01\x02", 2)},
+        {"Count", "2.5", 2.5},                               // a fraction is not rounded away
+        {"Count", "3.0", 3},                                 // a whole real is a whole number
+        {"Big", "5000000000", Value(qlonglong(5000000000))}, // beyond 32 bits is not cut
+        {"Small", "''", QString(QLatin1String(""))},
+        {"Level", "0.5", 0.5f},
+        {"Level", "1e39", 1e39}, // beyond single range is not an infinity
+        {"Level", "'1,5'", QStringLiteral("1,5")},
+        {"Exact", "'x'", QStringLiteral("x")},
+        {"Flag", "-1", true},
+        {"Flag", "0.5", true}, // not cut to 0
+        {"Flag", "'yes'", QStringLiteral("yes")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.stored);
+        database->Execute(QStringLiteral("DELETE FROM Raw"));
+        database->Execute(QStringLiteral("INSERT INTO Raw (%1) VALUES (%2)")
+                              .arg(QLatin1String(c.field), QLatin1String(c.stored)));
+        const QString field = QString::fromLatin1(c.field);
+        for (const char* sql :
+             {"", "SELECT * FROM Raw", "SELECT Small, Count, Big, Level, Exact, Flag FROM Raw WHERE 1"}) {
+            SCOPED_TRACE(sql);
+            auto rows = *sql ? database->OpenRecordset(QString::fromLatin1(sql))
+                             : database->OpenTable(QStringLiteral("Raw"));
+            const Value read = rows->Field(field);
+            EXPECT_EQ(read.typeId(), c.expected.typeId()) << read.typeName();
+            EXPECT_EQ(read, c.expected);
+        }
+    }
+}
+
+TEST(Database, DamageIsReportedAsDamageNotInTheEnginesWords) {
+    TempWorkingDirectory home;
+    const auto valid = home.file("valid.db");
+    {
+        auto database = MakeIndexedFixture(valid);
+        database->CreateTable(TableDef{QStringLiteral("Notes"), {F("Note", FieldType::Memo)}, {}});
+        for (int i = 0; i < 20; ++i)
+            database->Execute(QStringLiteral("INSERT INTO Notes VALUES (?)"),
+                              {QString(900, QLatin1Char('n'))});
+    }
+    const QByteArray bytes = ReadBytes(valid);
+    const auto schemaGarbled = home.file("schema.db");
+    {
+        auto database = MakeIndexedFixture(schemaGarbled);
+        ASSERT_EQ(
+            sqlite3_exec(database->handle(),
+                         "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = 'CREATE TABLE Items "
+                         "(x' WHERE name = 'Items'",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+    }
+    QByteArray lastPage = bytes;
+    for (qsizetype i = lastPage.size() - 1024 + 40; i < lastPage.size() - 100; ++i)
+        lastPage[i] = static_cast<char>(lastPage[i] ^ 0x24);
+    QByteArray firstPage = bytes;
+    firstPage[300] = static_cast<char>(firstPage[300] ^ 1);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"schema text garbled", ReadBytes(schemaGarbled), "The database file is damaged."},
+        {"a later page damaged", lastPage, "The database file is damaged."},
+        {"one bit of the first page", firstPage, "Not a valid password, or the file is damaged."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = home.file("case.db");
+        WriteBytes(path, c.bytes);
+        EXPECT_EQ(ErrorOf([&] {
+                      auto database = Database::Open(path, kPassword);
+                      for (const QString& table : database->TableNames())
+                          Names(*database->OpenRecordset(QStringLiteral("SELECT * FROM \"%1\"").arg(table)));
+                      database->OpenTable(QStringLiteral("Notes"));
+                  }),
+                  QString::fromLatin1(c.expected));
+        Database::CloseFile(path);
+        EXPECT_EQ(ReadBytes(path), c.bytes);
+    }
+}
+
+TEST(Database, MessagesNameTheFileTheUserChose) {
+    TempWorkingDirectory home;
+    const auto chosen = home.file("Site A.exp");
+    const auto temporary = home.file(".Site A.exp.~vlt1-1.tmp");
+    const QString shown = QString::fromStdString(chosen.string());
+    EXPECT_EQ(ErrorOf([&] { Database::Open(temporary, kPassword, chosen); }),
+              QStringLiteral("Could not find file '%1'.").arg(shown));
+    WriteBytes(temporary, QByteArray("not a database\r\n"));
+    EXPECT_EQ(ErrorOf([&] { Database::OpenReadOnly(temporary, kPassword, chosen); }),
+              QStringLiteral("Unrecognized database format '%1'.").arg(shown));
+    std::filesystem::remove(temporary);
+    MakeIndexedFixture(temporary)->Close();
+    test::WriteForeignJournal(temporary, kPassword);
+    const QString message = ErrorOf([&] { Database::OpenReadOnly(temporary, kPassword, chosen); });
+    EXPECT_TRUE(message.startsWith(QStringLiteral("The file '%1' cannot be read").arg(shown)))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("~vlt"))) << message.toStdString();
 }
 
 } // namespace

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <filesystem>
+
+#include "platform/Error.h"
+
+// The file steps of a save: files the user keeps are replaced atomically (a temporary file beside the
+// target, then a rename), so that a failure or a killed process never leaves half a file under the
+// target's name. Every temporary file the program writes beside a target is named by TemporaryBeside, so
+// that the next start can tell what a killed write left (RemoveLeftoverTemporaries).
+//
+// Failures are FileError, whose description names the file the user chose (the target, or the source of
+// a copy), never a temporary one. Tests can make these steps fail (platform/db/FaultInjection.h).
+
+namespace vorlanta::files {
+
+class FileError : public Error {
+public:
+    FileError(const QString& description, const QString& reason) : Error(description), reason_(reason) {}
+    // The system's reason alone ("Permission denied"), for callers that word the message themselves.
+    const QString& reason() const { return reason_; }
+
+private:
+    QString reason_;
+};
+
+// A free name for a temporary file beside target: "<folder>/.<target's name>.~vlt<process id>-<n>.tmp"
+// (hidden, in the target's folder so that the rename stays on one file system). No file or journal of
+// that name exists when it returns.
+std::filesystem::path TemporaryBeside(const std::filesystem::path& target);
+
+// Whether fileName (the name alone) is a name TemporaryBeside gives, or the journal of a database
+// built under one ("...tmp-journal"); the id of the process that chose it goes to *processId.
+bool IsTemporaryName(const QString& fileName, qint64* processId = nullptr);
+
+// Removes a temporary and the journal beside it, where they exist; never fails.
+void RemoveTemporary(const std::filesystem::path& temporary) noexcept;
+
+// Renames a finished temporary over target, replacing it atomically: a reader finds the old file or the
+// new one, never a mix. On failure the temporary is removed and target is left as it was.
+void ReplaceWith(const std::filesystem::path& temporary, const std::filesystem::path& target);
+
+// Puts a finished temporary in place as target without ever replacing a file: fails with "Database
+// already exists." when target exists (also one that appeared meanwhile: the link is atomic). A journal
+// beside target, which can only belong to another file of that name, is removed first so that it is
+// never played back into the new file. On failure the temporary is removed.
+void MoveIntoPlace(const std::filesystem::path& temporary, const std::filesystem::path& target);
+
+// Replaces (or creates) target with bytes, whole: written to a temporary beside it, flushed to the disk,
+// renamed over. An existing target keeps its permissions. On failure target is as it was and no
+// temporary is left.
+void WriteFileAtomically(const std::filesystem::path& target, const QByteArray& bytes);
+
+// Copies a closed database file to target through a temporary beside target. replace = false never
+// replaces a file (as MoveIntoPlace); replace = true renames over an existing target, whose journal is
+// removed with it. Refused, leaving both files alone, when either file is open in this program, when
+// source and target are one file, or when a journal of an interrupted write lies beside source (the
+// copy would miss what the journal holds).
+void CopyClosedDatabase(const std::filesystem::path& source, const std::filesystem::path& target,
+                        bool replace);
+
+// Removes, from folder itself (not its subfolders), the temporary files and their journals that
+// TemporaryBeside named for processes that no longer run: what a write killed midway left. Files of this
+// process and of running ones are kept. Returns how many files were removed; a file that cannot be
+// removed is passed over.
+int RemoveLeftoverTemporaries(const std::filesystem::path& folder);
+
+} // namespace vorlanta::files
