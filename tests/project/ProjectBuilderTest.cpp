@@ -43,7 +43,7 @@ TEST_F(ProjectBuilderTest, NoSourcesLeaveSystemsEmptyAndTheGeneralDataRowSet) {
     project.Write(path, password);
 
     EXPECT_EQ(ErrorOf([&] { db::Database::Open(path, DefaultDatabasePassword()); }),
-              QStringLiteral("Not a valid password."));
+              QStringLiteral("Not a valid password, or the file is damaged."));
     const auto database = db::Database::Open(path, password);
     for (const char* table : {"Systems", "Systems2", "HRP_VRP_header", "HRP_VRP"})
         EXPECT_EQ(Count(*database, table), 0) << table;

@@ -231,7 +231,7 @@ TEST_F(ProjectFileTest, ExistingFilesAndWrongPasswordsAreRefused) {
     EXPECT_EQ(ReadBytes(text), QByteArray("not a project\r\n"));
 
     EXPECT_EQ(ErrorOf([&] { db::Database::Open(path, QStringLiteral("abcdefghijklmnopqr")); }),
-              QStringLiteral("Not a valid password."));
+              QStringLiteral("Not a valid password, or the file is damaged."));
     EXPECT_EQ(ReadBytes(path), project);
     EXPECT_FALSE(ReadBytes(path).startsWith("SQLite format 3"));
 
