@@ -37,12 +37,13 @@ TEST(Form1Screenshot, TabsWithInputsEnabled) {
     for (QWidget* control : form.findChildren<QWidget*>())
         control->setEnabled(true);
     for (const char* name : {"Frame5_1", "Frame8", "Frame9", "Frame10", "Frame11", "Check1_1"})
-        form.Control(QString::fromLatin1(name))->show();
-    form.SSTab1()->show();
+        form.findChild<QWidget*>(QString::fromLatin1(name))->show();
+    QTabWidget* tabs = form.Controls().SSTab1;
+    tabs->show();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     for (int tab = 0; tab < 3; ++tab) {
-        form.SSTab1()->setCurrentIndex(tab);
+        tabs->setCurrentIndex(tab);
         test::SaveScreenshot(form, QStringLiteral("Form1-tab%1.png").arg(tab));
     }
 }
