@@ -17,8 +17,8 @@ class UserDialogs;
 // working.
 //
 // A window holds its guard as a member. Slots and filters made from it run their handlers only while that
-// member lives, so that nothing runs while the window is being destroyed (its controls are deleted after
-// its members, and some of them still send signals and focus events then).
+// member lives, so that no handler meets a window that is half destroyed: its controls, which may still
+// send signals and events as they go, are deleted after its members.
 class HandlerGuard {
     struct State;
 

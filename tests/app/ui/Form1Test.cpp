@@ -97,6 +97,16 @@ protected:
     }
     QTabWidget* tabs() const { return control<QTabWidget>(QStringLiteral("SSTab1")); }
 
+    // Opens a menu of the menu bar and clicks one of its items, as the user does.
+    void chooseMenuItem(const QString& menuName, const QString& itemName) {
+        QMenuBar* bar = form->menuBar();
+        QMenu* menu = menuEntry<QMenu>(menuName);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menuEntry(itemName)).center());
+        ASSERT_FALSE(menu->isVisible());
+    }
+
     // The main window as a project would leave it: tabs shown, tab 1 captioned after a source.
     void selectSource(const QString& name) {
         tabs()->show();
@@ -306,6 +316,123 @@ TEST_F(Form1Test, EveryControlStandsWhereItBelongsInItsStartState) {
             ASSERT_NE(frame, nullptr);
             EXPECT_TRUE(frame->isAncestorOf(control)) << "not inside " << c.frame.toStdString();
         }
+    }
+}
+
+// The controls that the window's code holds are the controls of their names, every one of them there.
+TEST_F(Form1Test, TheControlsTheCodeHoldsAreTheOnesOfTheirNames) {
+    using C = Form1Controls;
+    const C& c = form->Controls();
+    std::vector<std::pair<const QObject*, QString>> held; // a control and the name it must carry
+    auto copies = [&](const auto& array, const char* base) {
+        for (std::size_t k = 0; k < array.size(); ++k)
+            held.emplace_back(array[k], ControlName(QString::fromLatin1(base), static_cast<int>(k)));
+    };
+    const std::pair<C::Boxes<2> C::*, const char*> twoCopies[] = {
+        {&C::Text1, "Text1"},   {&C::Text2, "Text2"},   {&C::Text3, "Text3"},   {&C::Text4, "Text4"},
+        {&C::Text5, "Text5"},   {&C::Text30, "Text30"}, {&C::Text6, "Text6"},   {&C::Text39, "Text39"},
+        {&C::Text7, "Text7"},   {&C::Text8, "Text8"},   {&C::Text9, "Text9"},   {&C::Text10, "Text10"},
+        {&C::Text11, "Text11"}, {&C::Text17, "Text17"}, {&C::Text18, "Text18"}, {&C::Text28, "Text28"},
+        {&C::Text31, "Text31"}, {&C::Text33, "Text33"}, {&C::Text32, "Text32"}, {&C::Text34, "Text34"},
+        {&C::Text19, "Text19"}, {&C::Text20, "Text20"}, {&C::Text35, "Text35"}, {&C::Text36, "Text36"},
+        {&C::Text37, "Text37"}, {&C::Text38, "Text38"}, {&C::Text40, "Text40"}, {&C::Text41, "Text41"},
+        {&C::Text42, "Text42"}, {&C::Text43, "Text43"}, {&C::Text22, "Text22"}, {&C::Text23, "Text23"},
+        {&C::Text24, "Text24"}, {&C::Text58, "Text58"}, {&C::Text26, "Text26"}, {&C::Text59, "Text59"},
+        {&C::Text25, "Text25"},
+    };
+    for (const auto& [array, base] : twoCopies)
+        copies(c.*array, base);
+    const std::pair<C::Boxes<3> C::*, const char*> threeCopies[] = {
+        {&C::Text12, "Text12"}, {&C::Text13, "Text13"}, {&C::Text14, "Text14"},
+        {&C::Text15, "Text15"}, {&C::Text16, "Text16"}, {&C::Text51, "Text51"},
+    };
+    for (const auto& [array, base] : threeCopies)
+        copies(c.*array, base);
+    copies(c.Combo1, "Combo1");
+    copies(c.Check1, "Check1");
+    copies(c.Frame5, "Frame5");
+    copies(c.Frame4, "Frame4");
+    copies(c.Frame7, "Frame7");
+    copies(c.Label20, "Label20");
+    const std::pair<const QObject*, const char*> singles[] = {
+        {c.SSTab1, "SSTab1"},
+        {c.DBGrid1, "DBGrid1"},
+        {c.DBGrid2, "DBGrid2"},
+        {c.DBGrid3, "DBGrid3"},
+        {c.Picture1, "Picture1"},
+        {c.ProgressBar1, "ProgressBar1"},
+        {c.ProgressBar2, "ProgressBar2"},
+        {c.Text61, "Text61"},
+        {c.Text29, "Text29"},
+        {c.Text53, "Text53"},
+        {c.Text48, "Text48"},
+        {c.Text49, "Text49"},
+        {c.Text50, "Text50"},
+        {c.Text47, "Text47"},
+        {c.Text21, "Text21"},
+        {c.Text54, "Text54"},
+        {c.Text55, "Text55"},
+        {c.Text56, "Text56"},
+        {c.Text44, "Text44"},
+        {c.Text45, "Text45"},
+        {c.Text46, "Text46"},
+        {c.Frame1, "Frame1"},
+        {c.Frame2, "Frame2"},
+        {c.Frame3, "Frame3"},
+        {c.Frame6, "Frame6"},
+        {c.Frame8, "Frame8"},
+        {c.Frame9, "Frame9"},
+        {c.Frame10, "Frame10"},
+        {c.Frame11, "Frame11"},
+        {c.Frame12, "Frame12"},
+        {c.Frame13, "Frame13"},
+        {c.Frame14, "Frame14"},
+        {c.Label126, "Label126"},
+        {c.Command1, "Command1"},
+        {c.Command14, "Command14"},
+        {c.Command2, "Command2"},
+        {c.Command13, "Command13"},
+        {c.Command15, "Command15"},
+        {c.Command12, "Command12"},
+        {c.Command3, "Command3"},
+        {c.eFile, "eFile"},
+        {c.eNew, "eNew"},
+        {c.eOpen, "eOpen"},
+        {c.eSave, "eSave"},
+        {c.eCopy, "eCopy"},
+        {c.mnuImportVRP, "mnuImportVRP"},
+        {c.mnuKathrein, "mnuKathrein"},
+        {c.mnuAndrew, "mnuAndrew"},
+        {c.mnuRFS, "mnuRFS"},
+        {c.eOperating, "eOperating"},
+        {c.eAddSystem, "eAddSystem"},
+        {c.eDeleteSystem, "eDeleteSystem"},
+        {c.eCopySource, "eCopySource"},
+        {c.ePrintSystem, "ePrintSystem"},
+        {c.ePrint1, "ePrint1"},
+        {c.eprint2, "eprint2"},
+        {c.mnuChart, "mnuChart"},
+        {c.exposure_limits, "exposure_limits"},
+        {c.UserDefinedLimits, "UserDefinedLimits"},
+        {c.Sim_exp, "Sim_exp"},
+        {c.nmuSimExpPub, "nmuSimExpPub"},
+        {c.nmuSimExpOcc, "nmuSimExpOcc"},
+        {c.nmuSimExpGrid, "nmuSimExpGrid"},
+        {c.mnuCalc, "mnuCalc"},
+        {c.mnuCalcLine, "mnuCalcLine"},
+        {c.mnuCalcGrid, "mnuCalcGrid"},
+        {c.mnuTools, "mnuTools"},
+        {c.mnuOptions, "mnuOptions"},
+        {c.eAbout, "eAbout"},
+    };
+    for (const auto& [object, name] : singles)
+        held.emplace_back(object, QString::fromLatin1(name));
+
+    for (const auto& [object, name] : held) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->objectName(), name);
+        EXPECT_EQ(form->findChild<QObject*>(name), object);
     }
 }
 
@@ -563,6 +690,78 @@ TEST_F(Form1Test, MenuCommandsWithoutAProjectDoNothing) {
     EXPECT_EQ(hooks.count("ObliczStrefy"), 0);
 }
 
+// Which entry point each menu item and button reaches: a wrong connection would start another command.
+TEST_F(Form1Test, EveryMenuItemAndButtonReachesItsOwnEntryPoint) {
+    struct Case {
+        const char* control;
+        const char* entryPoint;
+        bool isButton = false;
+    };
+    const Case cases[] = {
+        {"eNew", "eNew_Click"},
+        {"eOpen", "eOpen_Click"},
+        {"eSave", "eSave_Click"},
+        {"eCopy", "eCopy_Click"},
+        {"mnuImportVRP", "mnuImportVRP_Click"},
+        {"mnuKathrein", "mnuKathrein_Click"},
+        {"mnuAndrew", "mnuAndrew_Click"},
+        {"mnuRFS", "mnuRFS_Click"},
+        {"eAddSystem", "eAddSystem_Click"},
+        {"eDeleteSystem", "eDeleteSystem_Click"},
+        {"eCopySource", "eCopySource_Click"},
+        {"ePrint1", "ePrint1_Click"},
+        {"eprint2", "eprint2_Click"},
+        {"exposure_limits", "exposure_limits_Click"},
+        {"UserDefinedLimits", "UserDefinedLimits_Click"},
+        {"nmuSimExpPub", "nmuSimExpPub_Click"},
+        {"nmuSimExpOcc", "nmuSimExpOcc_Click"},
+        {"nmuSimExpGrid", "nmuSimExpGrid_Click"},
+        {"mnuCalcLine", "mnuCalcLine_Click"},
+        {"mnuCalcGrid", "mnuCalcGrid_Click"},
+        {"Command1", "Command1_Click", true},
+        {"Command14", "Command14_Click", true},
+        {"Command2", "Command2_Click", true},
+        {"Command13", "Command13_Click", true},
+        {"Command15", "Command15_Click", true},
+        {"Command12", "Command12_Click", true},
+        {"Command3", "Command3_Click", true},
+    };
+    // As a project leaves them: every command enabled.
+    for (QAction* action : form->menuBar()->findChildren<QAction*>())
+        action->setEnabled(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        hooks.calls.clear();
+        if (c.isButton)
+            control<QPushButton>(QString::fromLatin1(c.control))->click();
+        else
+            menuEntry(QString::fromLatin1(c.control))->trigger();
+        EXPECT_EQ(hooks.calls, (std::map<std::string, int, std::less<>>{{c.entryPoint, 1}}));
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(Form1Test, AFailingMenuCommandIsShownAndTheWindowGoesOn) {
+    hooks.failing = {"eNew_Click"};
+    hooks.failure = QStringLiteral("The working copy could not be made.");
+    dialogs.push(UserDialogs::Answer::Ok);
+    chooseMenuItem(QStringLiteral("eFile"), QStringLiteral("eNew"));
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Error - The working copy could not be made.")});
+    EXPECT_EQ(hooks.count("eNew_Click"), 1);
+
+    // The menus, the tabs and the commands answer as before.
+    hooks.failure.clear();
+    chooseMenuItem(QStringLiteral("eFile"), QStringLiteral("eNew"));
+    EXPECT_EQ(hooks.count("eNew_Click"), 2);
+    selectSource(QStringLiteral("FM 1"));
+    clickTab(2);
+    EXPECT_EQ(hooks.count("RysujGeom"), 1);
+    chooseMenuItem(QStringLiteral("mnuTools"), QStringLiteral("mnuOptions"));
+    ASSERT_NE(form->OptionsDialog(), nullptr);
+    EXPECT_TRUE(form->OptionsDialog()->isVisible());
+    EXPECT_EQ(dialogs.messages().size(), 1);
+}
+
 TEST_F(Form1Test, OptionsAndAboutOpenOneWindowEach) {
     menuEntry(QStringLiteral("mnuOptions"))->trigger();
     Form4* options = form->OptionsDialog();
@@ -582,6 +781,34 @@ TEST_F(Form1Test, OptionsAndAboutOpenOneWindowEach) {
     EXPECT_EQ(form->AboutBox(), splash);
     EXPECT_TRUE(splash->isVisible());
     EXPECT_FALSE(splash->timer()->isActive());
+}
+
+// Both delete themselves as they close; choosing them again loads them anew.
+TEST_F(Form1Test, ClosedOptionsAndAboutAreLoadedAnew) {
+    menuEntry(QStringLiteral("mnuOptions"))->trigger();
+    QPointer<Form4> options = form->OptionsDialog();
+    ASSERT_FALSE(options.isNull());
+    options->close();
+    EXPECT_EQ(form->OptionsDialog(), nullptr);
+    menuEntry(QStringLiteral("mnuOptions"))->trigger();
+    ASSERT_NE(form->OptionsDialog(), nullptr);
+    EXPECT_NE(form->OptionsDialog(), options.data());
+    EXPECT_TRUE(form->OptionsDialog()->isVisible());
+
+    menuEntry(QStringLiteral("eAbout"))->trigger();
+    QPointer<frmAbout> about = form->AboutBox();
+    ASSERT_FALSE(about.isNull());
+    about->close();
+    EXPECT_EQ(form->AboutBox(), nullptr);
+    menuEntry(QStringLiteral("eAbout"))->trigger();
+    frmAbout* again = form->AboutBox();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, about.data());
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_EQ(again->findChild<QLabel*>(QStringLiteral("lblTitle"))->text(), QStringLiteral("Vorlanta"));
+    EXPECT_EQ(again->findChild<QLabel*>(QStringLiteral("lblVersion"))->text(),
+              QStringLiteral("Version 3.0.3"));
+    EXPECT_FALSE(again->findChild<QLabel*>(QStringLiteral("lblDisclaimer"))->isVisible());
 }
 
 TEST_F(Form1Test, ClosingTheMainWindowClosesEveryWindowAndQuits) {
