@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <variant>
 
 #include "app/ui/Form1Controls.h"

@@ -52,7 +52,7 @@ bool WindowRegistry::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-bool WindowRegistry::close(const QString& name, bool andDelete) {
+bool WindowRegistry::closeWindow(const QString& name, bool andDelete) {
     const QPointer<QWidget> window = find(name);
     if (!window)
         return true;

@@ -13,8 +13,9 @@ namespace vorlanta::ui {
 // first use, brought to the front when asked for again, rebuilt where a window is built anew at every
 // opening, and closed together when the program ends. The registry owns no window: a window is owned by
 // its Qt parent (the main window) or deletes itself when it closes. It forgets a window as soon as the
-// window is destroyed or closed for good (closed with Qt::WA_DeleteOnClose set); a window that only hides
-// when it closes stays registered, and is shown again as it was.
+// window is destroyed, or hidden while it deletes itself on closing (Qt::WA_DeleteOnClose), which is how
+// such a window closes for good; a window that only hides when it closes stays registered, and is shown
+// again as it was.
 class WindowRegistry : public QObject {
     Q_OBJECT
 public:
@@ -48,7 +49,7 @@ public:
     // raised and activated. When the registered window refuses to close, it stays and is brought to the
     // front instead.
     template <class W, class Make> W& rebuild(const QString& name, Make make) {
-        if (!close(name, /*andDelete=*/true)) {
+        if (!closeWindow(name, /*andDelete=*/true)) {
             if (W* window = find<W>(name)) {
                 bringToFront(*window);
                 return *window;
@@ -59,7 +60,7 @@ public:
 
     // Closes the registered window of that name (a window that only hides stays registered); false when it
     // refused to close, true when there is none.
-    bool close(const QString& name) { return close(name, false); }
+    bool close(const QString& name) { return closeWindow(name, false); }
 
     // Closes every registered window that is shown: first those named in `first`, in that order, then the
     // others in the order they were registered. A window may take others with it as it closes; a window
@@ -77,7 +78,7 @@ private:
         QString name;
         QPointer<QWidget> window;
     };
-    bool close(const QString& name, bool andDelete);
+    bool closeWindow(const QString& name, bool andDelete);
     void forget(const QObject* window);
     static void bringToFront(QWidget& window);
 
