@@ -19,9 +19,9 @@ int main(int argc, char** argv) {
     form1.show();
     form1.ShowSplash();
     if (!problems.isEmpty())
-        QTimer::singleShot(0, &form1, [&form1, &dialogs, problems] {
+        QTimer::singleShot(0, &form1, form1.Guard().slot([&form1, &dialogs, problems] {
             dialogs.message(&form1, problems.join(QStringLiteral("\n\n")), form1.windowTitle(),
                             vorlanta::ui::UserDialogs::Buttons::Ok, vorlanta::ui::UserDialogs::Icon::Warning);
-        });
+        }));
     return app.exec();
 }

@@ -2,31 +2,27 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFocusEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <exception>
 
 #include "app/AppState.h"
 #include "app/StartUp.h"
 #include "app/ui/Form4.h"
 #include "app/ui/frmAbout.h"
 #include "calc/NumberEntry.h"
-#include "platform/Error.h"
+#include "platform/ui/BoxEvents.h"
+#include "platform/ui/KeyEvents.h"
 #include "platform/ui/Twips.h"
-#include "platform/ui/UserDialogs.h"
 
 namespace vorlanta::ui {
 
@@ -39,21 +35,11 @@ constexpr int kTabOrientation = 2;
 // Caption of tab 1 until a source has been selected.
 const QString kNoSourceSelected = QStringLiteral("Selected source");
 
-// Key codes of the key handlers: the character code of the key, 13 for Enter, 8 for Backspace.
-int KeyCode(const QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        return 13;
-    if (event->key() == Qt::Key_Backspace)
-        return 8;
-    const QString text = event->text();
-    return text.isEmpty() ? 0 : text.at(0).unicode();
-}
-
-// Focus changes caused by another window taking over (a message box, a pop-up) are no leaving or entering
-// of a box.
-bool CountsAsFocusChange(const QFocusEvent* event) {
-    return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
-}
+// The registry names of the windows this one opens, and of those that close first when it closes.
+const QString kOptionsDialog = QStringLiteral("Form4");
+const QString kAboutBox = QStringLiteral("frmAbout");
+const QString kChartWindow = QStringLiteral("Form2");
+const QString kPatternWindow = QStringLiteral("Form3");
 
 } // namespace
 
@@ -63,73 +49,73 @@ LineResultsGridLayout LineResultsLayoutFor(int fieldCount) {
     return {17, 22, 30};
 }
 
-bool IsVisibleProperty(const QWidget* widget) {
-    return !(widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide));
-}
-
-QString ControlName(const QString& base, int copy) {
-    return copy < 0 ? base : QStringLiteral("%1_%2").arg(base).arg(copy);
-}
-
 Form1::Form1(AppState& state, UserDialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent), state_(state), dialogs_(dialogs) {
+    : QMainWindow(parent), state_(state), dialogs_(dialogs), guard_(dialogs, this) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vorlanta"));
-    buildWindow();
+    controls_ = BuildForm1Controls(*this);
     connectControls();
 }
 
 Form1::~Form1() = default;
 
-QLineEdit* Form1::Text(int number, int copy) const {
-    return ControlAs<QLineEdit>(ControlName(QStringLiteral("Text%1").arg(number), copy));
-}
-
-QGroupBox* Form1::Frame(int number, int copy) const {
-    return ControlAs<QGroupBox>(ControlName(QStringLiteral("Frame%1").arg(number), copy));
-}
-
-QLabel* Form1::Label(int number, int copy) const {
-    return ControlAs<QLabel>(ControlName(QStringLiteral("Label%1").arg(number), copy));
-}
-
-QPushButton* Form1::Command(int number) const {
-    return ControlAs<QPushButton>(QStringLiteral("Command%1").arg(number));
-}
-
-QCheckBox* Form1::Check1(int copy) const {
-    return ControlAs<QCheckBox>(ControlName(QStringLiteral("Check1"), copy));
-}
-
-QComboBox* Form1::Combo1(int copy) const {
-    return ControlAs<QComboBox>(ControlName(QStringLiteral("Combo1"), copy));
-}
-
 int Form1::ShownTab() const {
-    return SSTab1_->currentIndex();
+    return controls_.SSTab1->currentIndex();
 }
 
 void Form1::connectControls() {
-    connect(SSTab1_, &QTabWidget::currentChanged, this,
-            [this](int index) { guarded([this, index] { tabChanged(index); }); });
+    const Form1Controls& c = controls_;
+    connect(c.SSTab1, &QTabWidget::currentChanged, this,
+            guard_.slot<int>([this](int index) { tabChanged(index); }));
     for (int copy = 0; copy < 2; ++copy) {
-        connect(Check1(copy), &QCheckBox::clicked, this,
-                [this, copy] { guarded([this, copy] { Check1_Click(copy); }); });
-        QComboBox* combo = Combo1(copy);
-        connect(combo, &QComboBox::activated, this,
-                [this, copy] { guarded([this, copy] { Combo1_Click(copy); }); });
-        combo->installEventFilter(this);
-        combo->lineEdit()->installEventFilter(this);
+        connect(c.Check1[copy], &QCheckBox::clicked, this, guard_.slot([this, copy] { Check1_Click(copy); }));
+        connect(c.Combo1[copy], &QComboBox::activated, this,
+                guard_.slot([this, copy] { Combo1_Click(copy); }));
+        // The combo and its text field pass the focus between them; only the combo's own focus counts.
+        HandleBoxEvents(c.Combo1[copy],
+                        {.keyPress = [this, copy](int key) { return Combo1_KeyPress(copy, key); },
+                         .gotFocus = [this, copy] { Combo1_GotFocus(copy); },
+                         .lostFocus = [this, copy] { Combo1_LostFocus(copy); }},
+                        guard_)
+            .takeKeysOf(c.Combo1[copy]->lineEdit());
     }
+
     using Handler = void (Form1::*)();
-    const std::pair<int, Handler> buttons[] = {
-        {1, &Form1::Command1_Click},   {14, &Form1::Command14_Click}, {2, &Form1::Command2_Click},
-        {13, &Form1::Command13_Click}, {15, &Form1::Command15_Click}, {12, &Form1::Command12_Click},
-        {3, &Form1::Command3_Click},
+    const std::pair<QPushButton*, Handler> buttons[] = {
+        {c.Command1, &Form1::Command1_Click},   {c.Command14, &Form1::Command14_Click},
+        {c.Command2, &Form1::Command2_Click},   {c.Command13, &Form1::Command13_Click},
+        {c.Command15, &Form1::Command15_Click}, {c.Command12, &Form1::Command12_Click},
+        {c.Command3, &Form1::Command3_Click},
     };
-    for (const auto& [number, handler] : buttons)
-        connect(Command(number), &QPushButton::clicked, this,
-                [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+    for (const auto& [button, handler] : buttons)
+        connect(button, &QPushButton::clicked, this, guard_.slot([this, handler] { (this->*handler)(); }));
+
+    const std::pair<QAction*, Handler> items[] = {
+        {c.eNew, &Form1::eNew_Click},
+        {c.eOpen, &Form1::eOpen_Click},
+        {c.eSave, &Form1::eSave_Click},
+        {c.eCopy, &Form1::eCopy_Click},
+        {c.mnuImportVRP, &Form1::mnuImportVRP_Click},
+        {c.mnuKathrein, &Form1::mnuKathrein_Click},
+        {c.mnuAndrew, &Form1::mnuAndrew_Click},
+        {c.mnuRFS, &Form1::mnuRFS_Click},
+        {c.eAddSystem, &Form1::eAddSystem_Click},
+        {c.eDeleteSystem, &Form1::eDeleteSystem_Click},
+        {c.eCopySource, &Form1::eCopySource_Click},
+        {c.ePrint1, &Form1::ePrint1_Click},
+        {c.eprint2, &Form1::eprint2_Click},
+        {c.exposure_limits, &Form1::exposure_limits_Click},
+        {c.UserDefinedLimits, &Form1::UserDefinedLimits_Click},
+        {c.nmuSimExpPub, &Form1::nmuSimExpPub_Click},
+        {c.nmuSimExpOcc, &Form1::nmuSimExpOcc_Click},
+        {c.nmuSimExpGrid, &Form1::nmuSimExpGrid_Click},
+        {c.mnuCalcLine, &Form1::mnuCalcLine_Click},
+        {c.mnuCalcGrid, &Form1::mnuCalcGrid_Click},
+        {c.mnuOptions, &Form1::mnuOptions_Click},
+        {c.eAbout, &Form1::eAbout_Click},
+    };
+    for (const auto& [item, handler] : items)
+        connect(item, &QAction::triggered, this, guard_.slot([this, handler] { (this->*handler)(); }));
 }
 
 QStringList Form1::Form_Load(const QStringList& programArguments) {
@@ -142,45 +128,48 @@ QStringList Form1::Form_Load(const QStringList& programArguments) {
 
     move(0, 0); // the top left corner of the screen
 
-    Combo1(0)->addItems(TypeOfServiceList());
-    Combo1(0)->setCurrentIndex(-1);
+    const Form1Controls& c = controls_;
+    c.Combo1[0]->addItems(TypeOfServiceList());
+    c.Combo1[0]->setCurrentIndex(-1);
 
     // Inputs that need an open project; New and Open enable them again.
-    Check1(0)->setEnabled(false);
-    Combo1(0)->setEnabled(false);
-    QList<int> boxes;
-    for (int n = 1; n <= 20; ++n)
-        boxes << n;
-    for (int n = 22; n <= 26; ++n)
-        boxes << n;
-    boxes << 28;
-    for (int n = 30; n <= 39; ++n)
-        boxes << n;
-    boxes << 51;
-    for (int n : boxes)
-        Text(n, 0)->setEnabled(false);
-    Text(29)->setEnabled(false);
-    Text(53)->setEnabled(false);
-    MenuItem(QStringLiteral("eAddSystem"))->setEnabled(false);
-    MenuItem(QStringLiteral("eDeleteSystem"))->setEnabled(false);
-    MenuItem(QStringLiteral("ePrintSystem"))->setEnabled(false);
+    c.Check1[0]->setEnabled(false);
+    c.Combo1[0]->setEnabled(false);
+    for (QLineEdit* box :
+         {c.Text1[0],  c.Text2[0],  c.Text3[0],  c.Text4[0],  c.Text5[0],  c.Text6[0],  c.Text7[0],
+          c.Text8[0],  c.Text9[0],  c.Text10[0], c.Text11[0], c.Text12[0], c.Text13[0], c.Text14[0],
+          c.Text15[0], c.Text16[0], c.Text17[0], c.Text18[0], c.Text19[0], c.Text20[0], c.Text22[0],
+          c.Text23[0], c.Text24[0], c.Text25[0], c.Text26[0], c.Text28[0], c.Text30[0], c.Text31[0],
+          c.Text32[0], c.Text33[0], c.Text34[0], c.Text35[0], c.Text36[0], c.Text37[0], c.Text38[0],
+          c.Text39[0], c.Text51[0], c.Text29,    c.Text53})
+        box->setEnabled(false);
+    c.eAddSystem->setEnabled(false);
+    c.eDeleteSystem->setEnabled(false);
+    c.ePrintSystem->menuAction()->setEnabled(false); // the whole menu
 
     setWindowTitle(ProgramTitle(state_));
     return problems;
 }
 
 frmAbout* Form1::AboutBox() const {
-    return aboutBox_.data();
+    return windows_.find<frmAbout>(kAboutBox);
 }
 
 Form4* Form1::OptionsDialog() const {
-    return optionsDialog_.data();
+    return windows_.find<Form4>(kOptionsDialog);
 }
 
 void Form1::ShowSplash(int intervalMs) {
-    if (!aboutBox_)
-        aboutBox_ = new frmAbout(state_, this);
-    aboutBox_->showAsSplash(intervalMs);
+    windows_.obtain<frmAbout>(kAboutBox, [this] { return new frmAbout(state_, this); })
+        .showAsSplash(intervalMs);
+}
+
+void Form1::mnuOptions_Click() {
+    windows_.show<Form4>(kOptionsDialog, [this] { return new Form4(state_, dialogs_, this); });
+}
+
+void Form1::eAbout_Click() {
+    windows_.obtain<frmAbout>(kAboutBox, [this] { return new frmAbout(state_, this); }).showAsAbout();
 }
 
 // --- Tabs ----------------------------------------------------------------------------------------------
@@ -192,34 +181,35 @@ void Form1::tabChanged(int index) {
 }
 
 void Form1::SSTab1_Click(int& PreviousTab) {
-    if (SSTab1_->tabText(kTabSelectedSource) == kNoSourceSelected)
+    const Form1Controls& c = controls_;
+    if (c.SSTab1->tabText(kTabSelectedSource) == kNoSourceSelected)
         return; // no source selected since start-up
     switch (ShownTab()) {
     case kTabSelectedSource: {
         releaseLineResults();
         const bool hasRows = bindLineResults();
         showLineResultControls(hasRows);
-        DBGrid2_->setFocus(Qt::OtherFocusReason);
+        c.DBGrid2->setFocus(Qt::OtherFocusReason);
         break;
     }
     case kTabSources:
         if (PreviousTab == kTabSelectedSource)
             releaseLineResults();
-        DBGrid1_->setFocus(Qt::OtherFocusReason);
+        c.DBGrid1->setFocus(Qt::OtherFocusReason);
         break;
     case kTabOrientation:
         if (PreviousTab == kTabSelectedSource)
             releaseLineResults();
         showSourceNameColumnOnly();
-        DBGrid3_->setFocus(Qt::OtherFocusReason);
+        c.DBGrid3->setFocus(Qt::OtherFocusReason);
         ObliczStrefy();
         RysujGeom();
         break;
     default:
         break;
     }
-    Frame(4, 1)->hide();
-    Frame(7, 1)->hide();
+    c.Frame4[1]->hide();
+    c.Frame7[1]->hide();
     ObliczStrefy();
 }
 
@@ -233,17 +223,18 @@ bool Form1::bindLineResults() {
 }
 
 void Form1::LayOutLineResultsGrid(int fieldCount) {
-    QAbstractItemModel* model = DBGrid2_->model();
+    QTableView* grid = controls_.DBGrid2;
+    QAbstractItemModel* model = grid->model();
     if (!model)
         return;
     const LineResultsGridLayout layout = LineResultsLayoutFor(fieldCount);
     for (int column = 0; column < model->columnCount(); ++column)
-        DBGrid2_->setColumnHidden(column, column != layout.distanceColumn && column != layout.densityColumn);
+        grid->setColumnHidden(column, column != layout.distanceColumn && column != layout.densityColumn);
     model->setHeaderData(layout.distanceColumn, Qt::Horizontal, QStringLiteral("Horizontal distance [m]"));
     model->setHeaderData(layout.densityColumn, Qt::Horizontal, QStringLiteral("Power density [mW/m2]"));
-    DBGrid2_->setColumnWidth(layout.distanceColumn, Twips(800));
-    DBGrid2_->setColumnWidth(layout.densityColumn, Twips(1150));
-    QHeaderView* header = DBGrid2_->horizontalHeader();
+    grid->setColumnWidth(layout.distanceColumn, Twips(800));
+    grid->setColumnWidth(layout.densityColumn, Twips(1150));
+    QHeaderView* header = grid->horizontalHeader();
     header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     header->setFixedHeight(3 * header->fontMetrics().lineSpacing() + 6);
 }
@@ -254,23 +245,24 @@ void Form1::releaseLineResults() {
 }
 
 void Form1::showLineResultControls(bool hasRows) {
-    for (const char* name : {"Frame5_1", "Frame8", "Frame9", "Frame10", "Frame11"})
-        Control(QString::fromLatin1(name))->setVisible(hasRows);
-    for (int number : {13, 15}) {
-        QPushButton* button = Command(number);
+    const Form1Controls& c = controls_;
+    for (QGroupBox* frame : {c.Frame5[1], c.Frame8, c.Frame9, c.Frame10, c.Frame11})
+        frame->setVisible(hasRows);
+    for (QPushButton* button : {c.Command13, c.Command15}) {
         button->setVisible(hasRows);
         if (hasRows)
             button->move(Twips(2800), button->y());
     }
-    Check1(1)->setVisible(hasRows);
+    c.Check1[1]->setVisible(hasRows);
 }
 
 void Form1::showSourceNameColumnOnly() {
-    const QAbstractItemModel* model = DBGrid3_->model();
+    QTableView* grid = controls_.DBGrid3;
+    const QAbstractItemModel* model = grid->model();
     if (!model)
         return;
     for (int column = 0; column < model->columnCount(); ++column)
-        DBGrid3_->setColumnHidden(column, column != 0);
+        grid->setColumnHidden(column, column != 0);
 }
 
 // --- Ground reflection and type of service -------------------------------------------------------------
@@ -281,7 +273,7 @@ void Form1::Check1_Click(int Index) {
     if (ShownTab() != kTabSources)
         return;
     recomputeEverySource();
-    Check1(1)->setChecked(Check1(0)->isChecked());
+    controls_.Check1[1]->setChecked(controls_.Check1[0]->isChecked());
 }
 
 void Form1::recomputeEverySource() {
@@ -300,13 +292,13 @@ void Form1::Combo1_Click(int Index) {
 
 void Form1::Combo1_GotFocus(int Index) {
     if (Index == 1)
-        DBGrid2_->setFocus(Qt::OtherFocusReason);
+        controls_.DBGrid2->setFocus(Qt::OtherFocusReason);
 }
 
 int Form1::Combo1_KeyPress(int Index, int KeyAscii) {
-    if (KeyAscii != 13)
+    if (KeyAscii != kKeyEnter)
         return KeyAscii; // every other key reaches the box unfiltered
-    moveOnTo(Text(1, Index));
+    moveOnTo(controls_.Text1.at(Index));
     return 0;
 }
 
@@ -322,52 +314,11 @@ void Form1::storeTypeSystem(int Index) {
 }
 
 void Form1::moveOnTo(QWidget* target) {
-    if (!target || !target->isEnabled() || !target->isVisible())
+    if (!target->isEnabled() || !target->isVisible())
         return; // a target that cannot take the focus now keeps it where it is
     target->setFocus(Qt::TabFocusReason);
     if (auto* box = qobject_cast<QLineEdit*>(target))
         box->selectAll();
-}
-
-bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    for (int copy = 0; copy < 2; ++copy) {
-        QComboBox* combo = Combo1(copy);
-        if (watched != combo && watched != combo->lineEdit())
-            continue;
-        switch (event->type()) {
-        case QEvent::KeyPress: {
-            const int typed = KeyCode(static_cast<QKeyEvent*>(event));
-            int received = 0; // a key whose handling failed is swallowed
-            guarded([&] { received = Combo1_KeyPress(copy, typed); });
-            if (received == 0)
-                return true;
-            break;
-        }
-        case QEvent::FocusIn:
-            // The combo and its text field pass the focus between them; only the combo's own counts.
-            if (watched == combo && CountsAsFocusChange(static_cast<QFocusEvent*>(event)))
-                guarded([this, copy] { Combo1_GotFocus(copy); });
-            break;
-        case QEvent::FocusOut:
-            if (watched == combo && CountsAsFocusChange(static_cast<QFocusEvent*>(event)))
-                guarded([this, copy] { Combo1_LostFocus(copy); });
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-// --- Calculation and drawing ---------------------------------------------------------------------------
-
-void Form1::ObliczStrefy() {
-    // Filled in by the main-window recalculation; nothing to compute while no project is open.
-}
-
-void Form1::RysujGeom() {
-    // Filled in by the geometry views; nothing to draw while no project is open.
 }
 
 double Form1::Liczba(QString& text) const {
@@ -376,113 +327,124 @@ double Form1::Liczba(QString& text) const {
 
 // --- Closing -------------------------------------------------------------------------------------------
 
-bool Form1::QueryUnload() {
-    return true;
-}
-
 // A failed question (a failed save) keeps the window open; the program ends only with its main window.
 void Form1::closeEvent(QCloseEvent* event) {
     bool mayClose = false;
-    if (!guarded([&] { mayClose = QueryUnload(); }) || !mayClose) {
+    if (!guard_.run([&] { mayClose = QueryUnload(); }) || !mayClose) {
         event->ignore();
         return;
     }
-    guarded([this] { Form_Unload(); });
+    guard_.run([this] { Form_Unload(); });
     event->accept();
     QCoreApplication::quit();
 }
 
-bool Form1::guarded(const std::function<void()>& handler) {
-    QString description;
-    try {
-        handler();
-        return true;
-    } catch (const Error& e) {
-        description = e.description();
-    } catch (const std::exception& e) {
-        description = QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        description = QStringLiteral("Unexpected failure.");
-    }
-    try {
-        dialogs_.message(this, QStringLiteral("Error - ") + description, QString(), UserDialogs::Buttons::Ok,
-                         UserDialogs::Icon::Critical);
-    } catch (...) {
-        // Nothing more can be told; the event loop must go on.
-    }
-    return false;
+bool Form1::QueryUnload() {
+    reachedHook(__func__);
+    return !hookObserver_ || hookObserver_->mayClose();
 }
 
 // Closing the main window ends the program: the chart window and the pattern window first, then every
-// other window that is still open. A window may take others with it as it closes (windows it owns), so
-// each is held by a guarded pointer.
+// other window that is still open.
 void Form1::Form_Unload() {
-    const auto otherWindows = [this] {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (window != this)
-                windows << window;
-        return windows;
-    };
-    const QList<QPointer<QWidget>> windows = otherWindows();
-    for (const QString& name : {QStringLiteral("Form2"), QStringLiteral("Form3")})
-        for (const QPointer<QWidget>& window : windows)
-            if (window && window->objectName() == name && window->isVisible())
-                window->close();
-    for (const QPointer<QWidget>& window : otherWindows())
-        if (window && window->isVisible())
-            window->close();
+    windows_.closeAll({kChartWindow, kPatternWindow});
 }
 
-// --- Menu commands -------------------------------------------------------------------------------------
-// The commands of the project, source, print, limits, run and import windows are filled in with those
-// parts of the program; until then they do nothing.
+// --- Entry points of the parts still to come -----------------------------------------------------------
+// Each only reports that it ran until the part of the program that owns it (see Form1.h) takes its place;
+// nothing here needs a project, and none is open before those parts exist.
 
-void Form1::eNew_Click() {}
-void Form1::eOpen_Click() {}
-void Form1::eSave_Click() {}
-void Form1::eCopy_Click() {}
-void Form1::mnuImportVRP_Click() {}
-void Form1::mnuKathrein_Click() {}
-void Form1::mnuAndrew_Click() {}
-void Form1::mnuRFS_Click() {}
-void Form1::eAddSystem_Click() {}
-void Form1::eDeleteSystem_Click() {}
-void Form1::eCopySource_Click() {}
-void Form1::ePrint1_Click() {}
-void Form1::eprint2_Click() {}
-void Form1::exposure_limits_Click() {}
-void Form1::UserDefinedLimits_Click() {}
-void Form1::nmuSimExpPub_Click() {}
-void Form1::nmuSimExpOcc_Click() {}
-void Form1::nmuSimExpGrid_Click() {}
-void Form1::mnuCalcLine_Click() {}
-void Form1::mnuCalcGrid_Click() {}
-
-// Options: one dialog at a time, modeless; brought to the front when it is open already.
-void Form1::mnuOptions_Click() {
-    if (!optionsDialog_)
-        optionsDialog_ = new Form4(state_, dialogs_, this);
-    optionsDialog_->show();
-    optionsDialog_->raise();
-    optionsDialog_->activateWindow();
+void Form1::reachedHook(std::string_view entryPoint) {
+    if (hookObserver_)
+        hookObserver_->reached(entryPoint);
 }
 
-// About: the splash, when it is still up, stays as the about box.
-void Form1::eAbout_Click() {
-    if (!aboutBox_)
-        aboutBox_ = new frmAbout(state_, this);
-    aboutBox_->showAsAbout();
+void Form1::eNew_Click() {
+    reachedHook(__func__);
 }
-
-// --- Buttons -------------------------------------------------------------------------------------------
-
-void Form1::Command1_Click() {}
-void Form1::Command14_Click() {}
-void Form1::Command2_Click() {}
-void Form1::Command13_Click() {}
-void Form1::Command15_Click() {}
-void Form1::Command12_Click() {}
-void Form1::Command3_Click() {}
+void Form1::eOpen_Click() {
+    reachedHook(__func__);
+}
+void Form1::eSave_Click() {
+    reachedHook(__func__);
+}
+void Form1::eCopy_Click() {
+    reachedHook(__func__);
+}
+void Form1::eAddSystem_Click() {
+    reachedHook(__func__);
+}
+void Form1::eDeleteSystem_Click() {
+    reachedHook(__func__);
+}
+void Form1::eCopySource_Click() {
+    reachedHook(__func__);
+}
+void Form1::ObliczStrefy() {
+    reachedHook(__func__);
+}
+void Form1::RysujGeom() {
+    reachedHook(__func__);
+}
+void Form1::ePrint1_Click() {
+    reachedHook(__func__);
+}
+void Form1::eprint2_Click() {
+    reachedHook(__func__);
+}
+void Form1::Command14_Click() {
+    reachedHook(__func__);
+}
+void Form1::Command1_Click() {
+    reachedHook(__func__);
+}
+void Form1::mnuImportVRP_Click() {
+    reachedHook(__func__);
+}
+void Form1::mnuKathrein_Click() {
+    reachedHook(__func__);
+}
+void Form1::mnuAndrew_Click() {
+    reachedHook(__func__);
+}
+void Form1::mnuRFS_Click() {
+    reachedHook(__func__);
+}
+void Form1::exposure_limits_Click() {
+    reachedHook(__func__);
+}
+void Form1::UserDefinedLimits_Click() {
+    reachedHook(__func__);
+}
+void Form1::mnuCalcLine_Click() {
+    reachedHook(__func__);
+}
+void Form1::Command12_Click() {
+    reachedHook(__func__);
+}
+void Form1::Command15_Click() {
+    reachedHook(__func__);
+}
+void Form1::Command2_Click() {
+    reachedHook(__func__);
+}
+void Form1::Command13_Click() {
+    reachedHook(__func__);
+}
+void Form1::nmuSimExpPub_Click() {
+    reachedHook(__func__);
+}
+void Form1::nmuSimExpOcc_Click() {
+    reachedHook(__func__);
+}
+void Form1::nmuSimExpGrid_Click() {
+    reachedHook(__func__);
+}
+void Form1::mnuCalcGrid_Click() {
+    reachedHook(__func__);
+}
+void Form1::Command3_Click() {
+    reachedHook(__func__);
+}
 
 } // namespace vorlanta::ui

@@ -1,23 +1,13 @@
 #pragma once
 
-#include <QHash>
 #include <QMainWindow>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <functional>
+#include <string_view>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QProgressBar;
-class QPushButton;
-class QTabWidget;
-class QTableView;
+#include "app/ui/Form1Controls.h"
+#include "platform/ui/HandlerGuard.h"
+#include "platform/ui/WindowRegistry.h"
 
 namespace vorlanta {
 
@@ -51,23 +41,32 @@ struct LineResultsGridLayout {
 };
 LineResultsGridLayout LineResultsLayoutFor(int fieldCount);
 
-// The widget's own Visible property: true unless the widget itself was hidden, whatever its parents, the
-// tab page it stands on or the window are showing.
-bool IsVisibleProperty(const QWidget* widget);
-
-// The name of copy `copy` of a control array ("Text26", 1 -> "Text26_1"); a negative copy names a single
-// control ("Text29").
-QString ControlName(const QString& base, int copy);
+// Told of every call of a main-window entry point whose work belongs to a part of the program that is
+// still to come (the project commands, the recalculation, the drawing, the runs, the importers). The
+// program installs none. Tests install one to see which entry points ran, to make one fail and to answer
+// the question before the window closes.
+class Form1HookObserver {
+public:
+    virtual ~Form1HookObserver() = default;
+    // entryPoint ("eNew_Click", "ObliczStrefy") ran; a failure thrown here is that entry point's failure.
+    virtual void reached(std::string_view entryPoint) = 0;
+    // The answer to the question before the window closes ("Save changes to the project?"): false keeps
+    // the window open.
+    virtual bool mayClose() { return true; }
+};
 
 // The main window: the source list, every input and result of the current source on the three tabs of
 // SSTab1, the calculation line, the geometry views and the menus from which every other window is reached.
-// Built in code; every control carries its program name as objectName (copy k of a control array is
-// "Name_k"), positions and sizes in twips.
+// Built in code (Form1Layout.cpp, Form1Menus.cpp); the controls that code reaches are typed members of
+// Controls(), each carrying its program name as objectName (copy k of a control array is "Name_k").
 //
 // Start: construct, then Form_Load (the start-up sequence), then show; no project is open afterwards, so
-// SSTab1 is hidden and the inputs that need a project are disabled. The project, calculation and drawing
-// parts are hooks (ObliczStrefy, RysujGeom, the handlers of the menu items and buttons) that do nothing
-// until the later parts of the program fill them in.
+// SSTab1 is hidden and the inputs that need a project are disabled.
+//
+// The window is a host. Its own work is the tab switch, the ground-reflection and type-of-service boxes,
+// the Options dialog and the about box. Every other entry point belongs to a part of the program owned by
+// its subsystem, grouped below by that part; until the part is built the entry point is a hook that only
+// reports to the hook observer.
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -87,32 +86,12 @@ public:
 
     AppState& State() const { return state_; }
     UserDialogs& Dialogs() const { return dialogs_; }
-
-    // --- Controls ----------------------------------------------------------------------------------
-    // A control by objectName; nullptr when there is none (or it is of another type).
-    QWidget* Control(const QString& objectName) const { return controls_.value(objectName); }
-    template <class W> W* ControlAs(const QString& objectName) const {
-        return qobject_cast<W*>(Control(objectName));
-    }
-    // Text box `number`, copy `copy` (-1 for the single boxes such as Text29, Text44 .. Text50).
-    QLineEdit* Text(int number, int copy = -1) const;
-    QGroupBox* Frame(int number, int copy = -1) const;
-    QLabel* Label(int number, int copy = -1) const;
-    QPushButton* Command(int number) const;
-    QCheckBox* Check1(int copy) const;
-    QComboBox* Combo1(int copy) const;
-    QTabWidget* SSTab1() const { return SSTab1_; }
-    QTableView* DBGrid1() const { return DBGrid1_; }
-    QTableView* DBGrid2() const { return DBGrid2_; }
-    QTableView* DBGrid3() const { return DBGrid3_; }
-    QLabel* Picture1() const { return Picture1_; }
-    QProgressBar* ProgressBar1() const { return ProgressBar1_; }
-    QProgressBar* ProgressBar2() const { return ProgressBar2_; }
-    // A menu item (or the About command of the menu bar) by name; Menu gives a top-level menu.
-    QAction* MenuItem(const QString& name) const { return actions_.value(name); }
-    QMenu* Menu(const QString& name) const { return menus_.value(name); }
-    // Every control and menu by name, in the order they were made.
-    const QStringList& ControlNames() const { return controlOrder_; }
+    const Form1Controls& Controls() const { return controls_; }
+    // The program's other windows; they close when this one closes.
+    WindowRegistry& Windows() { return windows_; }
+    // Runs the handlers of this window; the parts that connect handlers of their own use it too.
+    const HandlerGuard& Guard() const { return guard_; }
+    void SetHookObserver(Form1HookObserver* observer) { hookObserver_ = observer; }
 
     // --- Data controls (bound by the project commands) -----------------------------------------------
     DataControl Data1;          // Systems of the working copy, in the order of the index Kolejka
@@ -140,83 +119,63 @@ public:
     int Combo1_KeyPress(int Index, int KeyAscii);
     void Combo1_LostFocus(int Index);
 
-    // --- Calculation and drawing (filled in by the calculation and geometry views) ------------------
-    // Recalculates the current source for the tab in view and shows its results. Needs a project.
-    virtual void ObliczStrefy();
-    // Redraws the top and side views in Picture1. Needs a project.
-    virtual void RysujGeom();
-    // The main window's number conversion: see ParseNumber.
-    double Liczba(QString& text) const;
+    // --- Options and about box ----------------------------------------------------------------------
+    void mnuOptions_Click(); // one Options dialog, modeless, brought to the front when open
+    void eAbout_Click();     // the about box; the splash, when still up, stays as the about box
 
-    // --- Menu commands ------------------------------------------------------------------------------
+    // === Entry points of the parts still to come ======================================================
+    // --- Project store and source list (the project commands) ---------------------------------------
     void eNew_Click();
     void eOpen_Click();
     void eSave_Click();
     void eCopy_Click();
+    void eAddSystem_Click();
+    void eDeleteSystem_Click();
+    void eCopySource_Click();
+    // --- Field calculation (the result display) -----------------------------------------------------
+    // Recalculates the current source for the tab in view and shows its results. Needs a project.
+    void ObliczStrefy();
+    // The main window's number conversion: see ParseNumber.
+    double Liczba(QString& text) const;
+    // --- Geometry views and the printed report ------------------------------------------------------
+    // Redraws the top and side views in Picture1. Needs a project.
+    void RysujGeom();
+    void ePrint1_Click();
+    void eprint2_Click();
+    // --- Pattern window and pattern files -----------------------------------------------------------
+    void Command14_Click(); // "Show / Set VLP File"
+    void Command1_Click();  // "Set VL3 file"
+    // --- Pattern importers --------------------------------------------------------------------------
     void mnuImportVRP_Click();
     void mnuKathrein_Click();
     void mnuAndrew_Click();
     void mnuRFS_Click();
-    void eAddSystem_Click();
-    void eDeleteSystem_Click();
-    void eCopySource_Click();
-    void ePrint1_Click();
-    void eprint2_Click();
+    // --- Limits editor ------------------------------------------------------------------------------
     void exposure_limits_Click();
     void UserDefinedLimits_Click();
-    void nmuSimExpPub_Click();
-    void nmuSimExpOcc_Click();
-    void nmuSimExpGrid_Click();
+    // --- Line calculations and distance charts ------------------------------------------------------
     void mnuCalcLine_Click();
-    void mnuCalcGrid_Click();
-    void mnuOptions_Click();
-    void eAbout_Click();
-
-    // --- Buttons ------------------------------------------------------------------------------------
-    void Command1_Click();  // "Set VL3 file"
-    void Command14_Click(); // "Show / Set VLP File"
+    void Command12_Click(); // "Line calculations"
+    void Command15_Click(); // "Export"
     void Command2_Click();  // "Show all charts"
     void Command13_Click(); // "Chart"
-    void Command15_Click(); // "Export"
-    void Command12_Click(); // "Line calculations"
-    void Command3_Click();  // "Grid calculations"
+    // --- Total exposure -----------------------------------------------------------------------------
+    void nmuSimExpPub_Click();
+    void nmuSimExpOcc_Click();
+    // --- Grid calculations --------------------------------------------------------------------------
+    void nmuSimExpGrid_Click();
+    void mnuCalcGrid_Click();
+    void Command3_Click(); // "Grid calculations"
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-    // Asked before the window closes; false keeps it open. The "Save changes to the project?" question
-    // of the project commands belongs here.
-    virtual bool QueryUnload();
 
 private:
-    // Layout (Form1Layout.cpp) and menus (Form1Menus.cpp).
-    void buildWindow();
-    void buildSourcesTab(QWidget* page);
-    void buildSelectedSourceTab(QWidget* page);
-    void buildOrientationTab(QWidget* page);
-    void buildSourceFrame(QWidget* page, int copy, int left, int width);
-    void buildFieldFrame(QWidget* page, int copy);
-    void buildLimitsFrame(QWidget* page, int copy);
-    void buildSimultaneousFrame(QWidget* page, int copy);
-    void buildRegionsFrame(QWidget* page, int copy, int left, int top);
-    void buildNotices(QWidget* page, int copy);
-    void buildMenus();
     void connectControls();
-
-    template <class W> W* make(QWidget* parent, const QString& name);
-    QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top,
-                      int width, int height);
-    QLineEdit* makeBox(QWidget* parent, const QString& name, int left, int top, int width, int height,
-                       const QColor& back);
-    QAction* makeItem(QMenu* menu, const QString& name, const QString& caption);
-    void registerControl(QObject* control, const QString& name);
-
+    // Asked before the window closes; false keeps it open. The "Save changes to the project?" question
+    // of the project commands belongs here.
+    bool QueryUnload();
     void Form_Unload();
-    // Runs a handler that the toolkit calls (a signal, an event): a failure the handler left unhandled is
-    // shown as "Error - " and its description, so that no exception reaches the event loop. False when
-    // the handler failed.
-    bool guarded(const std::function<void()>& handler);
     void tabChanged(int index);
     // Line-results connection of tab 1; the project part opens the working copy once more and binds
     // Data3 to the current source's Systems2 rows. Returns whether there are rows.
@@ -230,27 +189,17 @@ private:
     // Stores the text of Combo1(Index) in the current source's TypeSystem.
     void storeTypeSystem(int Index);
     void moveOnTo(QWidget* target);
+    // An entry point whose part is still to come ran.
+    void reachedHook(std::string_view entryPoint);
 
     AppState& state_;
     UserDialogs& dialogs_;
+    HandlerGuard guard_;
+    Form1Controls controls_;
+    WindowRegistry windows_;
+    Form1HookObserver* hookObserver_ = nullptr;
     bool loaded_ = false;
     int shownTab_ = 0;
-
-    QHash<QString, QWidget*> controls_;
-    QHash<QString, QAction*> actions_;
-    QHash<QString, QMenu*> menus_;
-    QStringList controlOrder_;
-
-    QTabWidget* SSTab1_ = nullptr;
-    QTableView* DBGrid1_ = nullptr;
-    QTableView* DBGrid2_ = nullptr;
-    QTableView* DBGrid3_ = nullptr;
-    QLabel* Picture1_ = nullptr;
-    QProgressBar* ProgressBar1_ = nullptr;
-    QProgressBar* ProgressBar2_ = nullptr;
-
-    QPointer<frmAbout> aboutBox_;
-    QPointer<Form4> optionsDialog_;
 };
 
 } // namespace ui

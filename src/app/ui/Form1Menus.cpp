@@ -1,88 +1,71 @@
 // The menus of the main window.
 
 #include <QAction>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 
-#include "app/ui/Form1.h"
+#include "app/ui/Form1Controls.h"
 
 namespace vorlanta::ui {
 
-QAction* Form1::makeItem(QMenu* menu, const QString& name, const QString& caption) {
-    QAction* item = menu->addAction(caption);
-    registerControl(item, name);
-    actions_.insert(name, item);
-    return item;
-}
-
-void Form1::buildMenus() {
-    QMenuBar* bar = menuBar();
+void BuildForm1Menus(QMainWindow& window, Form1Controls& c) {
+    QMenuBar* bar = window.menuBar();
     bar->setObjectName(QStringLiteral("Form1Menu"));
-    auto addMenu = [&](const QString& name, const QString& caption) {
-        QMenu* menu = bar->addMenu(caption);
-        registerControl(menu, name);
-        menus_.insert(name, menu);
-        // The menu's entry in the bar carries the menu's name too, so that it can be enabled as one item.
-        actions_.insert(name, menu->menuAction());
-        return menu;
+    auto menu = [bar](QMenu*& slot, const QString& name, const QString& caption) {
+        slot = bar->addMenu(caption);
+        slot->setObjectName(name);
+        return slot;
     };
-    using Handler = void (Form1::*)();
-    auto item = [&](QMenu* menu, const QString& name, const QString& caption, Handler handler) {
-        QAction* action = makeItem(menu, name, caption);
-        connect(action, &QAction::triggered, this,
-                [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+    auto item = [](QAction*& slot, QMenu* menu, const QString& name, const QString& caption) {
+        slot = menu->addAction(caption);
+        slot->setObjectName(name);
     };
 
-    QMenu* project = addMenu(QStringLiteral("eFile"), QStringLiteral("Project"));
-    item(project, QStringLiteral("eNew"), QStringLiteral("New ..."), &Form1::eNew_Click);
-    item(project, QStringLiteral("eOpen"), QStringLiteral("Open ..."), &Form1::eOpen_Click);
-    item(project, QStringLiteral("eSave"), QStringLiteral("Save"), &Form1::eSave_Click);
-    item(project, QStringLiteral("eCopy"), QStringLiteral("Save as ..."), &Form1::eCopy_Click);
-    item(project, QStringLiteral("mnuImportVRP"), QStringLiteral("New radiation pattern - Import"),
-         &Form1::mnuImportVRP_Click);
-    item(project, QStringLiteral("mnuKathrein"),
-         QStringLiteral("New radiation pattern - Import Kathrein file"), &Form1::mnuKathrein_Click);
-    item(project, QStringLiteral("mnuAndrew"), QStringLiteral("New radiation pattern - Import Andrew file"),
-         &Form1::mnuAndrew_Click);
-    item(project, QStringLiteral("mnuRFS"), QStringLiteral("New radiation pattern - Import RFS file"),
-         &Form1::mnuRFS_Click);
+    QMenu* project = menu(c.eFile, QStringLiteral("eFile"), QStringLiteral("Project"));
+    item(c.eNew, project, QStringLiteral("eNew"), QStringLiteral("New ..."));
+    item(c.eOpen, project, QStringLiteral("eOpen"), QStringLiteral("Open ..."));
+    item(c.eSave, project, QStringLiteral("eSave"), QStringLiteral("Save"));
+    item(c.eCopy, project, QStringLiteral("eCopy"), QStringLiteral("Save as ..."));
+    item(c.mnuImportVRP, project, QStringLiteral("mnuImportVRP"),
+         QStringLiteral("New radiation pattern - Import"));
+    item(c.mnuKathrein, project, QStringLiteral("mnuKathrein"),
+         QStringLiteral("New radiation pattern - Import Kathrein file"));
+    item(c.mnuAndrew, project, QStringLiteral("mnuAndrew"),
+         QStringLiteral("New radiation pattern - Import Andrew file"));
+    item(c.mnuRFS, project, QStringLiteral("mnuRFS"),
+         QStringLiteral("New radiation pattern - Import RFS file"));
 
-    QMenu* source = addMenu(QStringLiteral("eOperating"), QStringLiteral("Radiating source"));
-    item(source, QStringLiteral("eAddSystem"), QStringLiteral("Add new source"), &Form1::eAddSystem_Click);
-    item(source, QStringLiteral("eDeleteSystem"), QStringLiteral("Remove source"),
-         &Form1::eDeleteSystem_Click);
-    item(source, QStringLiteral("eCopySource"), QStringLiteral("Copy source"), &Form1::eCopySource_Click);
+    QMenu* source = menu(c.eOperating, QStringLiteral("eOperating"), QStringLiteral("Radiating source"));
+    item(c.eAddSystem, source, QStringLiteral("eAddSystem"), QStringLiteral("Add new source"));
+    item(c.eDeleteSystem, source, QStringLiteral("eDeleteSystem"), QStringLiteral("Remove source"));
+    item(c.eCopySource, source, QStringLiteral("eCopySource"), QStringLiteral("Copy source"));
 
-    QMenu* print = addMenu(QStringLiteral("ePrintSystem"), QStringLiteral("Print"));
-    item(print, QStringLiteral("ePrint1"), QStringLiteral("Project ..."), &Form1::ePrint1_Click);
-    item(print, QStringLiteral("eprint2"), QStringLiteral("Radiating source ..."), &Form1::eprint2_Click);
+    QMenu* print = menu(c.ePrintSystem, QStringLiteral("ePrintSystem"), QStringLiteral("Print"));
+    item(c.ePrint1, print, QStringLiteral("ePrint1"), QStringLiteral("Project ..."));
+    item(c.eprint2, print, QStringLiteral("eprint2"), QStringLiteral("Radiating source ..."));
 
-    QMenu* limits = addMenu(QStringLiteral("mnuChart"), QStringLiteral("Reference Limits"));
-    item(limits, QStringLiteral("exposure_limits"), QStringLiteral("Limits"), &Form1::exposure_limits_Click);
-    item(limits, QStringLiteral("UserDefinedLimits"), QStringLiteral("User Defined Limits"),
-         &Form1::UserDefinedLimits_Click);
+    QMenu* limits = menu(c.mnuChart, QStringLiteral("mnuChart"), QStringLiteral("Reference Limits"));
+    item(c.exposure_limits, limits, QStringLiteral("exposure_limits"), QStringLiteral("Limits"));
+    item(c.UserDefinedLimits, limits, QStringLiteral("UserDefinedLimits"),
+         QStringLiteral("User Defined Limits"));
 
-    QMenu* total = addMenu(QStringLiteral("Sim_exp"), QStringLiteral("Total exposure"));
-    item(total, QStringLiteral("nmuSimExpPub"), QStringLiteral("Public"), &Form1::nmuSimExpPub_Click);
-    item(total, QStringLiteral("nmuSimExpOcc"), QStringLiteral("Occupational"), &Form1::nmuSimExpOcc_Click);
+    QMenu* total = menu(c.Sim_exp, QStringLiteral("Sim_exp"), QStringLiteral("Total exposure"));
+    item(c.nmuSimExpPub, total, QStringLiteral("nmuSimExpPub"), QStringLiteral("Public"));
+    item(c.nmuSimExpOcc, total, QStringLiteral("nmuSimExpOcc"), QStringLiteral("Occupational"));
     // The grid window is reached from here too.
-    item(total, QStringLiteral("nmuSimExpGrid"), QStringLiteral("Grid calculations"),
-         &Form1::nmuSimExpGrid_Click);
+    item(c.nmuSimExpGrid, total, QStringLiteral("nmuSimExpGrid"), QStringLiteral("Grid calculations"));
 
-    QMenu* calculations = addMenu(QStringLiteral("mnuCalc"), QStringLiteral("Calculations"));
-    item(calculations, QStringLiteral("mnuCalcLine"), QStringLiteral("Line calculations"),
-         &Form1::mnuCalcLine_Click);
-    item(calculations, QStringLiteral("mnuCalcGrid"), QStringLiteral("Grid calculations"),
-         &Form1::mnuCalcGrid_Click);
+    QMenu* calculations = menu(c.mnuCalc, QStringLiteral("mnuCalc"), QStringLiteral("Calculations"));
+    item(c.mnuCalcLine, calculations, QStringLiteral("mnuCalcLine"), QStringLiteral("Line calculations"));
+    item(c.mnuCalcGrid, calculations, QStringLiteral("mnuCalcGrid"), QStringLiteral("Grid calculations"));
 
-    QMenu* tools = addMenu(QStringLiteral("mnuTools"), QStringLiteral("Tools"));
-    item(tools, QStringLiteral("mnuOptions"), QStringLiteral("Options..."), &Form1::mnuOptions_Click);
+    QMenu* tools = menu(c.mnuTools, QStringLiteral("mnuTools"), QStringLiteral("Tools"));
+    item(c.mnuOptions, tools, QStringLiteral("mnuOptions"), QStringLiteral("Options..."));
 
     // "About" has no items: the entry of the menu bar is the command itself.
-    QAction* about = bar->addAction(QStringLiteral("About"));
-    registerControl(about, QStringLiteral("eAbout"));
-    actions_.insert(QStringLiteral("eAbout"), about);
-    connect(about, &QAction::triggered, this, [this] { guarded([this] { eAbout_Click(); }); });
+    c.eAbout = bar->addAction(QStringLiteral("About"));
+    c.eAbout->setObjectName(QStringLiteral("eAbout"));
 }
 
 } // namespace vorlanta::ui

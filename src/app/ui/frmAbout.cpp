@@ -9,15 +9,11 @@
 
 #include "app/AppState.h"
 #include "app/StartUp.h"
-#include "platform/ui/Twips.h"
+#include "platform/ui/Controls.h"
 
 namespace vorlanta::ui {
 
 namespace {
-
-void placeTwips(QWidget* widget, int left, int top, int width, int height) {
-    widget->setGeometry(Twips(left), Twips(top), Twips(width), Twips(height));
-}
 
 // The program's icon: a mast with a radiating antenna.
 QPixmap iconPixmap(int size) {
@@ -79,9 +75,8 @@ QPixmap scalePixmap(int width, int height) {
     return pixmap;
 }
 
-QLabel* pictureLabel(QWidget* parent, const char* name, const QPixmap& pixmap) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
+QLabel* pictureLabel(QWidget* parent, const QString& name, const TwipsRect& rect, const QPixmap& pixmap) {
+    auto* label = Make<QLabel>(parent, name, rect);
     label->setPixmap(pixmap);
     return label;
 }
@@ -102,35 +97,29 @@ frmAbout::frmAbout(AppState& state, QWidget* parent)
     setPalette(white);
     setAutoFillBackground(true);
 
-    auto* picIcon = pictureLabel(this, "picIcon", iconPixmap(Twips(720)));
-    placeTwips(picIcon, 240, 240, 720, 720);
+    pictureLabel(this, QStringLiteral("picIcon"), {240, 240, 720, 720}, iconPixmap(Twips(720)));
 
-    lblTitle = new QLabel(QStringLiteral("Vorlanta"), this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle =
+        Make<QLabel>(this, QStringLiteral("lblTitle"), {1140, 210, 4380, 540}, QStringLiteral("Vorlanta"));
     QFont titleFont = lblTitle->font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.8);
     lblTitle->setFont(titleFont);
-    placeTwips(lblTitle, 1140, 210, 4380, 540);
 
-    lblVersion = new QLabel(this);
-    lblVersion->setObjectName(QStringLiteral("lblVersion"));
-    placeTwips(lblVersion, 1140, 750, 4380, 300);
+    lblVersion = Make<QLabel>(this, QStringLiteral("lblVersion"), {1140, 750, 4380, 300});
 
     for (int k = 0; k < 2; ++k) {
-        auto* line = new QFrame(this);
-        line->setObjectName(QStringLiteral("Line1_%1").arg(k));
+        auto* line = Make<QFrame>(this, ControlName(QStringLiteral("Line1"), k),
+                                  {240, k == 0 ? 1170 : 2760, 5280, 30});
         line->setFrameShape(QFrame::HLine);
         line->setFrameShadow(QFrame::Sunken);
-        placeTwips(line, 240, k == 0 ? 1170 : 2760, 5280, 30);
     }
 
-    Label2 =
-        new QLabel(QStringLiteral("Fields are computed with a far-field point-source model and the antennas' "
-                                  "radiation patterns. Inside the near-field regions of a source the results "
-                                  "are estimates only and must be confirmed by measurement."),
-                   this);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2 = Make<QLabel>(
+        this, QStringLiteral("Label2"), {240, 1290, 5280, 1350},
+        QStringLiteral("Fields are computed with a far-field point-source model and the antennas' "
+                       "radiation patterns. Inside the near-field regions of a source the results "
+                       "are estimates only and must be confirmed by measurement."));
     QFont noteFont = Label2->font();
     noteFont.setBold(true);
     Label2->setFont(noteFont);
@@ -138,17 +127,15 @@ frmAbout::frmAbout(AppState& state, QWidget* parent)
     Label2->setWordWrap(true);
     Label2->setFrameShape(QFrame::Box);
     Label2->setMargin(Twips(60));
-    placeTwips(Label2, 240, 1290, 5280, 1350);
 
-    auto* Picture1 = pictureLabel(this, "Picture1", curvePixmap(Twips(1800), Twips(450)));
-    placeTwips(Picture1, 240, 2880, 1800, 450);
-    auto* Picture2 = pictureLabel(this, "Picture2", scalePixmap(Twips(3240), Twips(150)));
-    placeTwips(Picture2, 2280, 3030, 3240, 150);
+    pictureLabel(this, QStringLiteral("Picture1"), {240, 2880, 1800, 450},
+                 curvePixmap(Twips(1800), Twips(450)));
+    pictureLabel(this, QStringLiteral("Picture2"), {2280, 3030, 3240, 150},
+                 scalePixmap(Twips(3240), Twips(150)));
 
-    lblDisclaimer = new QLabel(QStringLiteral("Waiting . . ."), this);
-    lblDisclaimer->setObjectName(QStringLiteral("lblDisclaimer"));
+    lblDisclaimer = Make<QLabel>(this, QStringLiteral("lblDisclaimer"), {240, 3480, 5280, 300},
+                                 QStringLiteral("Waiting . . ."));
     lblDisclaimer->setAlignment(Qt::AlignCenter);
-    placeTwips(lblDisclaimer, 240, 3480, 5280, 300);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

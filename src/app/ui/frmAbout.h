@@ -13,8 +13,8 @@ namespace ui {
 
 // The about box. It serves twice: as the splash that the start shows over the main window and that closes
 // itself after its interval, and as the about box of the main window's "About" item, which stays until the
-// user closes it. The box deletes itself when it closes (hold it in a QPointer); showing "About" while the
-// splash is up keeps the same window.
+// user closes it. The box deletes itself when it closes (hold it in a QPointer or a WindowRegistry); showing
+// "About" while the splash is up keeps the same window.
 class frmAbout : public QDialog {
     Q_OBJECT
 public:

@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -10,27 +9,13 @@
 #include "app/AppState.h"
 #include "app/ui/Form1.h"
 #include "support/TempWorkingDirectory.h"
+#include "support/ui/Screenshot.h"
 #include "support/ui/ScriptedUserDialogs.h"
 
 namespace vorlanta::ui {
 namespace {
 
-// Pictures of the main window for a person to look at: written to $VORLANTA_SCREENSHOT_DIR when set, else
-// to the current folder (the build's tests folder under CTest).
-QString screenshotPath(const QString& fileName) {
-    const QString folder = qEnvironmentVariable("VORLANTA_SCREENSHOT_DIR", QDir::currentPath());
-    QDir().mkpath(folder);
-    return QDir(folder).absoluteFilePath(fileName);
-}
-
-void save(QWidget& window, const QString& fileName) {
-    const QString path = screenshotPath(fileName);
-    const QPixmap picture = window.grab();
-    ASSERT_FALSE(picture.isNull());
-    ASSERT_TRUE(picture.save(path, "PNG")) << path.toStdString();
-    std::cout << "Screenshot: " << path.toStdString() << std::endl;
-}
-
+// Pictures of the main window for a person to look at.
 TEST(Form1Screenshot, MainWindowAtStart) {
     test::TempWorkingDirectory home;
     AppState state;
@@ -39,7 +24,7 @@ TEST(Form1Screenshot, MainWindowAtStart) {
     EXPECT_TRUE(form.Form_Load({}).isEmpty());
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    save(form, QStringLiteral("Form1-start.png"));
+    test::SaveScreenshot(form, QStringLiteral("Form1-start.png"));
 }
 
 // The three tabs as they stand once a project is open (inputs enabled), for a look at the layout.
@@ -52,13 +37,14 @@ TEST(Form1Screenshot, TabsWithInputsEnabled) {
     for (QWidget* control : form.findChildren<QWidget*>())
         control->setEnabled(true);
     for (const char* name : {"Frame5_1", "Frame8", "Frame9", "Frame10", "Frame11", "Check1_1"})
-        form.Control(QString::fromLatin1(name))->show();
-    form.SSTab1()->show();
+        form.findChild<QWidget*>(QString::fromLatin1(name))->show();
+    QTabWidget* tabs = form.Controls().SSTab1;
+    tabs->show();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     for (int tab = 0; tab < 3; ++tab) {
-        form.SSTab1()->setCurrentIndex(tab);
-        save(form, QStringLiteral("Form1-tab%1.png").arg(tab));
+        tabs->setCurrentIndex(tab);
+        test::SaveScreenshot(form, QStringLiteral("Form1-tab%1.png").arg(tab));
     }
 }
 

@@ -21,8 +21,13 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 #include <tuple>
 
 #include "app/AppState.h"
@@ -31,39 +36,41 @@
 #include "app/ui/Form4.h"
 #include "app/ui/frmAbout.h"
 #include "platform/Error.h"
+#include "platform/ui/Controls.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/ui/ScriptedUserDialogs.h"
 
 namespace vorlanta::ui {
 namespace {
 
-// Counts the calls of the recalculation and the redraw, which the tab switch and the ground-reflection
-// box make.
-class CountingForm1 : public Form1 {
+// Counts the calls of the main window's hooks (the recalculation and the redraw, which the tab switch and
+// the ground-reflection box make, the commands of later parts), answers the question before closing and
+// makes chosen hooks fail.
+class HookCounter : public Form1HookObserver {
 public:
-    using Form1::Form1;
-    void ObliczStrefy() override {
-        ++recalculations;
-        if (!failure.isEmpty())
+    void reached(std::string_view entryPoint) override {
+        ++calls[std::string(entryPoint)];
+        if (!failure.isEmpty() && failing.count(entryPoint))
             throw Error(failure);
     }
-    void RysujGeom() override { ++redraws; }
-    bool QueryUnload() override {
-        if (!failure.isEmpty())
-            throw Error(failure);
-        return allowClose;
+    bool mayClose() override { return allowClose; }
+    int count(std::string_view entryPoint) const {
+        const auto found = calls.find(entryPoint);
+        return found == calls.end() ? 0 : found->second;
     }
-    int recalculations = 0;
-    int redraws = 0;
+
+    std::map<std::string, int, std::less<>> calls;
     bool allowClose = true;
-    QString failure; // when set, the recalculation and the question before closing fail with it
+    QString failure; // when set, the hooks named in failing fail with it
+    std::set<std::string, std::less<>> failing{"ObliczStrefy", "QueryUnload"};
 };
 
 // A started main window: start-up in a fresh working folder, no project open.
 class Form1Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        form = std::make_unique<CountingForm1>(state, dialogs);
+        form = std::make_unique<Form1>(state, dialogs);
+        form->SetHookObserver(&hooks);
         problems = form->Form_Load({});
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -75,31 +82,66 @@ protected:
                 window->close();
     }
 
+    // A control of the main window by its name. Looked for in the window's client area only: the dialogs
+    // that the window owns have controls of the same names.
+    template <class W = QWidget> W* control(const QString& name) const {
+        if (W* found = form->centralWidget()->findChild<W*>(name))
+            return found;
+        throw std::runtime_error("no control named " + name.toStdString());
+    }
+    // A menu or a menu item by its name.
+    template <class M = QAction> M* menuEntry(const QString& name) const {
+        if (M* found = form->menuBar()->findChild<M*>(name))
+            return found;
+        throw std::runtime_error("no menu entry named " + name.toStdString());
+    }
+    QTabWidget* tabs() const { return control<QTabWidget>(QStringLiteral("SSTab1")); }
+
+    // Opens a menu of the menu bar and clicks one of its items, as the user does.
+    void chooseMenuItem(const QString& menuName, const QString& itemName) {
+        QMenuBar* bar = form->menuBar();
+        QMenu* menu = menuEntry<QMenu>(menuName);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menuEntry(itemName)).center());
+        ASSERT_FALSE(menu->isVisible());
+    }
+
     // The main window as a project would leave it: tabs shown, tab 1 captioned after a source.
     void selectSource(const QString& name) {
-        form->SSTab1()->show();
-        form->SSTab1()->setTabText(1, QStringLiteral("Source - ") + name);
+        tabs()->show();
+        tabs()->setTabText(1, QStringLiteral("Source - ") + name);
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
 
     void clickTab(int tab) {
-        QTabBar* bar = form->SSTab1()->tabBar();
+        QTabBar* bar = tabs()->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
         ASSERT_EQ(form->ShownTab(), tab);
+    }
+
+    // A window of the program's own besides the main window, registered as the program opens them.
+    std::unique_ptr<QWidget> openWindow(const QString& name) {
+        auto window = std::make_unique<QWidget>();
+        window->setObjectName(name);
+        form->Windows().add(name, *window);
+        window->show();
+        return window;
     }
 
     test::TempWorkingDirectory home;
     AppState state;
     test::ScriptedUserDialogs dialogs;
-    std::unique_ptr<CountingForm1> form;
+    HookCounter hooks;
+    std::unique_ptr<Form1> form;
     QStringList problems;
 };
 
 // Which tab of SSTab1 a control stands on; -1 outside the tabs.
 int TabOf(Form1& form, const QWidget* control) {
     for (const QWidget* w = control->parentWidget(); w; w = w->parentWidget()) {
-        const int index = form.SSTab1()->indexOf(const_cast<QWidget*>(w));
+        const int index = form.Controls().SSTab1->indexOf(const_cast<QWidget*>(w));
         if (index >= 0)
             return index;
     }
@@ -248,14 +290,18 @@ std::vector<ControlCase> WindowBoxes() {
 
 TEST_F(Form1Test, EveryControlStandsWhereItBelongsInItsStartState) {
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
-    const QStringList& names = form->ControlNames();
+    // Every control and menu by name; the toolkit's own parts of controls carry names with "qt_".
+    QStringList names;
+    for (const QObject* object : form->findChildren<QObject*>())
+        if (!object->objectName().isEmpty() && !object->objectName().startsWith(QStringLiteral("qt_")))
+            names << object->objectName();
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << "a name is used twice";
     std::vector<ControlCase> cases = WindowControls();
     const std::vector<ControlCase> boxes = WindowBoxes();
     cases.insert(cases.end(), boxes.begin(), boxes.end());
     for (const ControlCase& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        QWidget* control = form->Control(c.name);
+        QWidget* control = form->centralWidget()->findChild<QWidget*>(c.name);
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->objectName(), c.name);
         EXPECT_STREQ(control->metaObject()->className(), c.kind);
@@ -266,19 +312,135 @@ TEST_F(Form1Test, EveryControlStandsWhereItBelongsInItsStartState) {
         EXPECT_EQ(IsVisibleProperty(control), c.visible);
         EXPECT_EQ(control->isEnabled(), c.enabled);
         if (!c.frame.isEmpty()) {
-            const QWidget* frame = form->Control(c.frame);
+            const QWidget* frame = form->centralWidget()->findChild<QWidget*>(c.frame);
             ASSERT_NE(frame, nullptr);
             EXPECT_TRUE(frame->isAncestorOf(control)) << "not inside " << c.frame.toStdString();
         }
     }
 }
 
+// The controls that the window's code holds are the controls of their names, every one of them there.
+TEST_F(Form1Test, TheControlsTheCodeHoldsAreTheOnesOfTheirNames) {
+    using C = Form1Controls;
+    const C& c = form->Controls();
+    std::vector<std::pair<const QObject*, QString>> held; // a control and the name it must carry
+    auto copies = [&](const auto& array, const char* base) {
+        for (std::size_t k = 0; k < array.size(); ++k)
+            held.emplace_back(array[k], ControlName(QString::fromLatin1(base), static_cast<int>(k)));
+    };
+    const std::pair<C::Boxes<2> C::*, const char*> twoCopies[] = {
+        {&C::Text1, "Text1"},   {&C::Text2, "Text2"},   {&C::Text3, "Text3"},   {&C::Text4, "Text4"},
+        {&C::Text5, "Text5"},   {&C::Text30, "Text30"}, {&C::Text6, "Text6"},   {&C::Text39, "Text39"},
+        {&C::Text7, "Text7"},   {&C::Text8, "Text8"},   {&C::Text9, "Text9"},   {&C::Text10, "Text10"},
+        {&C::Text11, "Text11"}, {&C::Text17, "Text17"}, {&C::Text18, "Text18"}, {&C::Text28, "Text28"},
+        {&C::Text31, "Text31"}, {&C::Text33, "Text33"}, {&C::Text32, "Text32"}, {&C::Text34, "Text34"},
+        {&C::Text19, "Text19"}, {&C::Text20, "Text20"}, {&C::Text35, "Text35"}, {&C::Text36, "Text36"},
+        {&C::Text37, "Text37"}, {&C::Text38, "Text38"}, {&C::Text40, "Text40"}, {&C::Text41, "Text41"},
+        {&C::Text42, "Text42"}, {&C::Text43, "Text43"}, {&C::Text22, "Text22"}, {&C::Text23, "Text23"},
+        {&C::Text24, "Text24"}, {&C::Text58, "Text58"}, {&C::Text26, "Text26"}, {&C::Text59, "Text59"},
+        {&C::Text25, "Text25"},
+    };
+    for (const auto& [array, base] : twoCopies)
+        copies(c.*array, base);
+    const std::pair<C::Boxes<3> C::*, const char*> threeCopies[] = {
+        {&C::Text12, "Text12"}, {&C::Text13, "Text13"}, {&C::Text14, "Text14"},
+        {&C::Text15, "Text15"}, {&C::Text16, "Text16"}, {&C::Text51, "Text51"},
+    };
+    for (const auto& [array, base] : threeCopies)
+        copies(c.*array, base);
+    copies(c.Combo1, "Combo1");
+    copies(c.Check1, "Check1");
+    copies(c.Frame5, "Frame5");
+    copies(c.Frame4, "Frame4");
+    copies(c.Frame7, "Frame7");
+    copies(c.Label20, "Label20");
+    const std::pair<const QObject*, const char*> singles[] = {
+        {c.SSTab1, "SSTab1"},
+        {c.DBGrid1, "DBGrid1"},
+        {c.DBGrid2, "DBGrid2"},
+        {c.DBGrid3, "DBGrid3"},
+        {c.Picture1, "Picture1"},
+        {c.ProgressBar1, "ProgressBar1"},
+        {c.ProgressBar2, "ProgressBar2"},
+        {c.Text61, "Text61"},
+        {c.Text29, "Text29"},
+        {c.Text53, "Text53"},
+        {c.Text48, "Text48"},
+        {c.Text49, "Text49"},
+        {c.Text50, "Text50"},
+        {c.Text47, "Text47"},
+        {c.Text21, "Text21"},
+        {c.Text54, "Text54"},
+        {c.Text55, "Text55"},
+        {c.Text56, "Text56"},
+        {c.Text44, "Text44"},
+        {c.Text45, "Text45"},
+        {c.Text46, "Text46"},
+        {c.Frame1, "Frame1"},
+        {c.Frame2, "Frame2"},
+        {c.Frame3, "Frame3"},
+        {c.Frame6, "Frame6"},
+        {c.Frame8, "Frame8"},
+        {c.Frame9, "Frame9"},
+        {c.Frame10, "Frame10"},
+        {c.Frame11, "Frame11"},
+        {c.Frame12, "Frame12"},
+        {c.Frame13, "Frame13"},
+        {c.Frame14, "Frame14"},
+        {c.Label126, "Label126"},
+        {c.Command1, "Command1"},
+        {c.Command14, "Command14"},
+        {c.Command2, "Command2"},
+        {c.Command13, "Command13"},
+        {c.Command15, "Command15"},
+        {c.Command12, "Command12"},
+        {c.Command3, "Command3"},
+        {c.eFile, "eFile"},
+        {c.eNew, "eNew"},
+        {c.eOpen, "eOpen"},
+        {c.eSave, "eSave"},
+        {c.eCopy, "eCopy"},
+        {c.mnuImportVRP, "mnuImportVRP"},
+        {c.mnuKathrein, "mnuKathrein"},
+        {c.mnuAndrew, "mnuAndrew"},
+        {c.mnuRFS, "mnuRFS"},
+        {c.eOperating, "eOperating"},
+        {c.eAddSystem, "eAddSystem"},
+        {c.eDeleteSystem, "eDeleteSystem"},
+        {c.eCopySource, "eCopySource"},
+        {c.ePrintSystem, "ePrintSystem"},
+        {c.ePrint1, "ePrint1"},
+        {c.eprint2, "eprint2"},
+        {c.mnuChart, "mnuChart"},
+        {c.exposure_limits, "exposure_limits"},
+        {c.UserDefinedLimits, "UserDefinedLimits"},
+        {c.Sim_exp, "Sim_exp"},
+        {c.nmuSimExpPub, "nmuSimExpPub"},
+        {c.nmuSimExpOcc, "nmuSimExpOcc"},
+        {c.nmuSimExpGrid, "nmuSimExpGrid"},
+        {c.mnuCalc, "mnuCalc"},
+        {c.mnuCalcLine, "mnuCalcLine"},
+        {c.mnuCalcGrid, "mnuCalcGrid"},
+        {c.mnuTools, "mnuTools"},
+        {c.mnuOptions, "mnuOptions"},
+        {c.eAbout, "eAbout"},
+    };
+    for (const auto& [object, name] : singles)
+        held.emplace_back(object, QString::fromLatin1(name));
+
+    for (const auto& [object, name] : held) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->objectName(), name);
+        EXPECT_EQ(form->findChild<QObject*>(name), object);
+    }
+}
+
 TEST_F(Form1Test, TabsKeepTheirCaptionsAndTheDataControlsStartUnbound) {
-    QTabWidget* tabs = form->SSTab1();
-    ASSERT_EQ(tabs->count(), 3);
-    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Radiation sources"));
-    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Selected source"));
-    EXPECT_EQ(tabs->tabText(2), QStringLiteral("&Antenna orientation"));
+    ASSERT_EQ(tabs()->count(), 3);
+    EXPECT_EQ(tabs()->tabText(0), QStringLiteral("Radiation sources"));
+    EXPECT_EQ(tabs()->tabText(1), QStringLiteral("Selected source"));
+    EXPECT_EQ(tabs()->tabText(2), QStringLiteral("&Antenna orientation"));
     EXPECT_EQ(form->ShownTab(), 0);
     for (const DataControl* data : {&form->Data1, &form->Data3, &form->HRP_VRP_header, &form->HRP_VRP}) {
         EXPECT_FALSE(data->IsBound());
@@ -288,15 +450,16 @@ TEST_F(Form1Test, TabsKeepTheirCaptionsAndTheDataControlsStartUnbound) {
     EXPECT_EQ(form->pos(), QPoint(0, 0));
     // The type-of-service list of copy 0, in its order; the mirror has none.
     QStringList items;
-    for (int i = 0; i < form->Combo1(0)->count(); ++i)
-        items << form->Combo1(0)->itemText(i);
+    QComboBox* service = control<QComboBox>(QStringLiteral("Combo1_0"));
+    for (int i = 0; i < service->count(); ++i)
+        items << service->itemText(i);
     EXPECT_EQ(items, (QStringList{"FM", "TV PAL", "TV NTSC", "TV SECAM", "AM", "DRM", "CDMA", "DECT", "GSM",
                                   "DVB-T", "T-DAB"}));
-    EXPECT_EQ(form->Combo1(1)->count(), 0);
+    EXPECT_EQ(control<QComboBox>(QStringLiteral("Combo1_1"))->count(), 0);
     // Fixed sizes of the layout.
-    EXPECT_EQ(form->Picture1()->size(), QSize(647, 593)); // 9700 x 8895 twips
-    EXPECT_EQ(form->Control(QStringLiteral("Frame12"))->geometry(), QRect(482, 21, 337, 380));
-    EXPECT_EQ(form->Control(QStringLiteral("Frame13"))->geometry(), QRect(482, 21, 337, 380));
+    EXPECT_EQ(control(QStringLiteral("Picture1"))->size(), QSize(647, 593)); // 9700 x 8895 twips
+    EXPECT_EQ(control(QStringLiteral("Frame12"))->geometry(), QRect(482, 21, 337, 380));
+    EXPECT_EQ(control(QStringLiteral("Frame13"))->geometry(), QRect(482, 21, 337, 380));
 }
 
 struct MenuCase {
@@ -342,18 +505,18 @@ TEST_F(Form1Test, MenusCarryEveryItemInOrderWithTheSourceAndPrintCommandsDisable
     for (std::size_t m = 0; m < menus.size(); ++m) {
         const MenuCase& c = menus[m];
         SCOPED_TRACE(c.menu);
-        QMenu* menu = form->Menu(QString::fromLatin1(c.menu));
+        QMenu* menu = menuEntry<QMenu>(QString::fromLatin1(c.menu));
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(bar[m], menu->menuAction());
         EXPECT_EQ(menu->title(), QString::fromLatin1(c.caption));
-        EXPECT_EQ(form->MenuItem(QString::fromLatin1(c.menu))->isEnabled(), c.enabled);
+        EXPECT_EQ(menu->menuAction()->isEnabled(), c.enabled);
         const QList<QAction*> items = menu->actions();
         ASSERT_EQ(items.size(), static_cast<qsizetype>(c.items.size()));
         for (std::size_t i = 0; i < c.items.size(); ++i) {
             const auto [name, caption] = c.items[i];
             SCOPED_TRACE(name);
             EXPECT_EQ(items[i]->objectName(), QString::fromLatin1(name));
-            EXPECT_EQ(items[i], form->MenuItem(QString::fromLatin1(name)));
+            EXPECT_EQ(items[i], menuEntry(QString::fromLatin1(name)));
             EXPECT_EQ(items[i]->text(), QString::fromLatin1(caption));
             const bool disabledAtStart = QString::fromLatin1(name) == QStringLiteral("eAddSystem") ||
                                          QString::fromLatin1(name) == QStringLiteral("eDeleteSystem");
@@ -399,66 +562,67 @@ TEST(Form1Title, FollowsTheCommandLine) {
 }
 
 TEST_F(Form1Test, TabsBeforeAnySourceIsSelectedChangeOnlyTheTabInView) {
-    form->SSTab1()->show();
+    tabs()->show();
     form->Data3.DatabaseName = QStringLiteral("bound");
     for (int tab : {1, 2, 0, 1, 0}) {
         clickTab(tab);
         int previous = tab;
         form->SSTab1_Click(previous);
     }
-    EXPECT_EQ(form->recalculations, 0);
-    EXPECT_EQ(form->redraws, 0);
+    EXPECT_EQ(hooks.count("ObliczStrefy"), 0);
+    EXPECT_EQ(hooks.count("RysujGeom"), 0);
     EXPECT_TRUE(form->Data3.IsBound()); // nothing released either
-    EXPECT_TRUE(IsVisibleProperty(form->Command(13)));
-    EXPECT_FALSE(IsVisibleProperty(form->Frame(5, 1)));
+    EXPECT_TRUE(IsVisibleProperty(control(QStringLiteral("Command13"))));
+    EXPECT_FALSE(IsVisibleProperty(control(QStringLiteral("Frame5_1"))));
 }
 
 TEST_F(Form1Test, TabSwitchWithASourceButNoLineRows) {
     selectSource(QStringLiteral("FM 1"));
-    form->Frame(4, 1)->show();
-    form->Frame(7, 1)->show();
+    control(QStringLiteral("Frame4_1"))->show();
+    control(QStringLiteral("Frame7_1"))->show();
 
     clickTab(1);
-    EXPECT_EQ(form->recalculations, 1);
-    EXPECT_EQ(form->redraws, 0);
+    EXPECT_EQ(hooks.count("ObliczStrefy"), 1);
+    EXPECT_EQ(hooks.count("RysujGeom"), 0);
     EXPECT_FALSE(form->Data3.IsBound());
     for (const char* name : {"Frame5_1", "Frame8", "Frame9", "Frame10", "Frame11", "Check1_1", "Command13",
                              "Command15", "Frame4_1", "Frame7_1"})
-        EXPECT_FALSE(IsVisibleProperty(form->Control(QString::fromLatin1(name)))) << name;
-    EXPECT_TRUE(form->Command(2)->isVisible()); // the grid and "Show all charts" stay
-    EXPECT_TRUE(form->DBGrid2()->isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), form->DBGrid2());
+        EXPECT_FALSE(IsVisibleProperty(control(QString::fromLatin1(name)))) << name;
+    EXPECT_TRUE(control(QStringLiteral("Command2"))->isVisible()); // the grid and "Show all charts" stay
+    EXPECT_TRUE(control(QStringLiteral("DBGrid2"))->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), control(QStringLiteral("DBGrid2")));
 
     // Leaving tab 1 for tab 2 releases the line rows, recalculates twice and redraws.
     form->Data3.DatabaseName = QStringLiteral("working copy");
     clickTab(2);
     EXPECT_FALSE(form->Data3.IsBound());
-    EXPECT_EQ(form->recalculations, 3);
-    EXPECT_EQ(form->redraws, 1);
-    EXPECT_EQ(QApplication::focusWidget(), form->DBGrid3());
+    EXPECT_EQ(hooks.count("ObliczStrefy"), 3);
+    EXPECT_EQ(hooks.count("RysujGeom"), 1);
+    EXPECT_EQ(QApplication::focusWidget(), control(QStringLiteral("DBGrid3")));
 
     // Tab 0 after tab 2 leaves Data3 alone (only tab 1 holds it) and recalculates once.
     form->Data3.DatabaseName = QStringLiteral("working copy");
     clickTab(0);
     EXPECT_TRUE(form->Data3.IsBound());
-    EXPECT_EQ(form->recalculations, 4);
-    EXPECT_EQ(form->redraws, 1);
-    EXPECT_EQ(QApplication::focusWidget(), form->DBGrid1());
+    EXPECT_EQ(hooks.count("ObliczStrefy"), 4);
+    EXPECT_EQ(hooks.count("RysujGeom"), 1);
+    EXPECT_EQ(QApplication::focusWidget(), control(QStringLiteral("DBGrid1")));
 
     // Called with the tab in view, it rebuilds that tab.
     int previous = 0;
     form->SSTab1_Click(previous);
-    EXPECT_EQ(form->recalculations, 5);
+    EXPECT_EQ(hooks.count("ObliczStrefy"), 5);
 }
 
 TEST_F(Form1Test, GroundReflectionMirrorFollowsCopy0OnlyFromTab0) {
     selectSource(QStringLiteral("FM 1"));
-    form->Check1(0)->setEnabled(true);
-    QCheckBox* mirror = form->Check1(1);
+    QCheckBox* ground = control<QCheckBox>(QStringLiteral("Check1_0"));
+    ground->setEnabled(true);
+    QCheckBox* mirror = control<QCheckBox>(QStringLiteral("Check1_1"));
     mirror->show();
 
-    QTest::mouseClick(form->Check1(0), Qt::LeftButton);
-    EXPECT_TRUE(form->Check1(0)->isChecked());
+    QTest::mouseClick(ground, Qt::LeftButton);
+    EXPECT_TRUE(ground->isChecked());
     EXPECT_TRUE(mirror->isChecked());
 
     // On tab 1 a click on the mirror toggles only its own tick.
@@ -466,7 +630,7 @@ TEST_F(Form1Test, GroundReflectionMirrorFollowsCopy0OnlyFromTab0) {
     mirror->show();
     QTest::mouseClick(mirror, Qt::LeftButton);
     EXPECT_FALSE(mirror->isChecked());
-    EXPECT_TRUE(form->Check1(0)->isChecked());
+    EXPECT_TRUE(ground->isChecked());
 
     // Copy 0 clicked while another tab is in view does nothing.
     clickTab(2);
@@ -476,15 +640,15 @@ TEST_F(Form1Test, GroundReflectionMirrorFollowsCopy0OnlyFromTab0) {
     // The next click of copy 0 on tab 0 sets the mirror to copy 0's state again.
     clickTab(0);
     mirror->setChecked(true);
-    QTest::mouseClick(form->Check1(0), Qt::LeftButton);
-    EXPECT_FALSE(form->Check1(0)->isChecked());
+    QTest::mouseClick(ground, Qt::LeftButton);
+    EXPECT_FALSE(ground->isChecked());
     EXPECT_FALSE(mirror->isChecked());
 }
 
 TEST_F(Form1Test, TypeOfServiceTakesAnyTextAndEnterMovesToTheTransmitterPower) {
     selectSource(QStringLiteral("FM 1"));
-    QComboBox* combo = form->Combo1(0);
-    QLineEdit* power = form->Text(1, 0);
+    QComboBox* combo = control<QComboBox>(QStringLiteral("Combo1_0"));
+    QLineEdit* power = control<QLineEdit>(QStringLiteral("Text1_0"));
     combo->setEnabled(true);
     power->setEnabled(true);
     power->setText(QStringLiteral("12.5"));
@@ -497,7 +661,7 @@ TEST_F(Form1Test, TypeOfServiceTakesAnyTextAndEnterMovesToTheTransmitterPower) {
     EXPECT_EQ(combo->count(), 11);                                  // and is not added to the list
     EXPECT_EQ(QApplication::focusWidget(), power);
     EXPECT_EQ(power->selectedText(), QStringLiteral("12.5"));
-    EXPECT_EQ(form->recalculations, 1); // leaving the box recalculates
+    EXPECT_EQ(hooks.count("ObliczStrefy"), 1); // leaving the box recalculates
 
     // TypeSystem holds 25 characters; the box keeps no more.
     combo->setFocus(Qt::MouseFocusReason);
@@ -507,9 +671,9 @@ TEST_F(Form1Test, TypeOfServiceTakesAnyTextAndEnterMovesToTheTransmitterPower) {
 
     // The mirror on tab 1 passes the focus to the line-results grid.
     clickTab(1);
-    form->Frame(5, 1)->show();
-    form->Combo1(1)->setFocus(Qt::MouseFocusReason);
-    EXPECT_EQ(QApplication::focusWidget(), form->DBGrid2());
+    control(QStringLiteral("Frame5_1"))->show();
+    control(QStringLiteral("Combo1_1"))->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(QApplication::focusWidget(), control(QStringLiteral("DBGrid2")));
 }
 
 TEST_F(Form1Test, MenuCommandsWithoutAProjectDoNothing) {
@@ -517,23 +681,95 @@ TEST_F(Form1Test, MenuCommandsWithoutAProjectDoNothing) {
     for (const char* name : {"eNew", "eOpen", "eSave", "eCopy", "mnuImportVRP", "mnuKathrein", "mnuAndrew",
                              "mnuRFS", "eCopySource", "exposure_limits", "UserDefinedLimits", "nmuSimExpPub",
                              "nmuSimExpOcc", "nmuSimExpGrid", "mnuCalcLine", "mnuCalcGrid"})
-        form->MenuItem(QString::fromLatin1(name))->trigger();
+        menuEntry(QString::fromLatin1(name))->trigger();
     for (int number : {1, 14, 2, 13, 15, 12, 3})
-        form->Command(number)->click();
+        control<QPushButton>(QStringLiteral("Command%1").arg(number))->click();
     QApplication::processEvents();
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore.size());
-    EXPECT_EQ(form->recalculations, 0);
+    EXPECT_EQ(hooks.count("ObliczStrefy"), 0);
+}
+
+// Which entry point each menu item and button reaches: a wrong connection would start another command.
+TEST_F(Form1Test, EveryMenuItemAndButtonReachesItsOwnEntryPoint) {
+    struct Case {
+        const char* control;
+        const char* entryPoint;
+        bool isButton = false;
+    };
+    const Case cases[] = {
+        {"eNew", "eNew_Click"},
+        {"eOpen", "eOpen_Click"},
+        {"eSave", "eSave_Click"},
+        {"eCopy", "eCopy_Click"},
+        {"mnuImportVRP", "mnuImportVRP_Click"},
+        {"mnuKathrein", "mnuKathrein_Click"},
+        {"mnuAndrew", "mnuAndrew_Click"},
+        {"mnuRFS", "mnuRFS_Click"},
+        {"eAddSystem", "eAddSystem_Click"},
+        {"eDeleteSystem", "eDeleteSystem_Click"},
+        {"eCopySource", "eCopySource_Click"},
+        {"ePrint1", "ePrint1_Click"},
+        {"eprint2", "eprint2_Click"},
+        {"exposure_limits", "exposure_limits_Click"},
+        {"UserDefinedLimits", "UserDefinedLimits_Click"},
+        {"nmuSimExpPub", "nmuSimExpPub_Click"},
+        {"nmuSimExpOcc", "nmuSimExpOcc_Click"},
+        {"nmuSimExpGrid", "nmuSimExpGrid_Click"},
+        {"mnuCalcLine", "mnuCalcLine_Click"},
+        {"mnuCalcGrid", "mnuCalcGrid_Click"},
+        {"Command1", "Command1_Click", true},
+        {"Command14", "Command14_Click", true},
+        {"Command2", "Command2_Click", true},
+        {"Command13", "Command13_Click", true},
+        {"Command15", "Command15_Click", true},
+        {"Command12", "Command12_Click", true},
+        {"Command3", "Command3_Click", true},
+    };
+    // As a project leaves them: every command enabled.
+    for (QAction* action : form->menuBar()->findChildren<QAction*>())
+        action->setEnabled(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        hooks.calls.clear();
+        if (c.isButton)
+            control<QPushButton>(QString::fromLatin1(c.control))->click();
+        else
+            menuEntry(QString::fromLatin1(c.control))->trigger();
+        EXPECT_EQ(hooks.calls, (std::map<std::string, int, std::less<>>{{c.entryPoint, 1}}));
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(Form1Test, AFailingMenuCommandIsShownAndTheWindowGoesOn) {
+    hooks.failing = {"eNew_Click"};
+    hooks.failure = QStringLiteral("The working copy could not be made.");
+    dialogs.push(UserDialogs::Answer::Ok);
+    chooseMenuItem(QStringLiteral("eFile"), QStringLiteral("eNew"));
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Error - The working copy could not be made.")});
+    EXPECT_EQ(hooks.count("eNew_Click"), 1);
+
+    // The menus, the tabs and the commands answer as before.
+    hooks.failure.clear();
+    chooseMenuItem(QStringLiteral("eFile"), QStringLiteral("eNew"));
+    EXPECT_EQ(hooks.count("eNew_Click"), 2);
+    selectSource(QStringLiteral("FM 1"));
+    clickTab(2);
+    EXPECT_EQ(hooks.count("RysujGeom"), 1);
+    chooseMenuItem(QStringLiteral("mnuTools"), QStringLiteral("mnuOptions"));
+    ASSERT_NE(form->OptionsDialog(), nullptr);
+    EXPECT_TRUE(form->OptionsDialog()->isVisible());
+    EXPECT_EQ(dialogs.messages().size(), 1);
 }
 
 TEST_F(Form1Test, OptionsAndAboutOpenOneWindowEach) {
-    form->MenuItem(QStringLiteral("mnuOptions"))->trigger();
+    menuEntry(QStringLiteral("mnuOptions"))->trigger();
     Form4* options = form->OptionsDialog();
     ASSERT_NE(options, nullptr);
     EXPECT_EQ(options->objectName(), QStringLiteral("Form4"));
     EXPECT_TRUE(options->isVisible());
     EXPECT_FALSE(options->isModal());
-    form->MenuItem(QStringLiteral("mnuOptions"))->trigger();
+    menuEntry(QStringLiteral("mnuOptions"))->trigger();
     EXPECT_EQ(form->OptionsDialog(), options);
 
     // "About" while the splash is up keeps the same box.
@@ -541,30 +777,55 @@ TEST_F(Form1Test, OptionsAndAboutOpenOneWindowEach) {
     frmAbout* splash = form->AboutBox();
     ASSERT_NE(splash, nullptr);
     EXPECT_TRUE(splash->isVisible());
-    form->MenuItem(QStringLiteral("eAbout"))->trigger();
+    menuEntry(QStringLiteral("eAbout"))->trigger();
     EXPECT_EQ(form->AboutBox(), splash);
     EXPECT_TRUE(splash->isVisible());
     EXPECT_FALSE(splash->timer()->isActive());
 }
 
+// Both delete themselves as they close; choosing them again loads them anew.
+TEST_F(Form1Test, ClosedOptionsAndAboutAreLoadedAnew) {
+    menuEntry(QStringLiteral("mnuOptions"))->trigger();
+    QPointer<Form4> options = form->OptionsDialog();
+    ASSERT_FALSE(options.isNull());
+    options->close();
+    EXPECT_EQ(form->OptionsDialog(), nullptr);
+    menuEntry(QStringLiteral("mnuOptions"))->trigger();
+    ASSERT_NE(form->OptionsDialog(), nullptr);
+    EXPECT_NE(form->OptionsDialog(), options.data());
+    EXPECT_TRUE(form->OptionsDialog()->isVisible());
+
+    menuEntry(QStringLiteral("eAbout"))->trigger();
+    QPointer<frmAbout> about = form->AboutBox();
+    ASSERT_FALSE(about.isNull());
+    about->close();
+    EXPECT_EQ(form->AboutBox(), nullptr);
+    menuEntry(QStringLiteral("eAbout"))->trigger();
+    frmAbout* again = form->AboutBox();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, about.data());
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_EQ(again->findChild<QLabel*>(QStringLiteral("lblTitle"))->text(), QStringLiteral("Vorlanta"));
+    EXPECT_EQ(again->findChild<QLabel*>(QStringLiteral("lblVersion"))->text(),
+              QStringLiteral("Version 3.0.3"));
+    EXPECT_FALSE(again->findChild<QLabel*>(QStringLiteral("lblDisclaimer"))->isVisible());
+}
+
 TEST_F(Form1Test, ClosingTheMainWindowClosesEveryWindowAndQuits) {
     std::vector<std::unique_ptr<QWidget>> others;
-    for (const char* name : {"Form2", "Form3", "Form10"}) {
-        others.push_back(std::make_unique<QWidget>());
-        others.back()->setObjectName(QString::fromLatin1(name));
-        others.back()->show();
-    }
-    form->MenuItem(QStringLiteral("mnuOptions"))->trigger();
+    for (const char* name : {"Form2", "Form3", "Form10"})
+        others.push_back(openWindow(QString::fromLatin1(name)));
+    menuEntry(QStringLiteral("mnuOptions"))->trigger();
     form->ShowSplash(60000);
     QPointer<Form4> options = form->OptionsDialog();
     QPointer<frmAbout> about = form->AboutBox();
 
     // "Save changes?" answered Cancel keeps everything open.
-    form->allowClose = false;
+    hooks.allowClose = false;
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(others[0]->isVisible());
-    form->allowClose = true;
+    hooks.allowClose = true;
 
     // The other windows close with the main window at once.
     EXPECT_TRUE(form->close());
@@ -591,7 +852,7 @@ TEST_F(Form1Test, ClosingTheMainWindowClosesEveryWindowAndQuits) {
 
 TEST_F(Form1Test, FailuresInHandlersAreShownAndNeverReachTheEventLoop) {
     selectSource(QStringLiteral("FM 1"));
-    form->failure = QStringLiteral("The working copy could not be read.");
+    hooks.failure = QStringLiteral("The working copy could not be read.");
     const QString shown = QStringLiteral("Error - The working copy could not be read.");
 
     // The tab switch recalculates.
@@ -600,29 +861,27 @@ TEST_F(Form1Test, FailuresInHandlersAreShownAndNeverReachTheEventLoop) {
     EXPECT_EQ(dialogs.messages(), QStringList{shown});
 
     // Leaving the type-of-service box recalculates.
-    form->failure.clear();
+    hooks.failure.clear();
     clickTab(0);
-    form->failure = QStringLiteral("The working copy could not be read.");
+    hooks.failure = QStringLiteral("The working copy could not be read.");
     dialogs.clear();
-    QComboBox* combo = form->Combo1(0);
+    QComboBox* combo = control<QComboBox>(QStringLiteral("Combo1_0"));
     combo->setEnabled(true);
     combo->setFocus(Qt::MouseFocusReason);
     ASSERT_TRUE(combo->hasFocus());
     dialogs.push(UserDialogs::Answer::Ok);
-    form->DBGrid1()->setFocus(Qt::MouseFocusReason);
+    control(QStringLiteral("DBGrid1"))->setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(dialogs.messages(), QStringList{shown});
 
     // A failed question before closing keeps every window open.
-    auto other = std::make_unique<QWidget>();
-    other->setObjectName(QStringLiteral("Form2"));
-    other->show();
+    const std::unique_ptr<QWidget> other = openWindow(QStringLiteral("Form2"));
     dialogs.clear();
     dialogs.push(UserDialogs::Answer::Ok);
     EXPECT_FALSE(form->close());
     EXPECT_EQ(dialogs.messages(), QStringList{shown});
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(other->isVisible());
-    form->failure.clear();
+    hooks.failure.clear();
 }
 
 // A window whose closing takes another window with it at once (a window it owns).
@@ -643,14 +902,11 @@ TEST_F(Form1Test, ClosingCopesWithWindowsThatTakeOthersWithThem) {
         form->show();
         auto owner = std::make_unique<OwningWindow>();
         owner->setObjectName(QString::fromLatin1(first));
-        owner->owned = std::make_unique<QWidget>();
-        owner->owned->setObjectName(QStringLiteral("Form3"));
+        owner->owned = openWindow(QStringLiteral("Form3"));
         QPointer<QWidget> owned = owner->owned.get();
-        owner->owned->show();
+        form->Windows().add(owner->objectName(), *owner);
         owner->show();
-        auto last = std::make_unique<QWidget>();
-        last->setObjectName(QStringLiteral("Form11"));
-        last->show();
+        const std::unique_ptr<QWidget> last = openWindow(QStringLiteral("Form11"));
         EXPECT_TRUE(form->close());
         EXPECT_TRUE(owned.isNull());
         EXPECT_FALSE(owner->isVisible());
@@ -662,20 +918,20 @@ TEST_F(Form1Test, LineResultsGridShowsOnlyDistanceAndPowerDensity) {
     for (const auto& [fields, distance, density] : {std::tuple{15, 4, 9}, std::tuple{30, 17, 22}}) {
         SCOPED_TRACE(fields);
         QStandardItemModel rows(3, fields);
-        form->DBGrid2()->setModel(&rows);
+        auto* grid = control<QTableView>(QStringLiteral("DBGrid2"));
+        grid->setModel(&rows);
         form->LayOutLineResultsGrid(fields);
         for (int column = 0; column < fields; ++column)
-            EXPECT_EQ(form->DBGrid2()->isColumnHidden(column), column != distance && column != density)
-                << column;
+            EXPECT_EQ(grid->isColumnHidden(column), column != distance && column != density) << column;
         EXPECT_EQ(rows.headerData(distance, Qt::Horizontal).toString(),
                   QStringLiteral("Horizontal distance [m]"));
         EXPECT_EQ(rows.headerData(density, Qt::Horizontal).toString(),
                   QStringLiteral("Power density [mW/m2]"));
-        EXPECT_EQ(form->DBGrid2()->columnWidth(distance), 53); // 800 twips
-        EXPECT_EQ(form->DBGrid2()->columnWidth(density), 77);  // 1150 twips
-        EXPECT_GE(form->DBGrid2()->horizontalHeader()->height(),
-                  3 * form->DBGrid2()->horizontalHeader()->fontMetrics().lineSpacing());
-        form->DBGrid2()->setModel(nullptr);
+        EXPECT_EQ(grid->columnWidth(distance), 53); // 800 twips
+        EXPECT_EQ(grid->columnWidth(density), 77);  // 1150 twips
+        EXPECT_GE(grid->horizontalHeader()->height(),
+                  3 * grid->horizontalHeader()->fontMetrics().lineSpacing());
+        grid->setModel(nullptr);
     }
 }
 

@@ -185,6 +185,36 @@ TEST_F(Form4Test, EnterChainStoresOnceAndCloses) {
     EXPECT_TRUE(closed());
 }
 
+// Enter in the code box moves on to OK; leaving the box tells of a refused code, and here that message box
+// fails itself.
+TEST_F(Form4Test, AFailureWhileAKeyIsHandledIsShownAndTheDialogGoesOn) {
+    open();
+    text2->setFocus();
+    text2->clear();
+    QTest::keyClicks(text2, "300");
+    dialogs.push(test::ScriptedUserDialogs::Fail{QStringLiteral("The message could not be shown.")});
+    dialogs.push(Answer::Ok);
+    QTest::keyClick(text2, Qt::Key_Return);
+    ASSERT_EQ(dialogs.messages().size(), 2);
+    EXPECT_TRUE(dialogs.messages()[0].contains(QStringLiteral("1 to 255")));
+    EXPECT_EQ(dialogs.messages()[1], QStringLiteral("Error - The message could not be shown."));
+    EXPECT_EQ(dialogs.shown()[1].title, QStringLiteral("Options"));
+    EXPECT_EQ(state.CsvSeparatorCode, 59);
+    EXPECT_EQ(text2->text(), QStringLiteral("59"));
+    EXPECT_TRUE(ok->hasFocus());
+
+    // The boxes and OK work on.
+    enterCode(QStringLiteral("124"));
+    EXPECT_EQ(state.CsvSeparatorCode, 124);
+    EXPECT_EQ(text1->text(), QStringLiteral("|"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QByteArray expected = test::FirstStartSettingsFile();
+    expected[kSeparatorOffset] = '|';
+    EXPECT_EQ(ReadBytes(ini()), expected + "\r\n");
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(dialogs.messages().size(), 2);
+}
+
 TEST_F(Form4Test, ClosingWithoutOkKeepsTheChoiceInMemoryOnly) {
     open();
     QTest::keyClick(text1, ',');

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Error.h"
+
 namespace vorlanta::test {
 
 ScriptedUserDialogs::~ScriptedUserDialogs() {
@@ -26,6 +28,8 @@ std::optional<ScriptedUserDialogs::Reply> ScriptedUserDialogs::next(Shown::Kind 
     std::optional<Reply> reply{std::in_place, Cancel{}};
     std::swap(*reply, replies_.front());
     replies_.pop_front();
+    if (const auto* failure = std::get_if<Fail>(&*reply))
+        throw Error(failure->description);
     return reply;
 }
 

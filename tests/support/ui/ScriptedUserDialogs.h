@@ -19,9 +19,14 @@ public:
         QString text; // message text, prompt or dialog title
         QString title;
     };
-    // One scripted answer: a button, a text (input box / file path), a colour, or a cancel.
+    // One scripted answer: a button, a text (input box / file path), a colour, a cancel, or a failure of
+    // the dialog itself, which throws vorlanta::Error with that description from the dialog call (to drive
+    // the failure paths of the handler that showed it).
     struct Cancel {};
-    using Reply = std::variant<Answer, QString, QColor, Cancel>;
+    struct Fail {
+        QString description;
+    };
+    using Reply = std::variant<Answer, QString, QColor, Cancel, Fail>;
 
     ScriptedUserDialogs() = default;
     ~ScriptedUserDialogs() override;
