@@ -12,8 +12,6 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -23,7 +21,9 @@
 #include <type_traits>
 #include <variant>
 
+#include "app/Emblems.h"
 #include "app/ui/Form1Controls.h"
+#include "platform/gui/PainterCanvas.h"
 #include "platform/ui/Controls.h"
 
 namespace vorlanta::ui {
@@ -63,59 +63,8 @@ int lineHeightTwips(const QFont& font) {
 
 // The picture outside the tabs: a transmitter mast radiating, on a pale sky.
 QPixmap siteEmblem(int width, int height) {
-    QPixmap pixmap(width, height);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient sky(0, 0, 0, height);
-    sky.setColorAt(0.0, QColor(214, 230, 245));
-    sky.setColorAt(1.0, QColor(245, 248, 252));
-    painter.setPen(QPen(QColor(160, 176, 196), 1));
-    painter.setBrush(sky);
-    painter.drawRoundedRect(QRectF(0.5, 0.5, width - 1, height - 1), 10, 10);
-
-    const double mastX = width * 0.5;
-    const double top = height * 0.22;
-    const double ground = height * 0.86;
-    // Waves on both sides of the mast top.
-    for (int k = 1; k <= 4; ++k) {
-        const double r = k * height * 0.085;
-        QColor wave(40, 90, 170);
-        wave.setAlphaF(1.0 - 0.2 * k);
-        painter.setPen(QPen(wave, 2.0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawArc(QRectF(mastX - r, top - r, 2 * r, 2 * r), -35 * 16, 70 * 16);
-        painter.drawArc(QRectF(mastX - r, top - r, 2 * r, 2 * r), 145 * 16, 70 * 16);
-    }
-    // The lattice mast.
-    const double halfBase = height * 0.12;
-    const double halfTop = height * 0.02;
-    QPen steel(QColor(70, 78, 92), 2.0);
-    painter.setPen(steel);
-    painter.drawLine(QPointF(mastX - halfBase, ground), QPointF(mastX - halfTop, top));
-    painter.drawLine(QPointF(mastX + halfBase, ground), QPointF(mastX + halfTop, top));
-    painter.setPen(QPen(QColor(70, 78, 92), 1.0));
-    const int bays = 7;
-    for (int i = 0; i < bays; ++i) {
-        const double y0 = ground - (ground - top) * i / bays;
-        const double y1 = ground - (ground - top) * (i + 1) / bays;
-        const double w0 = halfBase - (halfBase - halfTop) * i / bays;
-        const double w1 = halfBase - (halfBase - halfTop) * (i + 1) / bays;
-        painter.drawLine(QPointF(mastX - w0, y0), QPointF(mastX + w1, y1));
-        painter.drawLine(QPointF(mastX + w0, y0), QPointF(mastX - w1, y1));
-        painter.drawLine(QPointF(mastX - w1, y1), QPointF(mastX + w1, y1));
-    }
-    // Antenna panels and the beacon.
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(235, 238, 242));
-    painter.drawRect(QRectF(mastX - halfTop - 5, top + 4, 4, height * 0.08));
-    painter.drawRect(QRectF(mastX + halfTop + 1, top + 4, 4, height * 0.08));
-    painter.setBrush(QColor(220, 40, 40));
-    painter.drawEllipse(QPointF(mastX, top - 3), 3.5, 3.5);
-    // Ground.
-    painter.setPen(QPen(QColor(110, 140, 90), 2.0));
-    painter.drawLine(QPointF(width * 0.12, ground), QPointF(width * 0.88, ground));
-    return pixmap;
+    return QPixmap::fromImage(PaintedImage(
+        width, height, [&](Canvas& canvas) { DrawSiteEmblem(canvas, width, height); }, true));
 }
 
 QString TextName(int number, int copy) {

@@ -2,77 +2,28 @@
 
 #include <QFrame>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QTimer>
 
 #include "app/AppState.h"
+#include "app/Emblems.h"
 #include "app/StartUp.h"
+#include "platform/gui/PainterCanvas.h"
 #include "platform/ui/Controls.h"
 
 namespace vorlanta::ui {
 
 namespace {
 
-// The program's icon: a mast with a radiating antenna.
+// A picture of the box, drawn smooth on the canvas.
+QPixmap picture(int width, int height, void (*draw)(Canvas&, double, double)) {
+    return QPixmap::fromImage(
+        PaintedImage(width, height, [&](Canvas& canvas) { draw(canvas, width, height); }, true));
+}
+
 QPixmap iconPixmap(int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::white);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const double s = size;
-    painter.setPen(QPen(QColor(60, 60, 60), s / 18.0));
-    painter.drawLine(QPointF(s * 0.5, s * 0.3), QPointF(s * 0.3, s * 0.95));
-    painter.drawLine(QPointF(s * 0.5, s * 0.3), QPointF(s * 0.7, s * 0.95));
-    painter.drawLine(QPointF(s * 0.4, s * 0.62), QPointF(s * 0.6, s * 0.62));
-    painter.setBrush(QColor(200, 0, 0));
-    painter.drawEllipse(QPointF(s * 0.5, s * 0.28), s * 0.06, s * 0.06);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor(0, 0, 250), s / 22.0));
-    for (int ring = 1; ring <= 2; ++ring) {
-        const double r = s * 0.14 * ring;
-        const QRectF box(s * 0.5 - r, s * 0.28 - r, 2 * r, 2 * r);
-        painter.drawArc(box, -40 * 16, 80 * 16);
-        painter.drawArc(box, 140 * 16, 80 * 16);
-    }
-    return pixmap;
-}
-
-// The power density falling off with distance, as the distance chart draws it.
-QPixmap curvePixmap(int width, int height) {
-    QPixmap pixmap(width, height);
-    pixmap.fill(Qt::white);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(130, 130, 130), 1));
-    painter.drawLine(2, height - 3, width - 2, height - 3);
-    painter.drawLine(3, 2, 3, height - 2);
-    QPainterPath path;
-    for (int x = 0; x <= width - 8; ++x) {
-        const double d = 1.0 + 12.0 * x / (width - 8);
-        const QPointF point(4 + x, (height - 4) - (height - 8) / (d * d));
-        if (x == 0)
-            path.moveTo(point);
-        else
-            path.lineTo(point);
-    }
-    painter.setPen(QPen(QColor(250, 0, 250), 2));
-    painter.drawPath(path);
-    return pixmap;
-}
-
-// A colour scale from blue over green and yellow to red, as the grid map uses.
-QPixmap scalePixmap(int width, int height) {
-    QPixmap pixmap(width, height);
-    QPainter painter(&pixmap);
-    QLinearGradient gradient(0, 0, width, 0);
-    gradient.setColorAt(0.0, QColor(0, 0, 250));
-    gradient.setColorAt(0.35, QColor(0, 250, 0));
-    gradient.setColorAt(0.65, QColor(250, 250, 0));
-    gradient.setColorAt(1.0, QColor(250, 0, 0));
-    painter.fillRect(pixmap.rect(), gradient);
-    return pixmap;
+    return QPixmap::fromImage(
+        PaintedImage(size, size, [&](Canvas& canvas) { DrawAboutIcon(canvas, size); }, true));
 }
 
 QLabel* pictureLabel(QWidget* parent, const QString& name, const TwipsRect& rect, const QPixmap& pixmap) {
@@ -129,9 +80,9 @@ frmAbout::frmAbout(AppState& state, QWidget* parent)
     Label2->setMargin(Twips(60));
 
     pictureLabel(this, QStringLiteral("Picture1"), {240, 2880, 1800, 450},
-                 curvePixmap(Twips(1800), Twips(450)));
+                 picture(Twips(1800), Twips(450), DrawAboutCurve));
     pictureLabel(this, QStringLiteral("Picture2"), {2280, 3030, 3240, 150},
-                 scalePixmap(Twips(3240), Twips(150)));
+                 picture(Twips(3240), Twips(150), DrawAboutScale));
 
     lblDisclaimer = Make<QLabel>(this, QStringLiteral("lblDisclaimer"), {240, 3480, 5280, 300},
                                  QStringLiteral("Waiting . . ."));
