@@ -10,6 +10,7 @@
 
 #include "app/AppState.h"
 #include "calc/PointCalculation.h"
+#include "support/WorkedExample.h"
 
 // Counting allocator: every malloc of the process (operator new and Qt's containers included) passes
 // through here on its way to the C library's own.
@@ -41,36 +42,25 @@ namespace {
 
 enum class PatternKind { Typed, TwoCut, ThreeD };
 
+QString PatternFileOf(PatternKind kind) {
+    switch (kind) {
+    case PatternKind::TwoCut:
+        return QStringLiteral("/home/user/Library/Panel 790-2200 MHz.vlp");
+    case PatternKind::ThreeD:
+        return QStringLiteral("/home/user/Library/Panel 790-2200 MHz.vl3");
+    case PatternKind::Typed:
+        break;
+    }
+    return QString();
+}
+
 struct Setup {
     AppState state;
     SourceRecord source;
-    GeneralDataRecord general;
+    GeneralDataRecord general = test::BenchLine();
 
-    explicit Setup(PatternKind kind) {
-        state.HideNearFieldResults = true;
-        source.SystemName = QStringLiteral("Bench source");
-        source.TypeSystem = QStringLiteral("TV PAL");
-        source.Pnad = 1000.0f;
-        source.Fnad = 600.0f;
-        source.TluJed = 2.1f;
-        source.DlugFid = 60.0f;
-        source.TluDod = 0.5f;
-        source.ZyskMax = 10.0f;
-        source.Vteta = 0.9f;
-        source.Hfi = -1.5f;
-        source.hant = 40.0f;
-        source.MaxSizeAntenna = 2.0f;
-        source.OdlX = 12.0f;
-        source.OdlY = -30.0f;
-        source.Azymut = 75.0f;
-        source.Downtilt = 4.0f;
-        source.Kolejnosc = 1;
-        general.PointHeight = 1.5f;
-        general.Pkt1X = 0.0f;
-        general.Pkt1Y = 0.0f;
-        general.Pkt2X = 1.0f;
-        general.Pkt2Y = 0.6f;
-
+    explicit Setup(PatternKind kind) : source(test::BenchSource(PatternFileOf(kind))) {
+        state.Calculation.HideNearFieldResults = true;
         PatternMemory& pattern = state.CurrentPattern;
         for (int i = 0; i <= 360; ++i) {
             pattern.HrpTable[i] = 0.5f + 0.5f * std::cos(static_cast<float>(i) * 0.0174533f);
@@ -81,20 +71,17 @@ struct Setup {
                 pattern.Pattern3DTable[phi].values[theta] =
                     std::fabs(std::sin(static_cast<float>(theta) * 0.0174533f)) * pattern.HrpTable[phi];
         pattern.PatternGain = 15.0f;
-        if (kind == PatternKind::TwoCut)
-            source.VRPfile = QStringLiteral("/home/user/Library/Panel 790-2200 MHz.vlp");
-        else if (kind == PatternKind::ThreeD)
-            source.VRPfile = QStringLiteral("/home/user/Library/Panel 790-2200 MHz.vl3");
         pattern.SetSource(source.Kolejnosc, source.VRPfile);
     }
 };
 
 void RunPointCalculation(benchmark::State& benchState, PatternKind kind) {
     Setup setup(kind);
-    PointCalculationContext context{setup.state, 0};
+    AppState& state = setup.state;
+    PointCalculationContext context(state.Calculation, state.Limits, state.CurrentPattern, state.Totals, 0);
     PointRecord point;
     point.Systemname = setup.source.SystemName;
-    const int tab = static_cast<int>(benchState.range(0));
+    const auto tab = static_cast<CalculationTab>(benchState.range(0));
     long allocations = 0;
     float distance = 1.0f;
     for (auto _ : benchState) {
@@ -102,8 +89,9 @@ void RunPointCalculation(benchmark::State& benchState, PatternKind kind) {
         distance = distance < 500.0f ? distance + 0.37f : 1.0f; // walk along the line as a run does
         const long before = allocationCount.load(std::memory_order_relaxed);
         const PointOutcome outcome =
-            tab == 0 ? ComputePointExposure(context, setup.source, setup.general, tab, false)
-                     : ComputePointExposure(context, setup.source, point, setup.general, tab, false);
+            tab == CalculationTab::Sources
+                ? ComputePointExposure(context, setup.source, setup.general, tab, false)
+                : ComputePointExposure(context, setup.source, point, setup.general, tab, false);
         allocations += allocationCount.load(std::memory_order_relaxed) - before;
         benchmark::DoNotOptimize(outcome);
         benchmark::DoNotOptimize(point);

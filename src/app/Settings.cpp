@@ -1,8 +1,6 @@
 #include "app/Settings.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -10,6 +8,7 @@
 #include <optional>
 
 #include "platform/Error.h"
+#include "platform/Files.h"
 #include "platform/Text.h"
 
 namespace vorlanta {
@@ -30,36 +29,42 @@ QString describe(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
 }
 
-// The whole file; nullopt when no file or folder of that name exists.
+Error unreadable(const QString& name, const QString& reason) {
+    return Error(QStringLiteral("The settings file %1 could not be read: %2.").arg(name, reason));
+}
+
+// The whole file; nullopt when nothing of that name exists. Anything but a regular file (a folder, a FIFO
+// that would block the start-up, a link to a device such as /dev/zero that never ends) is unreadable, and
+// so is a file too large to be one of ours.
 std::optional<QByteArray> readSettingsFile(const std::filesystem::path& path) {
     const QString name = describe(path);
-    if (!QFileInfo::exists(name))
+    std::error_code error;
+    if (std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::not_found)
         return std::nullopt;
+    const std::filesystem::file_status target = std::filesystem::status(path, error);
+    if (error && target.type() != std::filesystem::file_type::not_found) // not a dangling link
+        throw unreadable(name, QString::fromStdString(error.message()));
+    if (!std::filesystem::is_regular_file(target))
+        throw unreadable(name, QStringLiteral("it is not a regular file"));
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(
-            QStringLiteral("The settings file %1 could not be read: %2.").arg(name, file.errorString()));
-    QByteArray text = file.readAll();
+        throw unreadable(name, file.errorString());
+    QByteArray text = file.read(kMaxSettingsFileSize + 1);
     if (file.error() != QFileDevice::NoError)
-        throw Error(
-            QStringLiteral("The settings file %1 could not be read: %2.").arg(name, file.errorString()));
+        throw unreadable(name, file.errorString());
+    if (text.size() > kMaxSettingsFileSize)
+        throw unreadable(name, QStringLiteral("it is larger than %1 bytes").arg(kMaxSettingsFileSize));
     return text;
 }
 
 // Replaces the file by text followed by CR LF; the old file stays whole until the new one is complete.
 void writeSettingsFile(const std::filesystem::path& path, const QByteArray& text) {
-    const QString name = describe(path);
-    QSaveFile file(name);
-    const QByteArray bytes = text + kCrLf;
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    try {
+        files::WriteFileAtomically(path, text + kCrLf);
+    } catch (const files::FileError& e) {
         throw Error(
-            QStringLiteral("The settings file %1 could not be written: %2.").arg(name, file.errorString()));
-}
-
-// A separator byte that a CSV file can use: the codes the Options dialog accepts (1..255 without the line
-// ends 10 and 13). A NUL or a line end right after the key means the file gives no separator.
-bool isUsableSeparator(int code) {
-    return code >= 1 && code <= 255 && code != 10 && code != 13;
+            QStringLiteral("The settings file %1 could not be written: %2.").arg(describe(path), e.reason()));
+    }
 }
 
 QByteArray separatorLine(int code) {
@@ -71,10 +76,10 @@ QByteArray threeDigits(int value) {
     return QByteArray::number(value).rightJustified(3, '0');
 }
 
-QByteArray colorLines(const AppState& state) {
+QByteArray colorLines(const ProgramSettings& settings) {
     QByteArray lines;
     for (int k = 0; k < 40; ++k) {
-        const PaletteColor& c = state.SourcePalette[k];
+        const PaletteColor& c = settings.SourcePalette[k];
         lines += threeDigits(c.red) + threeDigits(c.green) + threeDigits(c.blue) + kLfCr;
     }
     return lines;
@@ -125,8 +130,8 @@ bool replaceCharacterAfter(QByteArray& text, const char* key, qsizetype keyLengt
 
 } // namespace
 
-std::filesystem::path SettingsFilePath(const AppState& state) {
-    return state.WorkingDirectory / kSettingsFileName;
+std::filesystem::path SettingsFilePath(const ProgramSettings& settings) {
+    return settings.WorkingDirectory / kSettingsFileName;
 }
 
 PaletteColor GeneratedPaletteColor(int entry) {
@@ -145,19 +150,20 @@ PaletteColor GeneratedPaletteColor(int entry) {
     return {component[0], component[1], component[2]};
 }
 
-QByteArray ComposeSettingsText(const AppState& state, bool useIcnirpLimits) {
-    return kCsvSection + kCrLf + separatorLine(state.CsvSeparatorCode) + kCrLf + kLimitsSection + kCrLf +
+QByteArray ComposeSettingsText(const ProgramSettings& settings, bool useIcnirpLimits) {
+    return kCsvSection + kCrLf + separatorLine(settings.CsvSeparatorCode) + kCrLf + kLimitsSection + kCrLf +
            kIcnirpLimitsKey + (useIcnirpLimits ? '1' : '0') + kCrLf + kLfCr + kColorsSection + kLfCr +
-           colorLines(state);
+           colorLines(settings);
 }
 
-void ReadSeparatorSetting(AppState& state) {
-    const auto path = SettingsFilePath(state);
-    const QByteArray defaultText = kCsvSection + kCrLf + kColumnSeparatorKey + ';';
+void ReadSeparatorSetting(ProgramSettings& settings) {
+    const auto path = SettingsFilePath(settings);
+    const char defaultSeparator = static_cast<char>(kDefaultCsvSeparatorCode);
+    const QByteArray defaultText = kCsvSection + kCrLf + separatorLine(kDefaultCsvSeparatorCode);
     std::optional<QByteArray> text = readSettingsFile(path);
     if (!text) {
         writeSettingsFile(path, defaultText);
-        state.CsvSeparatorCode = 59;
+        settings.CsvSeparatorCode = kDefaultCsvSeparatorCode;
         return;
     }
     const qsizetype at = text->indexOf(kColumnSeparatorKey);
@@ -165,49 +171,49 @@ void ReadSeparatorSetting(AppState& state) {
         // Nothing of the file can be trusted: start it again; the next steps rebuild the limits digit and
         // the colour section.
         writeSettingsFile(path, defaultText);
-        state.CsvSeparatorCode = 59;
+        settings.CsvSeparatorCode = kDefaultCsvSeparatorCode;
         return;
     }
     const qsizetype valueAt = at + kSeparatorKeyLength;
     const int code = valueAt < text->size() ? static_cast<unsigned char>(text->at(valueAt)) : -1;
-    if (isUsableSeparator(code)) {
-        state.CsvSeparatorCode = code;
+    if (IsUsableSeparatorCode(code)) {
+        settings.CsvSeparatorCode = code;
         return;
     }
-    // The key has no usable value (end of the text, a line end or a NUL): ";" is put in its place, the
-    // rest of the file stays.
+    // The key has no usable value (end of the text, a line end or a NUL): the default is put in its place,
+    // the rest of the file stays.
     if (code == '\r' || code == '\n')
-        text->insert(valueAt, ';');
+        text->insert(valueAt, defaultSeparator);
     else if (code == 0)
-        (*text)[valueAt] = ';';
+        (*text)[valueAt] = defaultSeparator;
     else
-        *text += ';';
+        *text += defaultSeparator;
     writeSettingsFile(path, *text);
-    state.CsvSeparatorCode = 59;
+    settings.CsvSeparatorCode = kDefaultCsvSeparatorCode;
 }
 
-void ReadLimitsSetting(AppState& state) {
-    const auto path = SettingsFilePath(state);
+void ReadLimitsSetting(const ProgramSettings& settings, LimitsInForce& limits) {
+    const auto path = SettingsFilePath(settings);
     const QByteArray text = readSettingsFile(path).value_or(QByteArray());
     const qsizetype at = text.indexOf(kIcnirpLimitsKey);
     if (at >= 0) {
         const qsizetype valueAt = at + kLimitsKeyLength;
-        state.UseIcnirpLimits = valueAt < text.size() && text[valueAt] == '1';
+        limits.UseIcnirpLimits = valueAt < text.size() && text[valueAt] == '1';
         return;
     }
-    writeSettingsFile(path, kCsvSection + kCrLf + separatorLine(state.CsvSeparatorCode) + kCrLf +
+    writeSettingsFile(path, kCsvSection + kCrLf + separatorLine(settings.CsvSeparatorCode) + kCrLf +
                                 kLimitsSection + kCrLf + kIcnirpLimitsKey + '1');
-    state.UseIcnirpLimits = true;
+    limits.UseIcnirpLimits = true;
 }
 
-void ReadColorSettings(AppState& state) {
-    const auto path = SettingsFilePath(state);
+void ReadColorSettings(ProgramSettings& settings) {
+    const auto path = SettingsFilePath(settings);
     QByteArray text = readSettingsFile(path).value_or(QByteArray());
     if (text.indexOf(kColorsSection) < 0) {
         // Entries 0..20 hold the built-in table at this point; 21..39 get the fixed pseudo-random colours.
         for (int k = 21; k < 40; ++k)
-            state.SourcePalette[k] = GeneratedPaletteColor(k);
-        text += kLfCr + kColorsSection + kLfCr + colorLines(state);
+            settings.SourcePalette[k] = GeneratedPaletteColor(k);
+        text += kLfCr + kColorsSection + kLfCr + colorLines(settings);
         writeSettingsFile(path, text);
         text = readSettingsFile(path).value_or(QByteArray());
     }
@@ -216,7 +222,7 @@ void ReadColorSettings(AppState& state) {
     // two line-end characters. Entries past the end of the text read as black.
     qsizetype position = at < 0 ? text.size() : at + kColorsHeaderLength + 2;
     for (int k = 0; k < 40; ++k) {
-        PaletteColor& c = state.SourcePalette[k];
+        PaletteColor& c = settings.SourcePalette[k];
         c.red = readComponent(text, position);
         position += 3;
         c.green = readComponent(text, position);
@@ -226,29 +232,29 @@ void ReadColorSettings(AppState& state) {
     }
 }
 
-void WriteSeparatorSetting(const AppState& state) {
-    const auto path = SettingsFilePath(state);
+void WriteSeparatorSetting(const ProgramSettings& settings, const LimitsInForce& limits) {
+    const auto path = SettingsFilePath(settings);
     std::optional<QByteArray> text = readSettingsFile(path);
-    const char value = static_cast<char>(static_cast<unsigned char>(state.CsvSeparatorCode));
+    const char value = static_cast<char>(static_cast<unsigned char>(settings.CsvSeparatorCode));
     if (!text || !replaceCharacterAfter(*text, kColumnSeparatorKey, kSeparatorKeyLength, value))
-        text = ComposeSettingsText(state, state.UseIcnirpLimits);
+        text = ComposeSettingsText(settings, limits.UseIcnirpLimits);
     writeSettingsFile(path, *text);
 }
 
-void WriteLimitsSetting(const AppState& state, bool useIcnirpLimits) {
-    const auto path = SettingsFilePath(state);
+void WriteLimitsSetting(const ProgramSettings& settings, bool useIcnirpLimits) {
+    const auto path = SettingsFilePath(settings);
     std::optional<QByteArray> text = readSettingsFile(path);
     if (!text ||
         !replaceCharacterAfter(*text, kIcnirpLimitsKey, kLimitsKeyLength, useIcnirpLimits ? '1' : '0'))
-        text = ComposeSettingsText(state, useIcnirpLimits);
+        text = ComposeSettingsText(settings, useIcnirpLimits);
     writeSettingsFile(path, *text);
 }
 
-void WriteColorSettings(const AppState& state) {
-    const auto path = SettingsFilePath(state);
+void WriteColorSettings(const ProgramSettings& settings, const LimitsInForce& limits) {
+    const auto path = SettingsFilePath(settings);
     std::optional<QByteArray> text = readSettingsFile(path);
     if (!text) {
-        writeSettingsFile(path, ComposeSettingsText(state, state.UseIcnirpLimits));
+        writeSettingsFile(path, ComposeSettingsText(settings, limits.UseIcnirpLimits));
         return;
     }
     const qsizetype at = text->indexOf(kColorsSection);
@@ -262,7 +268,7 @@ void WriteColorSettings(const AppState& state) {
         else
             *text = text->left(at + kColorsHeaderLength) + kLfCr;
     }
-    writeSettingsFile(path, *text + colorLines(state));
+    writeSettingsFile(path, *text + colorLines(settings));
 }
 
 } // namespace vorlanta

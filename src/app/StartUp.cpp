@@ -3,7 +3,6 @@
 #include <QStandardPaths>
 #include <QString>
 #include <array>
-#include <cmath>
 #include <system_error>
 
 #include "app/AppState.h"
@@ -60,6 +59,16 @@ bool isToolkitFlag(const QString& name) {
     return names.contains(name);
 }
 
+// The message for a user limits file that could not be loaded, naming its path once: the description
+// of a file the database cannot open names the path already.
+QString UserLimitsNotLoadedMessage(const QString& path, const QString& description) {
+    const QString lead = description.contains(path)
+                             ? QStringLiteral("The user limits file could not be loaded: ")
+                             : QStringLiteral("The user limits file %1 could not be loaded: ").arg(path);
+    return QStringLiteral("Error - ") + lead + description +
+           QStringLiteral(" The ICNIRP reference levels are used.");
+}
+
 // Creates folder name in the working directory when no entry of that name exists.
 void ensureFolder(const std::filesystem::path& folder, QStringList& problems) {
     std::error_code error;
@@ -103,16 +112,16 @@ QStringList ProgramArguments(const QStringList& rawArguments) {
     return own;
 }
 
-void ApplyCommandLine(AppState& state, const QStringList& programArguments) {
-    state.NationalVariant = QStringLiteral("EN");
-    state.HideNearFieldResults = true;
+void ApplyCommandLine(CalculationSettings& calculation, const QStringList& programArguments) {
+    calculation.NationalVariant = NationalVariant::EN;
+    calculation.HideNearFieldResults = true;
     const QString words = programArguments.join(QLatin1Char(' ')).trimmed().toUpper();
     if (words.isEmpty())
         return;
     if (words.contains(QStringLiteral("PL")))
-        state.NationalVariant = QStringLiteral("PL");
+        calculation.NationalVariant = NationalVariant::PL;
     if (words.contains(QStringLiteral("SHOW")))
-        state.HideNearFieldResults = false;
+        calculation.HideNearFieldResults = false;
 }
 
 QStringList TypeOfServiceList() {
@@ -124,43 +133,44 @@ QStringList TypeOfServiceList() {
 
 QStringList RunStartUp(AppState& state, const QStringList& programArguments) {
     QStringList problems;
+    ProgramSettings& settings = state.Settings;
 
     // Built-in values.
-    state.LineTotalsRow = 0;
+    state.Line.LineTotalsRow = 0;
     for (std::size_t k = 0; k < kDefaultPalette.size(); ++k)
-        state.SourcePalette[k] = kDefaultPalette[k];
-    state.SourcePalette[40] = PaletteColor{0, 0, 0};
-    state.PatternRingLevelsDb = {0, 0, -1, -2, -3, -4, -6, -10, -15, -20};
-    state.ChartMemoryCount = 0;
-    state.PiValue = static_cast<float>(4.0 * std::atan(1.0));
+        settings.SourcePalette[k] = kDefaultPalette[k];
+    settings.SourcePalette[40] = PaletteColor{0, 0, 0};
+    state.PatternChart = PatternChartLevels{};
+    state.Charts.ChartMemoryCount = 0;
+    state.Calculation.PiValue = CalculationSettings{}.PiValue;
 
-    ApplyCommandLine(state, programArguments);
+    ApplyCommandLine(state.Calculation, programArguments);
 
     // The working folder and what lives in it.
-    if (state.WorkingDirectory.empty())
-        state.WorkingDirectory = DefaultWorkingDirectory();
+    if (settings.WorkingDirectory.empty())
+        settings.WorkingDirectory = DefaultWorkingDirectory();
     {
         std::error_code error;
-        if (!std::filesystem::exists(state.WorkingDirectory, error)) {
-            std::filesystem::create_directories(state.WorkingDirectory, error);
+        if (!std::filesystem::exists(settings.WorkingDirectory, error)) {
+            std::filesystem::create_directories(settings.WorkingDirectory, error);
             if (error)
                 problems << QStringLiteral("The folder %1 could not be created: %2.")
-                                .arg(describe(state.WorkingDirectory),
+                                .arg(describe(settings.WorkingDirectory),
                                      QString::fromStdString(error.message()));
         }
     }
-    ensureFolder(state.WorkingDirectory / "Temp", problems);
-    ensureFolder(state.WorkingDirectory / "Library", problems);
+    ensureFolder(settings.WorkingDirectory / "Temp", problems);
+    ensureFolder(settings.WorkingDirectory / "Library", problems);
     // Temporary files that a write killed midway left beside its target.
     for (const char* folder : {"", "Temp", "Library"})
-        files::RemoveLeftoverTemporaries(state.WorkingDirectory / folder);
+        files::RemoveLeftoverTemporaries(settings.WorkingDirectory / folder);
 
-    const auto userLimits = state.WorkingDirectory / "UserLimits.def";
+    const auto userLimits = settings.WorkingDirectory / kUserLimitsFileName;
     {
         std::error_code error;
         if (!std::filesystem::exists(userLimits, error)) {
             try {
-                CreateUserLimitsFile(state);
+                CreateUserLimitsFile(userLimits, settings.DatabasePassword);
             } catch (const Error& e) {
                 problems << QStringLiteral("The user limits file %1 could not be created: %2")
                                 .arg(describe(userLimits), e.description());
@@ -175,36 +185,34 @@ QStringList RunStartUp(AppState& state, const QStringList& programArguments) {
         if (!settingsUsable)
             return;
         try {
-            step(state);
+            step();
         } catch (const Error& e) {
             settingsUsable = false;
             problems << e.description() + QStringLiteral(" The default settings are used.");
         }
     };
-    settingsStep(ReadSeparatorSetting);
+    settingsStep([&] { ReadSeparatorSetting(settings); });
     if (!settingsUsable)
-        state.CsvSeparatorCode = 59;
-    settingsStep(ReadLimitsSetting);
+        settings.CsvSeparatorCode = kDefaultCsvSeparatorCode;
+    settingsStep([&] { ReadLimitsSetting(settings, state.Limits); });
     if (!settingsUsable)
-        state.UseIcnirpLimits = true;
+        state.Limits.UseIcnirpLimits = true;
 
-    if (!state.UseIcnirpLimits) {
+    if (!state.Limits.UseIcnirpLimits) {
         // At start-up the user tables always come from the default file; a project's own file is loaded
         // when the project opens.
         try {
-            LoadLimitTables(state, userLimits);
+            LoadLimitTables(state.Limits, userLimits, settings.DatabasePassword);
         } catch (const Error& e) {
-            state.UseIcnirpLimits = true;
-            problems << QStringLiteral("The user limits file %1 could not be loaded: %2 The ICNIRP reference "
-                                       "levels are used.")
-                            .arg(describe(userLimits), e.description());
+            state.Limits.UseIcnirpLimits = true;
+            problems << UserLimitsNotLoadedMessage(describe(userLimits), e.description());
         }
     }
 
-    settingsStep(ReadColorSettings);
+    settingsStep([&] { ReadColorSettings(settings); });
     if (!settingsUsable)
         for (int k = 21; k < 40; ++k)
-            state.SourcePalette[k] = GeneratedPaletteColor(k);
+            settings.SourcePalette[k] = GeneratedPaletteColor(k);
     return problems;
 }
 

@@ -26,14 +26,13 @@ std::filesystem::path DefaultWorkingDirectory();
 QStringList ProgramArguments(const QStringList& rawArguments);
 
 // Command-line words: the arguments joined by blanks, trimmed and upper-cased; "PL" anywhere selects the
-// Polish mode (NationalVariant "PL"), "SHOW" anywhere clears HideNearFieldResults. Everything else is
-// ignored. Sets NationalVariant to "EN" and HideNearFieldResults to true first.
-void ApplyCommandLine(AppState& state, const QStringList& programArguments);
+// Polish mode (NationalVariant PL), "SHOW" anywhere clears HideNearFieldResults. Everything else is
+// ignored. Sets NationalVariant to EN and HideNearFieldResults to true first.
+void ApplyCommandLine(CalculationSettings& calculation, const QStringList& programArguments);
 
 // The main window's title: "Vorlanta", or "VorlantaPL" in the Polish mode.
-inline QString ProgramTitle(const AppState& state) {
-    return state.NationalVariant == QStringLiteral("PL") ? QStringLiteral("VorlantaPL")
-                                                         : QStringLiteral("Vorlanta");
+inline QString ProgramTitle(NationalVariant variant) {
+    return variant == NationalVariant::PL ? QStringLiteral("VorlantaPL") : QStringLiteral("Vorlanta");
 }
 
 // The eleven types of service of the type-of-service combo, in their order ("FM" .. "T-DAB").
@@ -42,7 +41,8 @@ QStringList TypeOfServiceList();
 // The model part of the main window's load handler: the built-in tables and counters, the command line,
 // the working folder with Temp and Library, the default UserLimits.def, the three settings-file steps
 // (separator, limits digit, colours) and, when user limits are selected, their tables from UserLimits.def.
-// Works on state.WorkingDirectory; when that is empty it is set to DefaultWorkingDirectory() first.
+// Works on state.Settings.WorkingDirectory; when that is empty it is set to DefaultWorkingDirectory()
+// first.
 // Never throws: returns the problems it met and worked around (a folder or file that could not be
 // created, a settings file that could not be read or written, a limits file that could not be loaded),
 // each as a message for the main window to show; empty when there were none.

@@ -1,9 +1,9 @@
 #include "calc/LimitsFile.h"
 
 #include <cmath>
+#include <limits>
 #include <system_error>
 
-#include "app/AppState.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/db/Database.h"
@@ -61,6 +61,23 @@ void AddDefaultRows(db::Database& database, const QString& table, const DefaultR
     }
 }
 
+// True for the value types in which a database number arrives; text, bytes and flags are not numbers.
+bool IsNumberType(const db::Value& value) {
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // One limit table of an open limits file, in ascending Fre (rows of equal Fre in stored order).
 std::vector<LimitRow> ReadLimitTable(db::Database& database, const QString& table) {
     if (!database.HasTable(table))
@@ -71,19 +88,23 @@ std::vector<LimitRow> ReadLimitTable(db::Database& database, const QString& tabl
         throw Error(QStringLiteral("The limits table '%1' has fewer than five fields.").arg(table));
     const auto number = [&](int row, int position, bool emptyIsZero) {
         const db::Value value = recordset->Field(position);
+        const auto failure = [&](const char* what) {
+            return Error(QStringLiteral("The limits table '%1' %2 in field '%3' of row %4.")
+                             .arg(table, QLatin1String(what),
+                                  recordset->FieldNames()[static_cast<std::size_t>(position)])
+                             .arg(row + 1));
+        };
         if (!value.isValid() || value.isNull()) {
             if (emptyIsZero)
                 return 0.0f;
-            throw Error(QStringLiteral("The limits table '%1' has no value in field '%2' of row %3.")
-                            .arg(table, recordset->FieldNames()[static_cast<std::size_t>(position)])
-                            .arg(row + 1));
+            throw failure("has no value");
         }
-        bool ok = false;
-        const double converted = value.toDouble(&ok);
-        if (!ok || !std::isfinite(converted))
-            throw Error(QStringLiteral("The limits table '%1' has an invalid value in field '%2' of row %3.")
-                            .arg(table, recordset->FieldNames()[static_cast<std::size_t>(position)])
-                            .arg(row + 1));
+        // Only a stored number counts: text, even text that reads as a number, is damage.
+        if (!IsNumberType(value))
+            throw failure("has a value that is not a number");
+        const double converted = value.toDouble();
+        if (!std::isfinite(converted) || std::fabs(converted) > std::numeric_limits<float>::max())
+            throw failure("has a number too large for single precision");
         return static_cast<float>(converted);
     };
     std::vector<LimitRow> rows;
@@ -102,8 +123,7 @@ std::vector<LimitRow> ReadLimitTable(db::Database& database, const QString& tabl
 
 } // namespace
 
-void CreateUserLimitsFile(const AppState& state) {
-    const std::filesystem::path target = state.WorkingDirectory / "UserLimits.def";
+void CreateUserLimitsFile(const std::filesystem::path& target, const QString& password) {
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(target, ec)))
         throw Error(QStringLiteral("Database already exists."));
@@ -112,7 +132,7 @@ void CreateUserLimitsFile(const AppState& state) {
     const std::filesystem::path built = files::TemporaryBeside(target);
     try {
         const auto database = db::Database::Create(built, QString::fromLatin1(db::kGeneralLocale),
-                                                   state.DatabasePassword, target);
+                                                   password, target);
         try {
             db::Transaction transaction(*database);
             database->CreateTable(LimitTableDef(QStringLiteral("Pub")));
@@ -132,22 +152,22 @@ void CreateUserLimitsFile(const AppState& state) {
     }
 }
 
-void LoadLimitTables(AppState& state, const std::filesystem::path& path) {
+void LoadLimitTables(LimitsInForce& limits, const std::filesystem::path& path, const QString& password) {
     std::vector<LimitRow> publicRows;
     std::vector<LimitRow> occupationalRows;
     {
         // Read-only: a journal beside the file (perhaps of another file of that name) is refused, never
         // played back. Shares the connection when the file is open already (the limits editor), and
         // leaves it open then.
-        const auto database = db::Database::OpenReadOnly(path, state.DatabasePassword);
+        const auto database = db::Database::OpenReadOnly(path, password);
         publicRows = ReadLimitTable(*database, QStringLiteral("Pub"));
         occupationalRows = ReadLimitTable(*database, QStringLiteral("Occ"));
     }
     // Only a load that read both tables whole replaces what is in force.
-    state.PublicLimitRows = static_cast<int>(publicRows.size());
-    state.OccupationalLimitRows = static_cast<int>(occupationalRows.size());
-    state.PublicLimitTable = std::move(publicRows);
-    state.OccupationalLimitTable = std::move(occupationalRows);
+    limits.PublicLimitRows = static_cast<int>(publicRows.size());
+    limits.OccupationalLimitRows = static_cast<int>(occupationalRows.size());
+    limits.PublicLimitTable = std::move(publicRows);
+    limits.OccupationalLimitTable = std::move(occupationalRows);
 }
 
 } // namespace vorlanta

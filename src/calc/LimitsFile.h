@@ -1,22 +1,28 @@
 #pragma once
 
+#include <QString>
 #include <filesystem>
 
-namespace vorlanta {
+#include "calc/LimitsInForce.h"
 
-struct AppState;
+namespace vorlanta {
 
 // The locale string of every project and limits database.
 inline constexpr const char* kDatabaseLocale = ";LANGID=0x0409;CP=1252;COUNTRY=0";
 
-// Creates WorkingDirectory/UserLimits.def with the default Pub and Occ rows (the ICNIRP levels), built
-// under a temporary name beside it and moved into place whole. Fails (vorlanta::Error) when the file
-// exists (it is never replaced) or cannot be written.
-void CreateUserLimitsFile(const AppState& state);
+// The name of the default limits file in the working directory.
+inline constexpr char kUserLimitsFileName[] = "UserLimits.def";
 
-// Loads the Pub and Occ tables of a limits file into the state's user tables, in ascending Fre (rows of
-// equal Fre in stored order); an empty Par2 reads as 0, any other empty value of the first five fields
-// fails. On failure (vorlanta::Error) the previous tables and counts are left whole.
-void LoadLimitTables(AppState& state, const std::filesystem::path& path);
+// Creates the limits file `target` (WorkingDirectory/UserLimits.def at start-up) with the default Pub and
+// Occ rows (the ICNIRP levels), encrypted with `password`, built under a temporary name beside it and
+// moved into place whole. Fails (vorlanta::Error) when the file exists (it is never replaced) or cannot be
+// written.
+void CreateUserLimitsFile(const std::filesystem::path& target, const QString& password);
+
+// Loads the Pub and Occ tables of the limits file at `path`, opened with `password`, into the user tables
+// of `limits`, in ascending Fre (rows of equal Fre in stored order). Every value of the first five fields
+// must be a number that single precision holds; only an empty Par2 is allowed, and reads as 0. On failure
+// (vorlanta::Error naming table, field and row) the previous tables and counts are left whole.
+void LoadLimitTables(LimitsInForce& limits, const std::filesystem::path& path, const QString& password);
 
 } // namespace vorlanta

@@ -2,6 +2,7 @@
 
 #include <QLatin1StringView>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "calc/PatternInterpolation.h"
@@ -9,7 +10,79 @@
 
 namespace vorlanta {
 
+namespace detail {
+
+// Everything the point-independent terms of a source are worked out from. Only 4-byte members, so
+// there is no padding and two inputs compare bytewise; inputs a case does not use are held as 0.
+struct SourceTermsInput {
+    float Pnad, TluJed, DlugFid, TluDod, ZyskMax, ERP, Vteta, Hfi, Fnad, MaxSizeAntenna, PatternGain, PiValue;
+    std::int32_t serviceKind;     // which type-of-service coefficient applies
+    std::int32_t gainFromPattern; // a library pattern's gain rules
+    std::int32_t typedFactors;    // no pattern file: Vteta and Hfi give the factor
+    std::int32_t builtInLevels;   // the ICNIRP levels, which depend on Fnad and PiValue only
+    std::int32_t nationalPL;
+};
+
+// The terms of a source that do not depend on the observation point (powers, gain, field regions,
+// reference levels, compliance-distance floors), with the values as the calculation stores them.
+struct SourceTerms {
+    double attenuation = 0;
+    float TluCalk = 0;
+    double gainDbi = 0;
+    float ZyskMax = 0;
+    double eirp = 0;
+    float ERP = 0;
+    bool storedErp = false;
+    double erp = 0;
+    double eirpAfterService = 0;
+    float ERP_TV = 0;
+    double k = 0; // sqrt(ERP_TV / 1.64) with ERP_TV as stored
+    double typedFactor = 0;
+    double wavelength = 0, validityRadius = 0, farFieldDistance = 0;
+    double publicFieldLevel = 0, publicDensityLevel = 0, occupationalFieldLevel = 0,
+           occupationalDensityLevel = 0;
+    ComplianceFieldValues complianceFields{0, 0};
+    double floorPublic = 0, floorOccupational = 0;
+};
+
+// The terms of the source computed last, reused while every input they depend on is bitwise the same.
+struct SourceTermsMemo {
+    bool valid = false;
+    SourceTermsInput input{};
+    SourceTerms terms;
+};
+
+// What a calculation takes from texts (the source's pattern file name and type of service, the identity
+// of the loaded pattern), kept while the very same text buffers are in use: the memo holds a copy of each
+// text, and a QString whose buffer is shared is never changed in place (a change gives it a buffer of its
+// own), so the same buffer means the same text. (Texts made with QString::fromRawData over a buffer that
+// is then changed would defeat this; none of these are.)
+struct TextFlagsMemo {
+    bool valid = false;
+    QString VRPfile, TypeSystem, LoadedPatternFile;
+    int Kolejnosc = 0;
+    int LoadedSourceOrder = 0;
+    bool HoldsSourcePattern = false;
+    // The flags.
+    bool hasPatternFile = false;
+    bool twoCut = false;
+    bool gainFromPattern = false;
+    bool patternAvailable = true;
+    int serviceKind = 0;
+};
+
+struct PointCalculationMemo {
+    SourceTermsMemo terms;
+    TextFlagsMemo text;
+};
+
+} // namespace detail
+
 namespace {
+
+using detail::SourceTerms;
+using detail::SourceTermsInput;
+using detail::TextFlagsMemo;
 
 constexpr double kDbdToDbi = 2.14;          // gain over the half-wave dipole to gain over the isotrope
 constexpr double kEirpPerErp = 1.64;        // EIRP = 1.64 x ERP
@@ -85,10 +158,6 @@ bool IsUserPattern(const QString& fileName) {
     return false;
 }
 
-bool IsNationalVariant(const AppState& state) {
-    return state.NationalVariant == QLatin1StringView("PL");
-}
-
 // A quotient enters the per-source table only as a number; NaN or an infinity (from nonsense inputs)
 // counts as 0, so that it cannot stay in the totals once the source is repaired.
 double Finite(double value) {
@@ -98,23 +167,23 @@ double Finite(double value) {
 // Each all-sources total is the sum of its kind over the table. Summing afresh (rather than moving the
 // single-precision total by the difference) keeps that exact: a source that once had a huge quotient
 // leaves no rounding residue in the total after it is recomputed with sane values.
-void SumTotals(AppState& state) {
+void SumTotals(ExposureTotals& totals) {
     double sums[4] = {};
-    for (const auto& column : state.SourceQuotients)
+    for (const auto& column : totals.SourceQuotients)
         for (std::size_t kind = 0; kind < 4; ++kind)
             sums[kind] += column[kind];
-    state.TotalThermalPublic = Store(sums[0]);
-    state.TotalThermalOccupational = Store(sums[1]);
-    state.TotalStimulationPublic = Store(sums[2]);
-    state.TotalStimulationOccupational = Store(sums[3]);
+    totals.TotalThermalPublic = Store(sums[0]);
+    totals.TotalThermalOccupational = Store(sums[1]);
+    totals.TotalStimulationPublic = Store(sums[2]);
+    totals.TotalStimulationOccupational = Store(sums[3]);
 }
 
 // The all-sources totals a main-tab calculation returns.
-void ReportTotals(const AppState& state, PointResult& r) {
-    r.AllThermalPublic = state.TotalThermalPublic;
-    r.AllThermalOccupational = state.TotalThermalOccupational;
-    r.AllStimulationPublic = state.TotalStimulationPublic;
-    r.AllStimulationOccupational = state.TotalStimulationOccupational;
+void ReportTotals(const ExposureTotals& totals, PointResult& r) {
+    r.AllThermalPublic = totals.TotalThermalPublic;
+    r.AllThermalOccupational = totals.TotalThermalOccupational;
+    r.AllStimulationPublic = totals.TotalStimulationPublic;
+    r.AllStimulationOccupational = totals.TotalStimulationOccupational;
 }
 
 } // namespace
@@ -141,27 +210,25 @@ ComplianceFieldValues ComplianceDistanceFields(double fMHz, bool nationalPL) {
     return {61.0, 137.0};
 }
 
-void ClearSourceQuotients(AppState& state, int sourceCount) {
-    state.TotalThermalPublic = 0.0f;
-    state.TotalThermalOccupational = 0.0f;
-    state.TotalStimulationPublic = 0.0f;
-    state.TotalStimulationOccupational = 0.0f;
-    state.SourceQuotients.assign(static_cast<std::size_t>(sourceCount > 0 ? sourceCount : 1),
-                                 std::array<double, 4>{});
-}
+PointCalculationContext::PointCalculationContext(const CalculationSettings& calculation,
+                                                 const LimitsInForce& limits, const PatternMemory& pattern,
+                                                 ExposureTotals& totals, int sourcePosition)
+    : calculation(calculation), limits(limits), pattern(pattern), totals(totals),
+      sourcePosition(sourcePosition), memo_(std::make_unique<detail::PointCalculationMemo>()) {}
+
+PointCalculationContext::~PointCalculationContext() = default;
 
 namespace {
 
-// The point-independent terms of a source: steps 5 and 7 to 10, the typed factor of step 12, the
-// reference levels of step 18 (built-in levels only) and the floors of step 16. A function of `in`
-// alone: with UseIcnirpLimits set (as `in` records) the reference levels read nothing of `state` but
-// PiValue, which `in` holds.
-detail::SourceTerms ComputeSourceTerms(const detail::SourceTermsInput& in, const AppState& state) {
-    detail::SourceTerms t;
+// The point-independent terms of a source: field regions, power budget, the typed pattern factor, the
+// compliance-distance floors and (with the built-in levels) the reference levels. A function of `in`
+// alone: with UseIcnirpLimits set (as `in` records) the reference levels read nothing of `limits`.
+SourceTerms ComputeSourceTerms(const SourceTermsInput& in, const LimitsInForce& limits) {
+    SourceTerms t;
     const double f = in.Fnad;
     const double size = in.MaxSizeAntenna;
 
-    // Step 5: wavelength and the field regions. No frequency (0, negative, NaN): all 0.
+    // Wavelength and the field regions. No frequency (0, negative, NaN): all 0.
     const double sizeTerm = size * size * f / kLightMHzMetre; // D^2 f / 299.7925
     if (f > 0.0) {
         t.wavelength = kLightMHzMetre / f;
@@ -172,7 +239,7 @@ detail::SourceTerms ComputeSourceTerms(const detail::SourceTermsInput& in, const
         t.farFieldDistance = threeWavelengths >= 2.0 * sizeTerm ? threeWavelengths : 2.0 * sizeTerm;
     }
 
-    // Step 7: gain. A library pattern brings its own gain, except a user pattern ("USER.VLP").
+    // Gain. A library pattern brings its own gain, except a user pattern ("USER.VLP").
     if (in.gainFromPattern) {
         t.gainDbi = in.PatternGain;
         t.ZyskMax = Store(in.PatternGain - kDbdToDbi);
@@ -181,11 +248,12 @@ detail::SourceTerms ComputeSourceTerms(const detail::SourceTermsInput& in, const
         t.gainDbi = in.ZyskMax + kDbdToDbi;
     }
 
-    // Step 8: total attenuation.
+    // Total attenuation of feeder and additional losses.
     t.attenuation = in.TluDod + static_cast<double>(in.TluJed) * in.DlugFid / 100.0;
     t.TluCalk = Store(t.attenuation);
 
-    // Step 9: EIRP. With no power the EIRP the user may have typed into ERP stands.
+    // EIRP, from the unrounded attenuation and ZyskMax as stored. With no power the EIRP the user may have
+    // typed into ERP stands.
     const double eirp =
         kEirpPerErp * in.Pnad * std::pow(10.0, -t.attenuation / 10.0) * std::pow(10.0, t.ZyskMax / 10.0);
     if (eirp != 0.0) {
@@ -198,32 +266,32 @@ detail::SourceTerms ComputeSourceTerms(const detail::SourceTermsInput& in, const
     }
     t.erp = t.ERP / kEirpPerErp;
 
-    // Step 10: type-of-service coefficient.
+    // The EIRP after the type-of-service coefficient.
     t.eirpAfterService = kServiceCoefficients[in.serviceKind] * t.ERP;
     t.ERP_TV = Store(t.eirpAfterService);
 
-    // Step 12 without a pattern file: the user's factors.
+    // Without a pattern file the user's factors give the pattern factor.
     if (in.typedFactors)
         t.typedFactor = in.Vteta * std::pow(10.0, in.Hfi / 20.0);
 
-    // Step 14's K, from the EIRP after the service coefficient as stored; no power gives no field.
+    // The field's power term, from the EIRP after the service coefficient as stored; no power gives no
+    // field.
     const double erpTv = t.ERP_TV;
     t.k = erpTv > 0.0 ? std::sqrt(erpTv / kEirpPerErp) : 0.0;
 
-    // Step 16: the omnidirectional distances bound the directional ones from below, up to the validity
-    // radius (0 without a frequency: then no floor raises anything).
+    // The omnidirectional distances bound the directional ones from below, up to the validity radius (0
+    // without a frequency: then no floor raises anything).
     t.complianceFields = ComplianceDistanceFields(f, in.nationalPL != 0);
     const double omniPublic = kFieldConstant * t.k / t.complianceFields.publicField;
     const double omniOccupational = kFieldConstant * t.k / t.complianceFields.occupationalField;
     t.floorPublic = t.validityRadius < omniPublic ? t.validityRadius : omniPublic;
     t.floorOccupational = t.validityRadius < omniOccupational ? t.validityRadius : omniOccupational;
 
-    // Step 18 with the built-in levels.
     if (in.builtInLevels) {
-        t.publicFieldLevel = PublicFieldLimit(state, f);
-        t.publicDensityLevel = PublicDensityLimit(state, f);
-        t.occupationalFieldLevel = OccupationalFieldLimit(state, f);
-        t.occupationalDensityLevel = OccupationalDensityLimit(state, f);
+        t.publicFieldLevel = PublicFieldLimit(limits, f);
+        t.publicDensityLevel = PublicDensityLimit(limits, in.PiValue, f);
+        t.occupationalFieldLevel = OccupationalFieldLimit(limits, f);
+        t.occupationalDensityLevel = OccupationalDensityLimit(limits, in.PiValue, f);
     }
     return t;
 }
@@ -232,19 +300,16 @@ bool SameText(const QString& a, const QString& b) {
     return a.constData() == b.constData() && a.size() == b.size();
 }
 
-const detail::TextFlagsMemo& MemoisedTextFlags(detail::TextFlagsMemo& memo, const SourceRecord& source,
-                                               const AppState& state) {
-    const PatternMemory& pattern = state.CurrentPattern;
+const TextFlagsMemo& MemoisedTextFlags(TextFlagsMemo& memo, const SourceRecord& source,
+                                       const PatternMemory& pattern) {
     if (memo.valid && SameText(memo.VRPfile, source.VRPfile) &&
         SameText(memo.TypeSystem, source.TypeSystem) &&
-        SameText(memo.NationalVariant, state.NationalVariant) &&
         SameText(memo.LoadedPatternFile, pattern.LoadedPatternFile) && memo.Kolejnosc == source.Kolejnosc &&
         memo.LoadedSourceOrder == pattern.LoadedSourceOrder &&
         memo.HoldsSourcePattern == pattern.HoldsSourcePattern)
         return memo;
     memo.VRPfile = source.VRPfile;
     memo.TypeSystem = source.TypeSystem;
-    memo.NationalVariant = state.NationalVariant;
     memo.LoadedPatternFile = pattern.LoadedPatternFile;
     memo.Kolejnosc = source.Kolejnosc;
     memo.LoadedSourceOrder = pattern.LoadedSourceOrder;
@@ -253,17 +318,15 @@ const detail::TextFlagsMemo& MemoisedTextFlags(detail::TextFlagsMemo& memo, cons
     memo.twoCut = memo.hasPatternFile && IsTwoCutPatternFile(source.VRPfile);
     memo.gainFromPattern = memo.hasPatternFile && !IsUserPattern(source.VRPfile);
     memo.patternAvailable = !memo.hasPatternFile || pattern.HoldsPatternOf(source.Kolejnosc, source.VRPfile);
-    memo.nationalPL = IsNationalVariant(state);
     memo.serviceKind = ServiceKind(source.TypeSystem);
     memo.valid = true;
     return memo;
 }
 
 // Bitwise equality of two inputs (a NaN equals itself, 0 and -0 differ: equal bits give equal terms).
-bool SameInput(const detail::SourceTermsInput& a, const detail::SourceTermsInput& b) {
-    constexpr std::size_t kWords = sizeof(detail::SourceTermsInput) / sizeof(std::uint32_t);
-    static_assert(sizeof(detail::SourceTermsInput) == 17 * sizeof(std::uint32_t),
-                  "4-byte members, no padding");
+bool SameInput(const SourceTermsInput& a, const SourceTermsInput& b) {
+    constexpr std::size_t kWords = sizeof(SourceTermsInput) / sizeof(std::uint32_t);
+    static_assert(sizeof(SourceTermsInput) == 17 * sizeof(std::uint32_t), "4-byte members, no padding");
     std::uint32_t wordsA[kWords];
     std::uint32_t wordsB[kWords];
     std::memcpy(wordsA, &a, sizeof a);
@@ -274,56 +337,72 @@ bool SameInput(const detail::SourceTermsInput& a, const detail::SourceTermsInput
     return difference == 0;
 }
 
-const detail::SourceTerms& MemoisedSourceTerms(detail::SourceTermsMemo& memo,
-                                               const detail::SourceTermsInput& in, const AppState& state) {
+// What the point-independent terms of this source are worked out from, with the inputs its case does
+// not use held as 0 so that they cannot make the memo miss.
+SourceTermsInput SourceTermsInputOf(const SourceRecord& source, const TextFlagsMemo& text,
+                                    const PointCalculationContext& context) {
+    SourceTermsInput in{};
+    in.gainFromPattern = text.gainFromPattern;
+    in.typedFactors = !text.hasPatternFile;
+    in.builtInLevels = context.limits.UseIcnirpLimits;
+    in.nationalPL = context.calculation.NationalVariant == NationalVariant::PL;
+    in.serviceKind = text.serviceKind;
+    in.Pnad = source.Pnad;
+    in.TluJed = source.TluJed;
+    in.DlugFid = source.DlugFid;
+    in.TluDod = source.TluDod;
+    in.ZyskMax = in.gainFromPattern ? 0.0f : source.ZyskMax;
+    in.PatternGain = in.gainFromPattern ? context.pattern.PatternGain : 0.0f;
+    in.ERP = source.ERP;
+    in.Vteta = in.typedFactors ? source.Vteta : 0.0f;
+    in.Hfi = in.typedFactors ? source.Hfi : 0.0f;
+    in.Fnad = source.Fnad;
+    in.MaxSizeAntenna = source.MaxSizeAntenna.value_or(0.0f); // an empty size counts as 0
+    in.PiValue = context.calculation.PiValue;
+    return in;
+}
+
+const SourceTerms& MemoisedSourceTerms(detail::SourceTermsMemo& memo, const SourceTermsInput& in,
+                                       const LimitsInForce& limits) {
     if (!memo.valid || !SameInput(memo.input, in)) {
-        memo.terms = ComputeSourceTerms(in, state);
+        memo.terms = ComputeSourceTerms(in, limits);
         memo.input = in;
         memo.valid = true;
     }
     return memo.terms;
 }
 
-} // namespace
-
-PointOutcome ComputePointExposure(PointCalculationContext& context, SourceRecord& source, PointRecord& point,
-                                  const GeneralDataRecord& general, int tab, bool groundReflection) {
-    AppState& state = context.state;
-    const PatternMemory& pattern = state.CurrentPattern;
-    const double pi = state.PiValue;
+// Where the point lies as seen from the antenna. The observation height of every calculation is the
+// project's (stored as the source's hodb); the point lies at OdlPoziom along the calculation line from
+// its start towards its further point, or at the origin when the line has no direction. Stores the
+// azimuth KierObl (clockwise from north, -180 up to 180), the depression angle alfa (positive below the
+// antenna) and the distance Odleglosc.
+void StoreGeometry(SourceRecord& source, PointFields& point, const GeneralDataRecord& general, double pi,
+                   PointResult& r) {
     const auto degrees = [pi](double radians) { return radians * 180.0 / pi; };
-    const bool mainTab = tab == 0;
-
-    PointOutcome outcome;
-    PointResult& r = outcome.result;
-    outcome.indicators.copy = (tab == 0 || tab == 1) ? tab : -1;
-
-    const detail::TextFlagsMemo& text = MemoisedTextFlags(context.textMemo, source, state);
-    const bool hasPatternFile = text.hasPatternFile;
-    outcome.patternAvailable = text.patternAvailable;
-    const bool available = outcome.patternAvailable;
-    const bool twoCut = text.twoCut;
-
-    // Step 1: the observation height of every calculation is the project's.
+    // Read before anything is stored: the point may be the source's own row.
+    const double sourceX = source.OdlX;
+    const double sourceY = source.OdlY;
+    const double antennaHeight = source.hant;
     source.hodb = general.PointHeight;
+    const double observationHeight = source.hodb;
 
-    // Step 2: the point at distance OdlPoziom from the line's start towards its further point; a line
-    // without a direction puts it at the origin.
     const double lineDx = static_cast<double>(general.Pkt2X) - general.Pkt1X;
     const double lineDy = static_cast<double>(general.Pkt2Y) - general.Pkt1Y;
     const double lineLength = std::sqrt(lineDx * lineDx + lineDy * lineDy);
     double pointX = 0.0;
     double pointY = 0.0;
-
-    // Step 3: azimuth from the antenna to the point, clockwise from north, -180 up to 180.
-    if (lineLength == 0.0) {
-        point.KierObl = 0.0f;
-    } else {
+    if (lineLength != 0.0) {
         const double along = point.OdlPoziom;
         pointX = general.Pkt1X + lineDx * along / lineLength;
         pointY = general.Pkt1Y + lineDy * along / lineLength;
-        const double dx = pointX - source.OdlX;
-        const double dy = pointY - source.OdlY;
+    }
+    const double dx = pointX - sourceX;
+    const double dy = pointY - sourceY;
+
+    if (lineLength == 0.0) {
+        point.KierObl = 0.0f;
+    } else {
         double azimuth;
         if (dy > 0.0)
             azimuth = RoundTo2(degrees(std::atan(dx / dy)));
@@ -340,46 +419,32 @@ PointOutcome ComputePointExposure(PointCalculationContext& context, SourceRecord
         point.KierObl = Store(azimuth);
     }
 
-    // Step 4.
-    state.SourceThermalPublic = 0.0f;
-    state.SourceThermalOccupational = 0.0f;
+    const double horizontal = std::sqrt(dx * dx + dy * dy);
+    const double heightDifference = antennaHeight - observationHeight;
+    double depression;
+    if (horizontal != 0.0)
+        depression = degrees(std::atan(heightDifference / horizontal));
+    else
+        depression = heightDifference > 0.0 ? 90.0 : (heightDifference < 0.0 ? -90.0 : 0.0);
+    point.alfa = Store(depression);
+    r.DepressionAngle = depression;
 
-    // Steps 5, 7 to 10 and the source's part of 12, 14, 16 and 18: the same for every point.
-    detail::SourceTermsInput in{};
-    in.gainFromPattern = text.gainFromPattern;
-    in.typedFactors = !hasPatternFile;
-    in.builtInLevels = state.UseIcnirpLimits;
-    in.nationalPL = text.nationalPL;
-    in.serviceKind = text.serviceKind;
-    in.Pnad = source.Pnad;
-    in.TluJed = source.TluJed;
-    in.DlugFid = source.DlugFid;
-    in.TluDod = source.TluDod;
-    in.ZyskMax = in.gainFromPattern ? 0.0f : source.ZyskMax;
-    in.PatternGain = in.gainFromPattern ? pattern.PatternGain : 0.0f;
-    in.ERP = source.ERP;
-    in.Vteta = in.typedFactors ? source.Vteta : 0.0f;
-    in.Hfi = in.typedFactors ? source.Hfi : 0.0f;
-    in.Fnad = source.Fnad;
-    in.MaxSizeAntenna = source.MaxSizeAntenna.value_or(0.0f); // an empty size counts as 0 (step 15)
-    in.PiValue = state.PiValue;
-    const detail::SourceTerms& terms = MemoisedSourceTerms(context.memo, in, state);
-    const double f = source.Fnad;
+    const double distance = std::sqrt(horizontal * horizontal + heightDifference * heightDifference);
+    point.Odleglosc = Store(distance);
+    r.AntennaDistance = distance;
+}
+
+// The source's own terms, stored in its row as they are used: the total attenuation always; with the
+// source's pattern also the gain (ZyskMax, from a library pattern), the EIRP (ERP, when not 0) and the
+// EIRP after the service coefficient (ERP_TV). An empty antenna size is stored as 0. Also reports the
+// field regions and the reference levels in force at the source's frequency.
+void StoreSourceTerms(const SourceTerms& terms, const SourceTermsInput& in, bool available,
+                      const PointCalculationContext& context, SourceRecord& source, PointOutcome& outcome) {
+    PointResult& r = outcome.result;
     r.Wavelength = terms.wavelength;
     r.ValidityRadius = terms.validityRadius;
     r.FarFieldDistance = terms.farFieldDistance;
 
-    // Step 6: on the main tab the source's column of the quotient table is replaced below, and the
-    // totals are summed again from the table at the end.
-    std::array<double, 4>* quotients = nullptr;
-    if (mainTab && context.sourcePosition >= 0) {
-        const auto position = static_cast<std::size_t>(context.sourcePosition);
-        if (state.SourceQuotients.size() <= position)
-            state.SourceQuotients.resize(position + 1, std::array<double, 4>{});
-        quotients = &state.SourceQuotients[position];
-    }
-
-    // Steps 7 to 10: gain, total attenuation, EIRP and ERP, type-of-service coefficient.
     source.TluCalk = terms.TluCalk;
     r.TotalAttenuation = source.TluCalk;
     if (available) {
@@ -398,89 +463,68 @@ PointOutcome ComputePointExposure(PointCalculationContext& context, SourceRecord
         source.ERP_TV = terms.ERP_TV;
     }
 
-    // Step 11: horizontal distance and depression angle (positive below the antenna).
-    const double hx = pointX - source.OdlX;
-    const double hy = pointY - source.OdlY;
-    const double horizontal = std::sqrt(hx * hx + hy * hy);
-    const double heightDifference = static_cast<double>(source.hant) - source.hodb;
-    double depression;
-    if (horizontal != 0.0)
-        depression = degrees(std::atan(heightDifference / horizontal));
-    else
-        depression = heightDifference > 0.0 ? 90.0 : (heightDifference < 0.0 ? -90.0 : 0.0);
-    point.alfa = Store(depression);
-    r.DepressionAngle = depression;
-
-    // Step 12: pattern factor towards the point.
-    if (available) {
-        double factor;
-        if (!hasPatternFile) {
-            r.VrpFactor = source.Vteta;
-            r.HrpAttenuation = source.Hfi;
-            factor = terms.typedFactor;
-        } else {
-            const double phi = ReduceDegrees(static_cast<double>(point.KierObl) - source.Azymut);
-            const double alfa = point.alfa;
-            if (twoCut) {
-                float hrpAngle = Store(phi);
-                float vrpAngle = Store(alfa - source.Downtilt);
-                const float h = InterpolateHrp(pattern, hrpAngle);
-                const float v = InterpolateVrp(pattern, vrpAngle);
-                point.Vteta = v;
-                r.VrpFactor = v;
-                r.HrpAttenuation = h > 0.0f ? 20.0 * std::log10(static_cast<double>(h)) : kNoPatternValueDb;
-                point.Hfi = Store(r.HrpAttenuation);
-                outcome.storedPointCuts = true;
-                factor = static_cast<double>(point.Vteta) * h;
-            } else {
-                float phiAngle = Store(phi);
-                float thetaAngle = Store(90.0 + alfa - source.Downtilt); // from straight up
-                factor = InterpolatePattern3D(pattern, phiAngle, thetaAngle);
-            }
-        }
-        point.FF = Store(factor);
-        r.PatternFactor = factor;
-    }
-
-    // Step 13: distance from the antenna to the point.
-    const double distance = std::sqrt(horizontal * horizontal + heightDifference * heightDifference);
-    point.Odleglosc = Store(distance);
-    r.AntennaDistance = distance;
-
-    // Step 15: an empty antenna size is stored as 0.
     if (!source.MaxSizeAntenna) {
         source.MaxSizeAntenna = 0.0f;
         outcome.storedMaxSizeAntenna = true;
     }
 
-    // Step 18: reference levels at the source's frequency.
     if (in.builtInLevels) {
         r.PublicFieldLevel = terms.publicFieldLevel;
         r.PublicDensityLevel = terms.publicDensityLevel;
         r.OccupationalFieldLevel = terms.occupationalFieldLevel;
         r.OccupationalDensityLevel = terms.occupationalDensityLevel;
     } else {
-        r.PublicFieldLevel = PublicFieldLimit(state, f);
-        r.PublicDensityLevel = PublicDensityLimit(state, f);
-        r.OccupationalFieldLevel = OccupationalFieldLimit(state, f);
-        r.OccupationalDensityLevel = OccupationalDensityLimit(state, f);
+        const double f = source.Fnad;
+        const float pi = context.calculation.PiValue;
+        r.PublicFieldLevel = PublicFieldLimit(context.limits, f);
+        r.PublicDensityLevel = PublicDensityLimit(context.limits, pi, f);
+        r.OccupationalFieldLevel = OccupationalFieldLimit(context.limits, f);
+        r.OccupationalDensityLevel = OccupationalDensityLimit(context.limits, pi, f);
     }
+}
 
-    if (!available) {
-        // Without the source's own pattern it contributes nothing to the totals.
-        if (quotients) {
-            *quotients = {};
-            SumTotals(state);
+// The combined pattern factor FF towards the point: from the user's typed factors, from the two cuts of
+// a library pattern (whose values the point keeps in Vteta and Hfi), or from the three-dimensional
+// pattern, read at the azimuth offset from the antenna's azimuth and the angle below its tilted beam.
+void StorePatternFactor(const SourceRecord& source, PointFields& point, const PatternMemory& pattern,
+                        const TextFlagsMemo& text, const SourceTerms& terms, PointOutcome& outcome) {
+    PointResult& r = outcome.result;
+    double factor;
+    if (!text.hasPatternFile) {
+        r.VrpFactor = source.Vteta;
+        r.HrpAttenuation = source.Hfi;
+        factor = terms.typedFactor;
+    } else {
+        const double phi = ReduceDegrees(static_cast<double>(point.KierObl) - source.Azymut);
+        const double alfa = point.alfa;
+        if (text.twoCut) {
+            float hrpAngle = Store(phi);
+            float vrpAngle = Store(alfa - source.Downtilt);
+            const float h = InterpolateHrp(pattern, hrpAngle);
+            const float v = InterpolateVrp(pattern, vrpAngle);
+            point.Vteta = v;
+            r.VrpFactor = v;
+            r.HrpAttenuation = h > 0.0f ? 20.0 * std::log10(static_cast<double>(h)) : kNoPatternValueDb;
+            point.Hfi = Store(r.HrpAttenuation);
+            outcome.storedPointCuts = true;
+            factor = static_cast<double>(point.Vteta) * h;
+        } else {
+            float phiAngle = Store(phi);
+            float thetaAngle = Store(90.0 + alfa - source.Downtilt); // from straight up
+            factor = InterpolatePattern3D(pattern, phiAngle, thetaAngle);
         }
-        if (mainTab)
-            ReportTotals(state, r);
-        return outcome;
     }
+    point.FF = Store(factor);
+    r.PatternFactor = factor;
+}
 
-    // Step 14: field strength.
-    const double k = terms.k;
+// Field strength, power density and magnetic field at the point, from the stored factor and distance.
+// Ground reflection raises the stored field by 1.6. Inside the validity radius the model does not hold:
+// there the field values are suppressed when HideNearFieldResults is set.
+void StoreFields(const SourceTerms& terms, const CalculationSettings& settings, bool groundReflection,
+                 PointFields& point, PointResult& r) {
     const double storedDistance = point.Odleglosc;
-    const double field = storedDistance != 0.0 ? kFieldConstant * point.FF * k / storedDistance : 0.0;
+    const double field = storedDistance != 0.0 ? kFieldConstant * point.FF * terms.k / storedDistance : 0.0;
     point.FM_E = Store(field);
     r.FieldStrength = field;
     if (groundReflection) {
@@ -488,10 +532,9 @@ PointOutcome ComputePointExposure(PointCalculationContext& context, SourceRecord
         r.FieldStrength = point.FM_E;
     }
 
-    // Step 17: power density; inside the validity radius the values are suppressed when so set.
     const double storedField = point.FM_E;
-    double density = 1000.0 * (storedField * storedField) / kFreeSpaceImpedance;
-    if (state.HideNearFieldResults && storedDistance <= r.ValidityRadius) {
+    double density = 1000.0 * (storedField * storedField) / kFreeSpaceImpedance; // mW/m2
+    if (settings.HideNearFieldResults && storedDistance <= r.ValidityRadius) {
         density = 0.0;
         r.FieldStrength = 0.0;
         point.FM_E = 0.0f;
@@ -499,44 +542,53 @@ PointOutcome ComputePointExposure(PointCalculationContext& context, SourceRecord
     point.FM_S = Store(density);
     r.PowerDensity = density;
 
-    // Step 19: directional compliance distances, without the ground-reflection factor.
-    const double directional = kFieldConstant * point.FF * k;
+    r.MagneticField = point.FM_E / (120.0 * static_cast<double>(settings.PiValue));
+}
+
+// The compliance distances in the direction of the point (without the ground-reflection factor), each
+// raised to its floor where it falls below it. The comparison is made in single precision, so the note
+// does not flicker on rounding noise.
+void StoreComplianceDistances(const SourceTerms& terms, PointFields& point, PointOutcome& outcome) {
+    PointResult& r = outcome.result;
+    const double directional = kFieldConstant * point.FF * terms.k;
     r.ComplianceDistancePublic = directional / terms.complianceFields.publicField;
     r.ComplianceDistanceOccupational = directional / terms.complianceFields.occupationalField;
     point.E_7V = Store(r.ComplianceDistancePublic);
     point.S_01W = Store(r.ComplianceDistanceOccupational);
 
-    // Step 20: floors, compared in single precision so the note does not flicker on rounding noise.
+    ComplianceIndicators& indicators = outcome.indicators;
     if (point.E_7V < Store(terms.floorPublic)) {
         point.E_7V = Store(terms.floorPublic);
         r.ComplianceDistancePublic = terms.floorPublic;
-        outcome.indicators.publicRaised = true;
+        indicators.publicRaised = true;
     }
     if (point.S_01W < Store(terms.floorOccupational)) {
         point.S_01W = Store(terms.floorOccupational);
         r.ComplianceDistanceOccupational = terms.floorOccupational;
-        outcome.indicators.occupationalRaised = true;
+        indicators.occupationalRaised = true;
     }
-    outcome.indicators.noteShown = outcome.indicators.publicRaised || outcome.indicators.occupationalRaised;
+    indicators.noteShown = indicators.publicRaised || indicators.occupationalRaised;
+}
 
-    // Step 21: magnetic field strength.
-    r.MagneticField = point.FM_E / (120.0 * pi);
-
-    // Step 22: the source's own quotients (S in mW/m2 against W/m2 gives percent).
+// The exposure quotients in percent of the reference levels (S in mW/m2 against levels in W/m2): thermal
+// from 0.1 MHz, electrical stimulation from 0.1 to 10 MHz. A main-tab calculation keeps the source's own
+// thermal quotients in SourceThermalPublic / Occupational and replaces its column of the quotient table
+// (`quotients`, when it has one).
+void StoreQuotients(double f, bool mainTab, std::array<double, 4>* quotients, ExposureTotals& totals,
+                    PointFields& point, PointResult& r) {
     const double e = r.FieldStrength;
     const double s = r.PowerDensity;
     if (mainTab) {
-        state.SourceThermalPublic = Store(Quotient(s * 0.1, r.PublicDensityLevel));
-        state.SourceThermalOccupational = Store(Quotient(s * 0.1, r.OccupationalDensityLevel));
+        totals.SourceThermalPublic = Store(Quotient(s * 0.1, r.PublicDensityLevel));
+        totals.SourceThermalOccupational = Store(Quotient(s * 0.1, r.OccupationalDensityLevel));
     }
     const double stimulationPublic = Quotient(e * 100.0, r.PublicFieldLevel);
     const double stimulationOccupational = Quotient(e * 100.0, r.OccupationalFieldLevel);
 
-    // Step 23: thermal quotients count from 0.1 MHz.
     if (f >= 0.1) {
         if (quotients) {
-            (*quotients)[0] = Finite(state.SourceThermalPublic);
-            (*quotients)[1] = Finite(state.SourceThermalOccupational);
+            (*quotients)[0] = Finite(totals.SourceThermalPublic);
+            (*quotients)[1] = Finite(totals.SourceThermalOccupational);
         }
         r.ThermalQuotientPublic = Quotient(s * 0.1, r.PublicDensityLevel);
         r.ThermalQuotientOccupational = Quotient(s * 0.1, r.OccupationalDensityLevel);
@@ -547,7 +599,6 @@ PointOutcome ComputePointExposure(PointCalculationContext& context, SourceRecord
     point.ThermalPub = Store(r.ThermalQuotientPublic);
     point.ThermalOcc = Store(r.ThermalQuotientOccupational);
 
-    // Step 24: electrical-stimulation quotients count from 0.1 to 10 MHz.
     if (f >= 0.1 && f <= 10.0) {
         if (quotients) {
             (*quotients)[2] = Finite(stimulationPublic);
@@ -559,48 +610,57 @@ PointOutcome ComputePointExposure(PointCalculationContext& context, SourceRecord
         (*quotients)[2] = 0.0;
         (*quotients)[3] = 0.0;
     }
-
-    if (quotients)
-        SumTotals(state);
-    if (mainTab)
-        ReportTotals(state, r);
-    return outcome;
 }
 
-PointOutcome ComputePointExposure(PointCalculationContext& context, SourceRecord& source,
-                                  const GeneralDataRecord& general, int tab, bool groundReflection) {
-    // The point fields of the source's own row; the calculation reads none of them from `source`, so
-    // working on a copy and putting it back equals working on the one row.
-    PointRecord point;
-    point.Hfi = source.Hfi;
-    point.Vteta = source.Vteta;
-    point.FF = source.FF;
-    point.OdlPoziom = source.OdlPoziom;
-    point.alfa = source.alfa;
-    point.KatPio = source.KatPio;
-    point.Odleglosc = source.Odleglosc;
-    point.FM_E = source.FM_E;
-    point.FM_S = source.FM_S;
-    point.E_7V = source.E_7V;
-    point.S_01W = source.S_01W;
-    point.ThermalPub = source.ThermalPub;
-    point.ThermalOcc = source.ThermalOcc;
-    point.KierObl = source.KierObl;
+// The source's column of the quotient table on the main tab (grown when the position is past its end);
+// none for a negative position or another tab.
+std::array<double, 4>* QuotientColumn(ExposureTotals& totals, int sourcePosition, bool mainTab) {
+    if (!mainTab || sourcePosition < 0)
+        return nullptr;
+    const auto position = static_cast<std::size_t>(sourcePosition);
+    if (totals.SourceQuotients.size() <= position)
+        totals.SourceQuotients.resize(position + 1, std::array<double, 4>{});
+    return &totals.SourceQuotients[position];
+}
 
-    const PointOutcome outcome = ComputePointExposure(context, source, point, general, tab, groundReflection);
+} // namespace
 
-    source.Hfi = point.Hfi;
-    source.Vteta = point.Vteta;
-    source.FF = point.FF;
-    source.alfa = point.alfa;
-    source.Odleglosc = point.Odleglosc;
-    source.FM_E = point.FM_E;
-    source.FM_S = point.FM_S;
-    source.E_7V = point.E_7V;
-    source.S_01W = point.S_01W;
-    source.ThermalPub = point.ThermalPub;
-    source.ThermalOcc = point.ThermalOcc;
-    source.KierObl = point.KierObl;
+PointOutcome ComputePointExposure(PointCalculationContext& context, SourceRecord& source, PointFields& point,
+                                  const GeneralDataRecord& general, CalculationTab tab,
+                                  bool groundReflection) {
+    detail::PointCalculationMemo& memo = *context.memo_;
+    ExposureTotals& totals = context.totals;
+    const bool mainTab = tab == CalculationTab::Sources;
+
+    PointOutcome outcome;
+    PointResult& r = outcome.result;
+    outcome.indicators.copy = mainTab ? 0 : (tab == CalculationTab::SelectedSource ? 1 : -1);
+    const TextFlagsMemo& text = MemoisedTextFlags(memo.text, source, context.pattern);
+    outcome.patternAvailable = text.patternAvailable;
+
+    // Only a main-tab calculation leaves the source's thermal quotients behind.
+    totals.SourceThermalPublic = 0.0f;
+    totals.SourceThermalOccupational = 0.0f;
+    std::array<double, 4>* const quotients = QuotientColumn(totals, context.sourcePosition, mainTab);
+
+    // The source's terms that do not depend on the point, reused while their inputs stay the same.
+    const SourceTermsInput in = SourceTermsInputOf(source, text, context);
+    const SourceTerms& terms = MemoisedSourceTerms(memo.terms, in, context.limits);
+    StoreGeometry(source, point, general, context.calculation.PiValue, r);
+    StoreSourceTerms(terms, in, outcome.patternAvailable, context, source, outcome);
+
+    if (outcome.patternAvailable) {
+        StorePatternFactor(source, point, context.pattern, text, terms, outcome);
+        StoreFields(terms, context.calculation, groundReflection, point, r);
+        StoreComplianceDistances(terms, point, outcome);
+        StoreQuotients(source.Fnad, mainTab, quotients, totals, point, r);
+    } else if (quotients) {
+        *quotients = {}; // without its own pattern the source contributes nothing to the totals
+    }
+    if (quotients)
+        SumTotals(totals);
+    if (mainTab)
+        ReportTotals(totals, r);
     return outcome;
 }
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/AppState.h"
-
 namespace vorlanta {
 
 namespace {
@@ -101,28 +99,28 @@ double BuiltInDensity(double f, double field, float pi, double mid, double highD
 
 } // namespace
 
-double OccupationalFieldLimit(const AppState& state, double fMHz) {
-    if (state.UseIcnirpLimits)
+double OccupationalFieldLimit(const LimitsInForce& limits, double fMHz) {
+    if (limits.UseIcnirpLimits)
         return BuiltInLevel(kOccupationalField, fMHz);
-    return UserFieldLevel(state.OccupationalLimitTable, state.OccupationalLimitRows, fMHz);
+    return UserFieldLevel(limits.OccupationalLimitTable, limits.OccupationalLimitRows, fMHz);
 }
 
-double PublicFieldLimit(const AppState& state, double fMHz) {
-    if (state.UseIcnirpLimits)
+double PublicFieldLimit(const LimitsInForce& limits, double fMHz) {
+    if (limits.UseIcnirpLimits)
         return BuiltInLevel(kPublicField, fMHz);
-    return UserFieldLevel(state.PublicLimitTable, state.PublicLimitRows, fMHz);
+    return UserFieldLevel(limits.PublicLimitTable, limits.PublicLimitRows, fMHz);
 }
 
-double OccupationalDensityLimit(const AppState& state, double fMHz) {
-    if (state.UseIcnirpLimits)
-        return BuiltInDensity(fMHz, BuiltInLevel(kOccupationalField, fMHz), state.PiValue, 10, 40, 50);
-    return PlaneWaveDensity(OccupationalFieldLimit(state, fMHz), state.PiValue);
+double OccupationalDensityLimit(const LimitsInForce& limits, float piValue, double fMHz) {
+    if (limits.UseIcnirpLimits)
+        return BuiltInDensity(fMHz, BuiltInLevel(kOccupationalField, fMHz), piValue, 10, 40, 50);
+    return PlaneWaveDensity(OccupationalFieldLimit(limits, fMHz), piValue);
 }
 
-double PublicDensityLimit(const AppState& state, double fMHz) {
-    if (state.UseIcnirpLimits)
-        return BuiltInDensity(fMHz, BuiltInLevel(kPublicField, fMHz), state.PiValue, 2, 200, 10);
-    return PlaneWaveDensity(PublicFieldLimit(state, fMHz), state.PiValue);
+double PublicDensityLimit(const LimitsInForce& limits, float piValue, double fMHz) {
+    if (limits.UseIcnirpLimits)
+        return BuiltInDensity(fMHz, BuiltInLevel(kPublicField, fMHz), piValue, 2, 200, 10);
+    return PlaneWaveDensity(PublicFieldLimit(limits, fMHz), piValue);
 }
 
 } // namespace vorlanta

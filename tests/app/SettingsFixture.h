@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <array>
 
-#include "app/AppState.h"
+#include "app/ProgramSettings.h"
 
 namespace vorlanta::test {
 
@@ -25,9 +25,9 @@ inline PaletteColor ColorOfLine(const char* line) {
 }
 
 // Entries 0..20 as the start-up sets them before the settings file is read.
-inline void SetShippedPalette(AppState& state) {
+inline void SetShippedPalette(ProgramSettings& settings) {
     for (int k = 0; k <= 20; ++k)
-        state.SourcePalette[k] = ColorOfLine(kFirstColorLines[k]);
+        settings.SourcePalette[k] = ColorOfLine(kFirstColorLines[k]);
 }
 
 inline QByteArray FirstColorLines(const QByteArray& lineEnd = "\n\r") {

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "app/AppState.h"
@@ -29,14 +30,14 @@ std::string printable(const QByteArray& bytes) {
 class SettingsTest : public ::testing::Test {
 protected:
     SettingsTest() {
-        state.WorkingDirectory = home.path();
-        test::SetShippedPalette(state);
+        state.Settings.WorkingDirectory = home.path();
+        test::SetShippedPalette(state.Settings);
     }
     std::filesystem::path ini() const { return home.file("Vorlanta.ini"); }
     void runStartUpSteps() {
-        ReadSeparatorSetting(state);
-        ReadLimitsSetting(state);
-        ReadColorSettings(state);
+        ReadSeparatorSetting(state.Settings);
+        ReadLimitsSetting(state.Settings, state.Limits);
+        ReadColorSettings(state.Settings);
     }
     // The file as the three steps wrote it, with a 549-byte first file as its base.
     static QByteArray firstFileWith(qsizetype offset, char byte) {
@@ -58,13 +59,14 @@ TEST_F(SettingsTest, FirstStartWritesTheFullFileByteForByte) {
     const QByteArray written = ReadBytes(ini());
     EXPECT_EQ(written.size(), 549);
     EXPECT_EQ(written, FirstStartSettingsFile()) << printable(written);
-    EXPECT_EQ(state.CsvSeparatorCode, 59);
-    EXPECT_TRUE(state.UseIcnirpLimits);
+    EXPECT_EQ(state.Settings.CsvSeparatorCode, 59);
+    EXPECT_TRUE(state.Limits.UseIcnirpLimits);
     for (int k = 0; k < 40; ++k)
-        EXPECT_EQ(state.SourcePalette[k], test::ColorOfLine(test::kFirstColorLines[k])) << "entry " << k;
-    EXPECT_EQ(state.SourcePalette[1], (PaletteColor{0, 0, 250}));
-    EXPECT_EQ(state.SourcePalette[21], (PaletteColor{0, 21, 153}));
-    EXPECT_EQ(state.SourcePalette[39], (PaletteColor{189, 80, 112}));
+        EXPECT_EQ(state.Settings.SourcePalette[k], test::ColorOfLine(test::kFirstColorLines[k]))
+            << "entry " << k;
+    EXPECT_EQ(state.Settings.SourcePalette[1], (PaletteColor{0, 0, 250}));
+    EXPECT_EQ(state.Settings.SourcePalette[21], (PaletteColor{0, 21, 153}));
+    EXPECT_EQ(state.Settings.SourcePalette[39], (PaletteColor{189, 80, 112}));
 }
 
 TEST_F(SettingsTest, GeneratedColoursAreTheFixedSequence) {
@@ -181,29 +183,29 @@ TEST_F(SettingsTest, RepairsAndReadsDamagedFiles) {
         if (!c.before.isNull())
             WriteBytes(ini(), c.before);
         AppState s;
-        s.WorkingDirectory = home.path();
-        test::SetShippedPalette(s);
-        ReadSeparatorSetting(s);
-        ReadLimitsSetting(s);
-        ReadColorSettings(s);
-        EXPECT_EQ(s.CsvSeparatorCode, c.separator);
-        EXPECT_EQ(s.UseIcnirpLimits, c.icnirp);
+        s.Settings.WorkingDirectory = home.path();
+        test::SetShippedPalette(s.Settings);
+        ReadSeparatorSetting(s.Settings);
+        ReadLimitsSetting(s.Settings, s.Limits);
+        ReadColorSettings(s.Settings);
+        EXPECT_EQ(s.Settings.CsvSeparatorCode, c.separator);
+        EXPECT_EQ(s.Limits.UseIcnirpLimits, c.icnirp);
         const QByteArray after = ReadBytes(ini());
         EXPECT_EQ(after, c.after) << "got      " << printable(after) << "\nexpected " << printable(c.after);
         for (const auto& [entry, colour] : c.colours)
-            EXPECT_EQ(s.SourcePalette[entry], colour) << "entry " << entry;
-        EXPECT_EQ(s.SourcePalette[40], (PaletteColor{0, 0, 0}));
+            EXPECT_EQ(s.Settings.SourcePalette[entry], colour) << "entry " << entry;
+        EXPECT_EQ(s.Settings.SourcePalette[40], (PaletteColor{0, 0, 0}));
     }
 }
 
 TEST_F(SettingsTest, OneCharacterWritersChangeOneByteAndAddALineEnd) {
     runStartUpSteps();
-    state.CsvSeparatorCode = ',';
-    WriteSeparatorSetting(state);
+    state.Settings.CsvSeparatorCode = ',';
+    WriteSeparatorSetting(state.Settings, state.Limits);
     QByteArray expected = firstFileWith(kSeparatorOffset, ',') + "\r\n";
     EXPECT_EQ(ReadBytes(ini()), expected);
 
-    WriteLimitsSetting(state, false);
+    WriteLimitsSetting(state.Settings, false);
     expected[kLimitsDigitOffset] = '0';
     expected += "\r\n";
     EXPECT_EQ(ReadBytes(ini()), expected);
@@ -211,25 +213,25 @@ TEST_F(SettingsTest, OneCharacterWritersChangeOneByteAndAddALineEnd) {
 
     // The next start reads the grown file as before.
     AppState next;
-    next.WorkingDirectory = home.path();
-    ReadSeparatorSetting(next);
-    ReadLimitsSetting(next);
-    ReadColorSettings(next);
-    EXPECT_EQ(next.CsvSeparatorCode, ',');
-    EXPECT_FALSE(next.UseIcnirpLimits);
-    EXPECT_EQ(next.SourcePalette[39], (PaletteColor{189, 80, 112}));
+    next.Settings.WorkingDirectory = home.path();
+    ReadSeparatorSetting(next.Settings);
+    ReadLimitsSetting(next.Settings, next.Limits);
+    ReadColorSettings(next.Settings);
+    EXPECT_EQ(next.Settings.CsvSeparatorCode, ',');
+    EXPECT_FALSE(next.Limits.UseIcnirpLimits);
+    EXPECT_EQ(next.Settings.SourcePalette[39], (PaletteColor{189, 80, 112}));
     EXPECT_EQ(ReadBytes(ini()), expected);
 }
 
 TEST_F(SettingsTest, ColourWriterReplacesTheSectionAndCutsTheTail) {
     runStartUpSteps();
-    state.CsvSeparatorCode = '|';
-    WriteSeparatorSetting(state);
-    WriteSeparatorSetting(state);
-    state.SourcePalette[0] = {1, 2, 3};
-    state.SourcePalette[39] = {255, 0, 17};
-    state.SourcePalette[40] = {9, 9, 9}; // never stored
-    WriteColorSettings(state);
+    state.Settings.CsvSeparatorCode = '|';
+    WriteSeparatorSetting(state.Settings, state.Limits);
+    WriteSeparatorSetting(state.Settings, state.Limits);
+    state.Settings.SourcePalette[0] = {1, 2, 3};
+    state.Settings.SourcePalette[39] = {255, 0, 17};
+    state.Settings.SourcePalette[40] = {9, 9, 9}; // never stored
+    WriteColorSettings(state.Settings, state.Limits);
     QByteArray expected = firstFileWith(kSeparatorOffset, '|');
     const qsizetype firstLine = 95 + 12;
     expected.replace(firstLine, 9, "001002003");
@@ -245,34 +247,34 @@ TEST_F(SettingsTest, ColourWriterKeepsEverythingBeforeAMisplacedSection) {
                               "[Import/Export - CSV files]\r\nCharacter used as columns separator=;\r\n";
     WriteBytes(ini(), before);
     for (int k = 21; k < 40; ++k)
-        state.SourcePalette[k] = GeneratedPaletteColor(k);
-    WriteColorSettings(state);
+        state.Settings.SourcePalette[k] = GeneratedPaletteColor(k);
+    WriteColorSettings(state.Settings, state.Limits);
     EXPECT_EQ(ReadBytes(ini()), QByteArray("\n\r[Colors]\n\r") + test::FirstColorLines() + "\r\n");
 }
 
 TEST_F(SettingsTest, WritersWithoutFileOrKeyWriteTheWholeFileFromMemory) {
-    state.CsvSeparatorCode = ',';
-    state.UseIcnirpLimits = true;
+    state.Settings.CsvSeparatorCode = ',';
+    state.Limits.UseIcnirpLimits = true;
     for (int k = 21; k < 40; ++k)
-        state.SourcePalette[k] = GeneratedPaletteColor(k);
-    WriteSeparatorSetting(state);
+        state.Settings.SourcePalette[k] = GeneratedPaletteColor(k);
+    WriteSeparatorSetting(state.Settings, state.Limits);
     EXPECT_EQ(ReadBytes(ini()), firstFileWith(kSeparatorOffset, ','));
 
     WriteBytes(ini(), "nothing of ours\r\n");
-    WriteLimitsSetting(state, false);
+    WriteLimitsSetting(state.Settings, false);
     QByteArray expected = firstFileWith(kSeparatorOffset, ',');
     expected[kLimitsDigitOffset] = '0';
     EXPECT_EQ(ReadBytes(ini()), expected);
 
     std::filesystem::remove(ini());
-    WriteColorSettings(state);
+    WriteColorSettings(state.Settings, state.Limits);
     EXPECT_EQ(ReadBytes(ini()), firstFileWith(kSeparatorOffset, ','));
 }
 
 TEST_F(SettingsTest, WritesLeaveNoTemporaryFilesBehind) {
     runStartUpSteps();
-    WriteSeparatorSetting(state);
-    WriteColorSettings(state);
+    WriteSeparatorSetting(state.Settings, state.Limits);
+    WriteColorSettings(state.Settings, state.Limits);
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(home.path()))
         names.push_back(entry.path().filename().string());
@@ -290,12 +292,107 @@ TEST_F(SettingsTest, UnreadableOrUnwritableFileThrowsWithItsPath) {
                 << e.description().toStdString();
         }
     };
-    expectError([&] { ReadSeparatorSetting(state); }, "separator step");
-    expectError([&] { ReadLimitsSetting(state); }, "limits step");
-    expectError([&] { ReadColorSettings(state); }, "colour step");
-    expectError([&] { WriteSeparatorSetting(state); }, "separator writer");
-    expectError([&] { WriteColorSettings(state); }, "colour writer");
+    expectError([&] { ReadSeparatorSetting(state.Settings); }, "separator step");
+    expectError([&] { ReadLimitsSetting(state.Settings, state.Limits); }, "limits step");
+    expectError([&] { ReadColorSettings(state.Settings); }, "colour step");
+    expectError([&] { WriteSeparatorSetting(state.Settings, state.Limits); }, "separator writer");
+    expectError([&] { WriteColorSettings(state.Settings, state.Limits); }, "colour writer");
     EXPECT_TRUE(std::filesystem::is_directory(ini()));
+}
+
+// Links to what is no regular file are unreadable for every reader and writer, and stay as they are.
+TEST_F(SettingsTest, LinksToWhatIsNoRegularFileAreNeverReadOrReplaced) {
+    for (const std::filesystem::path& target : {std::filesystem::path("/dev/zero"), home.file("gone")}) {
+        SCOPED_TRACE(target.string());
+        std::filesystem::remove(ini());
+        std::filesystem::create_symlink(target, ini());
+        const auto expectError = [&](auto&& call, const char* what) {
+            const QString message = ErrorOf(call);
+            EXPECT_TRUE(message.contains(QStringLiteral("Vorlanta.ini")) &&
+                        message.contains(QStringLiteral("not a regular file")))
+                << what << ": " << message.toStdString();
+        };
+        expectError([&] { ReadSeparatorSetting(state.Settings); }, "separator step");
+        expectError([&] { ReadLimitsSetting(state.Settings, state.Limits); }, "limits step");
+        expectError([&] { ReadColorSettings(state.Settings); }, "colour step");
+        expectError([&] { WriteSeparatorSetting(state.Settings, state.Limits); }, "separator writer");
+        expectError([&] { WriteLimitsSetting(state.Settings, false); }, "limits writer");
+        expectError([&] { WriteColorSettings(state.Settings, state.Limits); }, "colour writer");
+        EXPECT_TRUE(std::filesystem::is_symlink(ini()));
+        EXPECT_EQ(std::filesystem::read_symlink(ini()), target);
+        EXPECT_FALSE(std::filesystem::exists(home.file("gone")));
+    }
+}
+
+// A file larger than any settings file of ours is unreadable and stays whole.
+TEST_F(SettingsTest, OversizedFileIsUnreadable) {
+    WriteBytes(ini(), FirstStartSettingsFile() + QByteArray(kMaxSettingsFileSize, ' '));
+    const QByteArray before = ReadBytes(ini());
+    EXPECT_TRUE(ErrorOf([&] { ReadSeparatorSetting(state.Settings); }).contains(QStringLiteral("larger")));
+    EXPECT_FALSE(ErrorOf([&] { WriteColorSettings(state.Settings, state.Limits); }).isEmpty());
+    EXPECT_EQ(ReadBytes(ini()), before);
+
+    // One of exactly the largest size is still read.
+    WriteBytes(ini(), FirstStartSettingsFile().leftJustified(kMaxSettingsFileSize, ' '));
+    ReadSeparatorSetting(state.Settings);
+    EXPECT_EQ(state.Settings.CsvSeparatorCode, 59);
+}
+
+// Mutated settings files: the three start-up steps never fail on a regular file, always give usable
+// settings, and repair the file so that the next start reads it without writing and finds the same.
+TEST_F(SettingsTest, MutatedFilesAreReadAndRepairedForGood) {
+    std::mt19937 random(20240611);
+    const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const QByteArray original = FirstStartSettingsFile();
+    for (int round = 0; round < 400; ++round) {
+        QByteArray bytes = original;
+        for (int edits = 1 + pick(4); edits > 0 && !bytes.isEmpty(); --edits) {
+            const qsizetype at = pick(static_cast<int>(bytes.size()));
+            switch (pick(4)) {
+            case 0: // a byte replaced, line ends and NUL included
+                bytes[at] = static_cast<char>(pick(256));
+                break;
+            case 1: // a run of bytes lost
+                bytes.remove(at, 1 + pick(40));
+                break;
+            case 2: // a byte put in
+                bytes.insert(at, static_cast<char>(pick(256)));
+                break;
+            default: // cut off
+                bytes.truncate(at);
+                break;
+            }
+        }
+        SCOPED_TRACE("round " + std::to_string(round) + ": " + printable(bytes));
+        WriteBytes(ini(), bytes);
+        AppState first;
+        first.Settings.WorkingDirectory = home.path();
+        test::SetShippedPalette(first.Settings);
+        ASSERT_TRUE(ErrorOf([&] {
+                        ReadSeparatorSetting(first.Settings);
+                        ReadLimitsSetting(first.Settings, first.Limits);
+                        ReadColorSettings(first.Settings);
+                    }).isEmpty());
+        EXPECT_TRUE(IsUsableSeparatorCode(first.Settings.CsvSeparatorCode));
+        for (int k = 0; k < 40; ++k) {
+            const PaletteColor& c = first.Settings.SourcePalette[k];
+            ASSERT_TRUE(c.red >= 0 && c.red <= 255 && c.green >= 0 && c.green <= 255 && c.blue >= 0 &&
+                        c.blue <= 255)
+                << "entry " << k;
+        }
+        const QByteArray repaired = ReadBytes(ini());
+
+        AppState second;
+        second.Settings.WorkingDirectory = home.path();
+        ReadSeparatorSetting(second.Settings);
+        ReadLimitsSetting(second.Settings, second.Limits);
+        ReadColorSettings(second.Settings);
+        EXPECT_EQ(ReadBytes(ini()), repaired);
+        EXPECT_EQ(second.Settings.CsvSeparatorCode, first.Settings.CsvSeparatorCode);
+        EXPECT_EQ(second.Limits.UseIcnirpLimits, first.Limits.UseIcnirpLimits);
+        EXPECT_EQ(second.Settings.SourcePalette, first.Settings.SourcePalette);
+        EXPECT_EQ(FolderEntries(home.path()), std::vector<std::string>{"Vorlanta.ini"});
+    }
 }
 
 } // namespace

@@ -31,23 +31,23 @@ QString Text(const std::filesystem::path& path) {
 class LimitsFileReadOnlyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        state.WorkingDirectory = home.path();
+        state.Settings.WorkingDirectory = home.path();
         limits = home.file("UserLimits.def");
-        CreateUserLimitsFile(state);
+        CreateUserLimitsFile(limits, state.Settings.DatabasePassword);
     }
 
     void FillSentinels() {
-        state.PublicLimitTable = {LimitRow{1, 2, 3, 4, 5}};
-        state.PublicLimitRows = 1;
-        state.OccupationalLimitTable = {};
-        state.OccupationalLimitRows = 0;
+        state.Limits.PublicLimitTable = {LimitRow{1, 2, 3, 4, 5}};
+        state.Limits.PublicLimitRows = 1;
+        state.Limits.OccupationalLimitTable = {};
+        state.Limits.OccupationalLimitRows = 0;
     }
     void ExpectSentinels() {
-        ASSERT_EQ(state.PublicLimitRows, 1);
-        ASSERT_EQ(state.PublicLimitTable.size(), 1u);
-        EXPECT_EQ(state.PublicLimitTable[0].Par2, 5.0f);
-        EXPECT_EQ(state.OccupationalLimitRows, 0);
-        EXPECT_TRUE(state.OccupationalLimitTable.empty());
+        ASSERT_EQ(state.Limits.PublicLimitRows, 1);
+        ASSERT_EQ(state.Limits.PublicLimitTable.size(), 1u);
+        EXPECT_EQ(state.Limits.PublicLimitTable[0].Par2, 5.0f);
+        EXPECT_EQ(state.Limits.OccupationalLimitRows, 0);
+        EXPECT_TRUE(state.Limits.OccupationalLimitTable.empty());
     }
 
     test::TempWorkingDirectory home;
@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(LimitsFileReadOnlyTest, AForeignJournalFailsTheLoadAndBothFilesStayAsTheyWere) {
-    test::WriteForeignJournal(limits, state.DatabasePassword);
+    test::WriteForeignJournal(limits, state.Settings.DatabasePassword);
     const auto journal = test::JournalOf(limits);
     const QByteArray fileBytes = ReadBytes(limits);
     const QByteArray journalBytes = ReadBytes(journal);
@@ -64,7 +64,7 @@ TEST_F(LimitsFileReadOnlyTest, AForeignJournalFailsTheLoadAndBothFilesStayAsThey
 
     FillSentinels();
     EXPECT_EQ(
-        ErrorOf([&] { LoadLimitTables(state, limits); }),
+        ErrorOf([&] { LoadLimitTables(state.Limits, limits, state.Settings.DatabasePassword); }),
         QStringLiteral("The file '%1' cannot be read: beside it lies '%2', left by a write that did not "
                        "finish.")
             .arg(Text(limits), Text(journal)));
@@ -76,14 +76,14 @@ TEST_F(LimitsFileReadOnlyTest, AForeignJournalFailsTheLoadAndBothFilesStayAsThey
 
     // Without the journal the same file loads.
     std::filesystem::remove(journal);
-    LoadLimitTables(state, limits);
-    EXPECT_EQ(state.PublicLimitRows, 11);
+    LoadLimitTables(state.Limits, limits, state.Settings.DatabasePassword);
+    EXPECT_EQ(state.Limits.PublicLimitRows, 11);
 }
 
 TEST_F(LimitsFileReadOnlyTest, AtStartUpAForeignJournalFallsBackToIcnirpAndSaysSo) {
     ASSERT_TRUE(RunStartUp(state, {}).isEmpty());
-    WriteLimitsSetting(state, false);
-    test::WriteForeignJournal(limits, state.DatabasePassword);
+    WriteLimitsSetting(state.Settings, false);
+    test::WriteForeignJournal(limits, state.Settings.DatabasePassword);
     const QByteArray fileBytes = ReadBytes(limits);
     const QByteArray journalBytes = ReadBytes(test::JournalOf(limits));
 
@@ -92,16 +92,16 @@ TEST_F(LimitsFileReadOnlyTest, AtStartUpAForeignJournalFallsBackToIcnirpAndSaysS
     ASSERT_EQ(problems.size(), 1) << problems.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(problems[0].contains(QStringLiteral("-journal"))) << problems[0].toStdString();
     EXPECT_TRUE(problems[0].contains(QStringLiteral("ICNIRP"))) << problems[0].toStdString();
-    EXPECT_TRUE(next.UseIcnirpLimits);
+    EXPECT_TRUE(next.Limits.UseIcnirpLimits);
     EXPECT_EQ(ReadBytes(limits), fileBytes);
     EXPECT_EQ(ReadBytes(test::JournalOf(limits)), journalBytes);
 }
 
 TEST_F(LimitsFileReadOnlyTest, AFileOpenForEditingIsSharedAndLeftOpen) {
-    auto editor = db::Database::Open(limits, state.DatabasePassword);
+    auto editor = db::Database::Open(limits, state.Settings.DatabasePassword);
     editor->Execute(QStringLiteral("DELETE FROM Occ WHERE Fre > 1"));
-    LoadLimitTables(state, limits);
-    EXPECT_EQ(state.OccupationalLimitRows, 6); // 10 rows, 4 of them above 1 MHz
+    LoadLimitTables(state.Limits, limits, state.Settings.DatabasePassword);
+    EXPECT_EQ(state.Limits.OccupationalLimitRows, 6); // 10 rows, 4 of them above 1 MHz
     EXPECT_TRUE(editor->isOpen());
     EXPECT_FALSE(editor->isReadOnly());
     editor->Execute(QStringLiteral("DELETE FROM Occ"));
@@ -186,9 +186,9 @@ TEST_F(LimitsFileReadOnlyTest, MutatedFilesFailCleanly) {
         const QByteArray bytes = mutate(round % 6);
         WriteBytes(path, bytes);
         FillSentinels();
-        const QString message = ErrorOf([&] { LoadLimitTables(state, path); });
+        const QString message = ErrorOf([&] { LoadLimitTables(state.Limits, path, state.Settings.DatabasePassword); });
         if (message.isEmpty()) {
-            EXPECT_EQ(state.PublicLimitRows, 11); // the mutation missed what is read
+            EXPECT_EQ(state.Limits.PublicLimitRows, 11); // the mutation missed what is read
         } else {
             EXPECT_TRUE(std::any_of(clear.begin(), clear.end(), [&](const QString& s) {
                 return message.startsWith(s);

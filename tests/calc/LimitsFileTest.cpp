@@ -66,15 +66,15 @@ protected:
     std::filesystem::path defaultFile;
 
     void SetUp() override {
-        state.WorkingDirectory = home.path();
+        state.Settings.WorkingDirectory = home.path();
         defaultFile = home.path() / "UserLimits.def";
     }
 
     // A limits file with good Pub and Occ tables; `change` spoils it.
     std::filesystem::path MakeFile(const char* name, const std::function<void(db::Database&)>& change = {}) {
         const auto path = home.path() / name;
-        auto database =
-            db::Database::Create(path, QString::fromLatin1(db::kGeneralLocale), state.DatabasePassword);
+        auto database = db::Database::Create(path, QString::fromLatin1(db::kGeneralLocale),
+                                             state.Settings.DatabasePassword);
         database->CreateTable(LimitTable(QStringLiteral("Pub")));
         database->CreateTable(LimitTable(QStringLiteral("Occ")));
         AddRow(*database, QStringLiteral("Pub"), {100.0f, 2.0f, 0, 0.0f});
@@ -87,28 +87,29 @@ protected:
 
     // Tables in force before a load, which a failed load must leave whole.
     void FillSentinels() {
-        state.PublicLimitTable = {LimitRow{1, 2, 3, 4, 5}, LimitRow{6, 7, 8, 9, 10}};
-        state.PublicLimitRows = 2;
-        state.OccupationalLimitTable = {LimitRow{11, 12, 13, 14, 15}};
-        state.OccupationalLimitRows = 1;
+        state.Limits.PublicLimitTable = {LimitRow{1, 2, 3, 4, 5}, LimitRow{6, 7, 8, 9, 10}};
+        state.Limits.PublicLimitRows = 2;
+        state.Limits.OccupationalLimitTable = {LimitRow{11, 12, 13, 14, 15}};
+        state.Limits.OccupationalLimitRows = 1;
     }
 
     void ExpectSentinels() {
-        ASSERT_EQ(state.PublicLimitRows, 2);
-        ASSERT_EQ(state.PublicLimitTable.size(), 2u);
-        EXPECT_EQ(state.PublicLimitTable[1].Par2, 10.0f);
-        ASSERT_EQ(state.OccupationalLimitRows, 1);
-        ASSERT_EQ(state.OccupationalLimitTable.size(), 1u);
-        EXPECT_EQ(state.OccupationalLimitTable[0].Fre, 11.0f);
+        ASSERT_EQ(state.Limits.PublicLimitRows, 2);
+        ASSERT_EQ(state.Limits.PublicLimitTable.size(), 2u);
+        EXPECT_EQ(state.Limits.PublicLimitTable[1].Par2, 10.0f);
+        ASSERT_EQ(state.Limits.OccupationalLimitRows, 1);
+        ASSERT_EQ(state.Limits.OccupationalLimitTable.size(), 1u);
+        EXPECT_EQ(state.Limits.OccupationalLimitTable[0].Fre, 11.0f);
     }
 };
 
 TEST_F(LimitsFileTest, DefaultFileHoldsTheIcnirpRows) {
-    CreateUserLimitsFile(state);
+    CreateUserLimitsFile(state.Settings.WorkingDirectory / kUserLimitsFileName,
+                         state.Settings.DatabasePassword);
     EXPECT_EQ(FolderEntries(home.path()), std::vector<std::string>{"UserLimits.def"}); // no temporary left
     EXPECT_FALSE(ReadBytes(defaultFile).startsWith("SQLite format 3"));
 
-    auto database = db::Database::Open(defaultFile, state.DatabasePassword);
+    auto database = db::Database::Open(defaultFile, state.Settings.DatabasePassword);
     EXPECT_EQ(database->TableNames(), (std::vector<QString>{QStringLiteral("Pub"), QStringLiteral("Occ")}));
     for (const auto& [table, expected] : {std::pair{"Occ", &kOcc}, std::pair{"Pub", &kPub}}) {
         SCOPED_TRACE(table);
@@ -140,35 +141,43 @@ TEST_F(LimitsFileTest, CreateNeverReplacesAnExistingFile) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("the user's own file");
     }
-    EXPECT_EQ(ErrorOf([&] { CreateUserLimitsFile(state); }), QStringLiteral("Database already exists."));
+    EXPECT_EQ(ErrorOf([&] {
+                  CreateUserLimitsFile(state.Settings.WorkingDirectory / kUserLimitsFileName,
+                                       state.Settings.DatabasePassword);
+              }),
+              QStringLiteral("Database already exists."));
     EXPECT_EQ(ReadBytes(defaultFile), QByteArray("the user's own file"));
     EXPECT_EQ(FolderEntries(home.path()), std::vector<std::string>{"UserLimits.def"});
 
-    state.WorkingDirectory = home.path() / "gone";
-    EXPECT_FALSE(ErrorOf([&] { CreateUserLimitsFile(state); }).isEmpty());
-    EXPECT_FALSE(std::filesystem::exists(state.WorkingDirectory));
+    state.Settings.WorkingDirectory = home.path() / "gone";
+    EXPECT_FALSE(ErrorOf([&] {
+                     CreateUserLimitsFile(state.Settings.WorkingDirectory / kUserLimitsFileName,
+                                          state.Settings.DatabasePassword);
+                 }).isEmpty());
+    EXPECT_FALSE(std::filesystem::exists(state.Settings.WorkingDirectory));
 }
 
 TEST_F(LimitsFileTest, LoadsTheDefaultFile) {
-    CreateUserLimitsFile(state);
+    CreateUserLimitsFile(state.Settings.WorkingDirectory / kUserLimitsFileName,
+                         state.Settings.DatabasePassword);
     FillSentinels();
-    LoadLimitTables(state, defaultFile);
-    ASSERT_EQ(state.PublicLimitRows, 11);
-    ASSERT_EQ(state.OccupationalLimitRows, 10);
-    ASSERT_EQ(state.PublicLimitTable.size(), 11u);
-    ASSERT_EQ(state.OccupationalLimitTable.size(), 10u);
+    LoadLimitTables(state.Limits, defaultFile, state.Settings.DatabasePassword);
+    ASSERT_EQ(state.Limits.PublicLimitRows, 11);
+    ASSERT_EQ(state.Limits.OccupationalLimitRows, 10);
+    ASSERT_EQ(state.Limits.PublicLimitTable.size(), 11u);
+    ASSERT_EQ(state.Limits.OccupationalLimitTable.size(), 10u);
     for (std::size_t i = 0; i < kPub.size(); ++i) {
-        EXPECT_EQ(state.PublicLimitTable[i].Fre, kPub[i].Fre) << i;
-        EXPECT_EQ(state.PublicLimitTable[i].Lim, kPub[i].Lim) << i;
-        EXPECT_EQ(state.PublicLimitTable[i].Par1, kPub[i].Par1) << i;
-        EXPECT_EQ(state.PublicLimitTable[i].Fun, 0.0f) << i;
-        EXPECT_EQ(state.PublicLimitTable[i].Par2, 0.0f) << i; // stored empty
+        EXPECT_EQ(state.Limits.PublicLimitTable[i].Fre, kPub[i].Fre) << i;
+        EXPECT_EQ(state.Limits.PublicLimitTable[i].Lim, kPub[i].Lim) << i;
+        EXPECT_EQ(state.Limits.PublicLimitTable[i].Par1, kPub[i].Par1) << i;
+        EXPECT_EQ(state.Limits.PublicLimitTable[i].Fun, 0.0f) << i;
+        EXPECT_EQ(state.Limits.PublicLimitTable[i].Par2, 0.0f) << i; // stored empty
     }
     for (std::size_t i = 0; i < kOcc.size(); ++i) {
-        EXPECT_EQ(state.OccupationalLimitTable[i].Fre, kOcc[i].Fre) << i;
-        EXPECT_EQ(state.OccupationalLimitTable[i].Lim, kOcc[i].Lim) << i;
+        EXPECT_EQ(state.Limits.OccupationalLimitTable[i].Fre, kOcc[i].Fre) << i;
+        EXPECT_EQ(state.Limits.OccupationalLimitTable[i].Lim, kOcc[i].Lim) << i;
     }
-    EXPECT_EQ(state.OccupationalLimitTable[3].Fre, 0.00082f); // the nearest single to 0.00082
+    EXPECT_EQ(state.Limits.OccupationalLimitTable[3].Fre, 0.00082f); // the nearest single to 0.00082
     EXPECT_FALSE(db::Database::IsFileOpen(defaultFile));
 }
 
@@ -180,26 +189,26 @@ TEST_F(LimitsFileTest, RowsComeInAscendingFrequencyWithFunCarried) {
         AddRow(database, QStringLiteral("Pub"), {400.0f, 28.0f, 2, 0.0f, db::Value()});
         AddRow(database, QStringLiteral("Pub"), {0.15f, 87.0f, 0, 0.0f, -1.5f});
     });
-    LoadLimitTables(state, path);
-    ASSERT_EQ(state.PublicLimitRows, 4);
+    LoadLimitTables(state.Limits, path, state.Settings.DatabasePassword);
+    ASSERT_EQ(state.Limits.PublicLimitRows, 4);
     const float fre[] = {0.15f, 10.0f, 400.0f, 2000.0f};
     const float fun[] = {0.0f, 0.0f, 2.0f, 7.0f};
     const float par2[] = {-1.5f, 0.0f, 0.0f, 3.0f};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(state.PublicLimitTable[i].Fre, fre[i]) << i;
-        EXPECT_EQ(state.PublicLimitTable[i].Fun, fun[i]) << i;
-        EXPECT_EQ(state.PublicLimitTable[i].Par2, par2[i]) << i;
+        EXPECT_EQ(state.Limits.PublicLimitTable[i].Fre, fre[i]) << i;
+        EXPECT_EQ(state.Limits.PublicLimitTable[i].Fun, fun[i]) << i;
+        EXPECT_EQ(state.Limits.PublicLimitTable[i].Par2, par2[i]) << i;
     }
-    EXPECT_EQ(state.OccupationalLimitRows, 1);
-    EXPECT_EQ(state.OccupationalLimitTable[0].Par2, 1.0f);
+    EXPECT_EQ(state.Limits.OccupationalLimitRows, 1);
+    EXPECT_EQ(state.Limits.OccupationalLimitTable[0].Par2, 1.0f);
 
     // A table without rows loads as no rows.
     const auto empty = MakeFile(
         "empty.def", [](db::Database& database) { database.Execute(QStringLiteral("DELETE FROM Occ")); });
-    LoadLimitTables(state, empty);
-    EXPECT_EQ(state.OccupationalLimitRows, 0);
-    EXPECT_TRUE(state.OccupationalLimitTable.empty());
-    EXPECT_EQ(state.PublicLimitRows, 1);
+    LoadLimitTables(state.Limits, empty, state.Settings.DatabasePassword);
+    EXPECT_EQ(state.Limits.OccupationalLimitRows, 0);
+    EXPECT_TRUE(state.Limits.OccupationalLimitTable.empty());
+    EXPECT_EQ(state.Limits.PublicLimitRows, 1);
 }
 
 TEST_F(LimitsFileTest, FailedLoadsLeaveTheTablesInForce) {
@@ -263,12 +272,93 @@ TEST_F(LimitsFileTest, FailedLoadsLeaveTheTablesInForce) {
         const auto path = c.make();
         const QByteArray before = ReadBytes(path);
         FillSentinels();
-        const QString message = ErrorOf([&] { LoadLimitTables(state, path); });
+        const QString message =
+            ErrorOf([&] { LoadLimitTables(state.Limits, path, state.Settings.DatabasePassword); });
         EXPECT_FALSE(message.isEmpty());
         ExpectSentinels();
         EXPECT_EQ(ReadBytes(path), before);
         EXPECT_FALSE(db::Database::IsFileOpen(path));
     }
+}
+
+// A Pub table made with raw DDL, so that its columns may have any declared type, holding `rows`.
+std::function<void(db::Database&)> RawPub(const char* columns, const std::vector<db::Params>& rows) {
+    return [=](db::Database& database) {
+        database.DropTable(QStringLiteral("Pub"));
+        database.Execute(QStringLiteral("CREATE TABLE Pub (%1)").arg(QLatin1String(columns)));
+        for (const db::Params& row : rows)
+            database.Execute(QStringLiteral("INSERT INTO Pub VALUES (?, ?, ?, ?, ?)"), row);
+    };
+}
+
+// Damaged numbers fail the whole load, which names the table, the field and the row (in ascending Fre).
+TEST_F(LimitsFileTest, DamagedNumbersFailTheLoadNamingTableFieldAndRow) {
+    const db::Value empty;
+    struct Case {
+        const char* name;
+        const char* columns;
+        std::vector<db::Params> rows;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"text in Fre",
+         "Fre TEXT, Lim REAL, Fun INTEGER, Par1 REAL, Par2 REAL",
+         {{QStringLiteral("abc"), 2.0, 0, 0.0, empty}},
+         "The limits table 'Pub' has a value that is not a number in field 'Fre' of row 1."},
+        {"a number stored as text is text all the same",
+         "Fre REAL, Lim TEXT, Fun INTEGER, Par1 REAL, Par2 REAL",
+         {{100.0, QStringLiteral("12.5"), 0, 0.0, empty}},
+         "The limits table 'Pub' has a value that is not a number in field 'Lim' of row 1."},
+        {"text in Par2, which may only be empty",
+         "Fre REAL, Lim REAL, Fun INTEGER, Par1 REAL, Par2 TEXT",
+         {{100.0, 2.0, 0, 0.0, QStringLiteral("x")}},
+         "The limits table 'Pub' has a value that is not a number in field 'Par2' of row 1."},
+        {"1e300 is infinite in single precision; row 2 in ascending Fre",
+         "Fre DOUBLE, Lim REAL, Fun INTEGER, Par1 REAL, Par2 REAL",
+         {{1e300, 2.0, 0, 0.0, empty}, {100.0, 2.0, 0, 0.0, empty}},
+         "The limits table 'Pub' has a number too large for single precision in field 'Fre' of row 2."},
+        {"-1e300 in Par2",
+         "Fre REAL, Lim REAL, Fun INTEGER, Par1 REAL, Par2 DOUBLE",
+         {{100.0, 2.0, 0, 0.0, -1e300}},
+         "The limits table 'Pub' has a number too large for single precision in field 'Par2' of row 1."},
+        {"just above the largest single",
+         "Fre REAL, Lim DOUBLE, Fun INTEGER, Par1 REAL, Par2 REAL",
+         {{100.0, 3.5e38, 0, 0.0, empty}},
+         "The limits table 'Pub' has a number too large for single precision in field 'Lim' of row 1."},
+    };
+    int file = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "damaged" + std::to_string(++file) + ".def";
+        const auto path = MakeFile(name.c_str(), RawPub(c.columns, c.rows));
+        const QByteArray before = ReadBytes(path);
+        FillSentinels();
+        const QString message =
+            ErrorOf([&] { LoadLimitTables(state.Limits, path, state.Settings.DatabasePassword); });
+        EXPECT_EQ(message.toStdString(), std::string(c.message));
+        ExpectSentinels();
+        EXPECT_EQ(ReadBytes(path), before);
+        EXPECT_FALSE(db::Database::IsFileOpen(path));
+    }
+}
+
+// Numbers load from any numeric column type, up to the largest single-precision value.
+TEST_F(LimitsFileTest, NumbersOfEveryNumericColumnTypeLoad) {
+    const auto path =
+        MakeFile("types.def", RawPub("Fre INTEGER, Lim DOUBLE, Fun INTEGER, Par1 REAL, Par2 DOUBLE",
+                                     {{400, 3.4e38, 1, -1.0, db::Value()}, {100, 2.5, 0, 0.5, 1e-3}}));
+    LoadLimitTables(state.Limits, path, state.Settings.DatabasePassword);
+    ASSERT_EQ(state.Limits.PublicLimitRows, 2);
+    const LimitRow& first = state.Limits.PublicLimitTable[0];
+    const LimitRow& second = state.Limits.PublicLimitTable[1];
+    EXPECT_EQ(first.Fre, 100.0f);
+    EXPECT_EQ(first.Lim, 2.5f);
+    EXPECT_EQ(first.Par1, 0.5f);
+    EXPECT_EQ(first.Par2, 0.001f);
+    EXPECT_EQ(second.Fre, 400.0f);
+    EXPECT_EQ(second.Lim, 3.4e38f);
+    EXPECT_EQ(second.Fun, 1.0f);
+    EXPECT_EQ(second.Par2, 0.0f);
 }
 
 } // namespace

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
 #include "calc/PointCalculation.h"
+#include "support/WorkedExample.h"
 
 namespace vorlanta {
 namespace {
@@ -24,42 +24,24 @@ double Pi() {
     return static_cast<float>(4.0 * std::atan(1.0));
 }
 
-// The worked example: source at (0, 0), antenna 2 m high, observation height 2 m, line from (0, 0)
-// towards (0, 1), point 100 m along it, typed factors Vteta 1 and Hfi 0, 100 W, no losses, 0 dBd, FM,
-// 100 MHz, antenna size 1 m.
-SourceRecord WorkedExampleSource() {
-    SourceRecord source;
-    source.SystemName = QStringLiteral("FM 1");
-    source.TypeSystem = QStringLiteral("FM");
-    source.Pnad = 100.0f;
-    source.Fnad = 100.0f;
-    source.ZyskMax = 0.0f;
-    source.Vteta = 1.0f;
-    source.Hfi = 0.0f;
-    source.hant = 2.0f;
-    source.OdlPoziom = 100.0f;
-    source.MaxSizeAntenna = 1.0f;
-    source.Kolejnosc = 1;
-    return source;
-}
+using test::WorkedExampleLine;
+using test::WorkedExampleSource;
 
-GeneralDataRecord WorkedExampleLine() {
-    GeneralDataRecord general;
-    general.PointHeight = 2.0f;
-    general.Pkt1X = 0.0f;
-    general.Pkt1Y = 0.0f;
-    general.Pkt2X = 0.0f;
-    general.Pkt2Y = 1.0f;
-    return general;
-}
+// The parts of the program's state that a point calculation reads and moves.
+struct CalculationState {
+    CalculationSettings Calculation;
+    LimitsInForce Limits;
+    PatternMemory CurrentPattern;
+    ExposureTotals Totals;
+};
 
 class PointCalculationTest : public ::testing::Test {
 protected:
-    AppState state;
-    PointCalculationContext context{state, 0};
+    CalculationState state;
+    PointCalculationContext context{state.Calculation, state.Limits, state.CurrentPattern, state.Totals};
 
-    PointOutcome Compute(SourceRecord& source, const GeneralDataRecord& general, int tab = 0,
-                         bool groundReflection = false) {
+    PointOutcome Compute(SourceRecord& source, const GeneralDataRecord& general,
+                         CalculationTab tab = CalculationTab::Sources, bool groundReflection = false) {
         return ComputePointExposure(context, source, general, tab, groundReflection);
     }
 };
@@ -96,7 +78,6 @@ TEST_F(PointCalculationTest, WorkedExampleMatchesTheHandCalculation) {
     EXPECT_FALSE(outcome.indicators.noteShown);
     EXPECT_FALSE(outcome.indicators.publicRaised);
     EXPECT_FALSE(outcome.indicators.occupationalRaised);
-    EXPECT_EQ(outcome.indicators.PublicBoxColor(), (PaletteColor{224, 224, 224}));
     EXPECT_TRUE(outcome.patternAvailable);
 
     // The stored fields of the source's own row.
@@ -139,7 +120,7 @@ TEST_F(PointCalculationTest, DistanceOnItsFloorIsNotRaised) {
 
 TEST_F(PointCalculationTest, GroundReflectionRaisesTheFieldButNotTheComplianceDistances) {
     SourceRecord source = WorkedExampleSource();
-    const PointResult r = Compute(source, WorkedExampleLine(), 0, true).result;
+    const PointResult r = Compute(source, WorkedExampleLine(), CalculationTab::Sources, true).result;
     ExpectSignificant(r.FieldStrength, 1.1264, 5, "E");
     ExpectSignificant(r.PowerDensity, 3.3655, 5, "S");
     ExpectSignificant(r.MagneticField, 1.1264 / (120.0 * Pi()), 5, "H");
@@ -163,7 +144,7 @@ TEST_F(PointCalculationTest, LaterStepsUseTheStoredValues) {
     source.OdlY = -7.7f;
     source.Fnad = 1500.0f;        // E 1.375 and 3 x sqrt(1500) V/m
     source.MaxSizeAntenna = 0.1f; // validity radius one wavelength, 0.2 m: no distance is raised
-    state.HideNearFieldResults = false;
+    state.Calculation.HideNearFieldResults = false;
     GeneralDataRecord general = WorkedExampleLine();
     general.PointHeight = 1.7f;
     general.Pkt2X = 3.0f;
@@ -325,7 +306,7 @@ TEST_F(PointCalculationTest, TotalAttenuationAndGainEnterTheEirp) {
 }
 
 // A pattern memory with a two-cut pattern loaded for source 1 (pattern "ant.vlp").
-void LoadTwoCut(AppState& state, int sourceOrder, const QString& file, float gainDbi) {
+void LoadTwoCut(CalculationState& state, int sourceOrder, const QString& file, float gainDbi) {
     PatternMemory& pattern = state.CurrentPattern;
     for (int i = 0; i <= 360; ++i) {
         pattern.HrpTable[i] = 1.0f - static_cast<float>(i) / 400.0f; // falls off with the azimuth offset
@@ -469,9 +450,9 @@ TEST_F(PointCalculationTest, PatternOfAnotherSourceIsNotUsed) {
     first.FF = 0.25f;
     first.FM_E = 1.5f;
     first.E_7V = 4.0f;
-    state.SourceQuotients.assign(1, {0.5, 0.25, 0.0, 0.0});
-    state.TotalThermalPublic = 0.5f;
-    state.TotalThermalOccupational = 0.25f;
+    state.Totals.SourceQuotients.assign(1, {0.5, 0.25, 0.0, 0.0});
+    state.Totals.TotalThermalPublic = 0.5f;
+    state.Totals.TotalThermalOccupational = 0.25f;
 
     const PointOutcome outcome = Compute(first, WorkedExampleLine());
     EXPECT_FALSE(outcome.patternAvailable);
@@ -484,9 +465,9 @@ TEST_F(PointCalculationTest, PatternOfAnotherSourceIsNotUsed) {
     EXPECT_EQ(outcome.result.FieldStrength, 0.0);
     EXPECT_EQ(outcome.result.GainDbi, 0.0);
     EXPECT_EQ(first.Odleglosc, 100.0f); // the geometry is still worked out
-    EXPECT_EQ(state.SourceQuotients[0], (std::array<double, 4>{}));
-    EXPECT_EQ(state.TotalThermalPublic, 0.0f);
-    EXPECT_EQ(state.TotalThermalOccupational, 0.0f);
+    EXPECT_EQ(state.Totals.SourceQuotients[0], (std::array<double, 4>{}));
+    EXPECT_EQ(state.Totals.TotalThermalPublic, 0.0f);
+    EXPECT_EQ(state.Totals.TotalThermalOccupational, 0.0f);
 
     // The same file for another order number, or another file for this one: still not this source's.
     state.CurrentPattern.SetSource(1, QStringLiteral("other.vlp"));
@@ -533,7 +514,7 @@ TEST(ComplianceDistanceFields, TableBoundariesBelongToTheLowerBand) {
 }
 
 TEST_F(PointCalculationTest, NationalModeUsesTheNationalValues) {
-    state.NationalVariant = QStringLiteral("PL");
+    state.Calculation.NationalVariant = NationalVariant::PL;
     SourceRecord source = WorkedExampleSource();
     const PointOutcome outcome = Compute(source, WorkedExampleLine());
     ExpectSignificant(outcome.result.ComplianceDistancePublic, 70.4 / 7.0, 6, "E_7V");
@@ -545,11 +526,11 @@ TEST_F(PointCalculationTest, NationalModeUsesTheNationalValues) {
 
 TEST_F(PointCalculationTest, PatternFactorZeroRaisesBothDistancesToTheirFloors) {
     struct Case {
-        int tab;
+        CalculationTab tab;
         int copy;
-        PaletteColor normal;
     };
-    const Case cases[] = {{0, 0, {224, 224, 224}}, {1, 1, {255, 255, 192}}, {2, -1, {224, 224, 224}}};
+    const Case cases[] = {
+        {CalculationTab::Sources, 0}, {CalculationTab::SelectedSource, 1}, {CalculationTab::Orientation, -1}};
     for (const Case& c : cases) {
         SourceRecord source = WorkedExampleSource();
         source.Vteta = 0.0f;
@@ -559,16 +540,14 @@ TEST_F(PointCalculationTest, PatternFactorZeroRaisesBothDistancesToTheirFloors) 
             ComputePointExposure(context, source, point, WorkedExampleLine(), c.tab, false);
         // floor = the smaller of the validity radius (one wavelength, 2.9979 m) and the omnidirectional
         // distance 7.04 * 10 / E.
-        EXPECT_NEAR(point.E_7V, 70.4 / 28.0, 1e-5) << c.tab;
-        EXPECT_NEAR(point.S_01W, 70.4 / 61.0, 1e-5) << c.tab;
-        EXPECT_NEAR(outcome.result.ComplianceDistancePublic, 70.4 / 28.0, 1e-9) << c.tab;
-        EXPECT_EQ(outcome.indicators.copy, c.copy) << c.tab;
-        EXPECT_TRUE(outcome.indicators.noteShown) << c.tab;
-        EXPECT_TRUE(outcome.indicators.publicRaised) << c.tab;
-        EXPECT_TRUE(outcome.indicators.occupationalRaised) << c.tab;
-        EXPECT_EQ(outcome.indicators.PublicBoxColor(), (PaletteColor{255, 192, 128})) << c.tab;
-        EXPECT_EQ(outcome.indicators.OccupationalBoxColor(), (PaletteColor{255, 192, 128})) << c.tab;
-        EXPECT_EQ(outcome.result.FieldStrength, 0.0) << c.tab;
+        EXPECT_NEAR(point.E_7V, 70.4 / 28.0, 1e-5) << c.copy;
+        EXPECT_NEAR(point.S_01W, 70.4 / 61.0, 1e-5) << c.copy;
+        EXPECT_NEAR(outcome.result.ComplianceDistancePublic, 70.4 / 28.0, 1e-9) << c.copy;
+        EXPECT_EQ(outcome.indicators.copy, c.copy) << c.copy;
+        EXPECT_TRUE(outcome.indicators.noteShown) << c.copy;
+        EXPECT_TRUE(outcome.indicators.publicRaised) << c.copy;
+        EXPECT_TRUE(outcome.indicators.occupationalRaised) << c.copy;
+        EXPECT_EQ(outcome.result.FieldStrength, 0.0) << c.copy;
     }
     // Only the raised box turns: a strong source whose floor is the validity radius.
     SourceRecord source = WorkedExampleSource();
@@ -576,20 +555,23 @@ TEST_F(PointCalculationTest, PatternFactorZeroRaisesBothDistancesToTheirFloors) 
     source.Hfi = -40.0f;    // FF = 0.01: directional 7.04 / 28 = 0.251 m public, 0.115 m occupational
     PointRecord point;
     point.OdlPoziom = 100.0f;
-    const PointOutcome outcome = ComputePointExposure(context, source, point, WorkedExampleLine(), 1, false);
+    const PointOutcome outcome = ComputePointExposure(context, source, point, WorkedExampleLine(),
+                                                      CalculationTab::SelectedSource, false);
     EXPECT_NEAR(point.E_7V, 299.7925 / 100.0, 1e-5);
     EXPECT_NEAR(point.S_01W, 299.7925 / 100.0, 1e-5);
     EXPECT_TRUE(outcome.indicators.publicRaised && outcome.indicators.occupationalRaised);
 
     source.Hfi = -10.0f; // FF 0.316: public 7.95 m stays, occupational 3.65 m stays
-    const PointOutcome unraised = ComputePointExposure(context, source, point, WorkedExampleLine(), 1, false);
+    const PointOutcome unraised = ComputePointExposure(context, source, point, WorkedExampleLine(),
+                                                       CalculationTab::SelectedSource, false);
     EXPECT_FALSE(unraised.indicators.noteShown);
-    EXPECT_EQ(unraised.indicators.PublicBoxColor(), (PaletteColor{255, 255, 192}));
+    EXPECT_FALSE(unraised.indicators.publicRaised);
+    EXPECT_EQ(unraised.indicators.copy, 1);
 }
 
 TEST_F(PointCalculationTest, NearFieldSuppression) {
     for (const bool hide : {true, false}) {
-        state.HideNearFieldResults = hide;
+        state.Calculation.HideNearFieldResults = hide;
         SourceRecord source = WorkedExampleSource();
         source.OdlPoziom = 2.0f; // inside the validity radius of 2.9979 m
         const PointResult r = Compute(source, WorkedExampleLine()).result;
@@ -611,14 +593,14 @@ TEST_F(PointCalculationTest, NearFieldSuppression) {
         EXPECT_NEAR(r.ComplianceDistancePublic, 70.4 / 28.0, 1e-6) << hide;
     }
     // Just outside the radius nothing is suppressed.
-    state.HideNearFieldResults = true;
+    state.Calculation.HideNearFieldResults = true;
     SourceRecord source = WorkedExampleSource();
     source.OdlPoziom = 3.0f;
     EXPECT_NEAR(Compute(source, WorkedExampleLine()).result.FieldStrength, 70.4 / 3.0, 1e-5);
 }
 
 TEST_F(PointCalculationTest, FrequencyRangesOfThermalAndStimulationQuotients) {
-    state.HideNearFieldResults = false;
+    state.Calculation.HideNearFieldResults = false;
     struct Case {
         float f;
         bool thermal;
@@ -629,7 +611,7 @@ TEST_F(PointCalculationTest, FrequencyRangesOfThermalAndStimulationQuotients) {
         {10.0f, true, true},   {10.5f, true, false}, {100.0f, true, false},
     };
     for (const Case& c : cases) {
-        ClearSourceQuotients(state, 1);
+        state.Totals.ClearSourceQuotients(1);
         SourceRecord source = WorkedExampleSource();
         source.Fnad = c.f;
         const PointResult r = Compute(source, WorkedExampleLine()).result;
@@ -638,7 +620,7 @@ TEST_F(PointCalculationTest, FrequencyRangesOfThermalAndStimulationQuotients) {
         const double thermalPublic = s * 0.1 / r.PublicDensityLevel;
         ASSERT_GT(r.PublicDensityLevel, 0.0) << c.f;
         // The source's own thermal quotient is formed whatever the frequency.
-        EXPECT_FLOAT_EQ(state.SourceThermalPublic, static_cast<float>(thermalPublic)) << c.f;
+        EXPECT_FLOAT_EQ(state.Totals.SourceThermalPublic, static_cast<float>(thermalPublic)) << c.f;
         EXPECT_DOUBLE_EQ(r.ThermalQuotientPublic, c.thermal ? thermalPublic : 0.0) << c.f;
         EXPECT_DOUBLE_EQ(r.ThermalQuotientOccupational,
                          c.thermal ? s * 0.1 / r.OccupationalDensityLevel : 0.0)
@@ -648,18 +630,18 @@ TEST_F(PointCalculationTest, FrequencyRangesOfThermalAndStimulationQuotients) {
         EXPECT_DOUBLE_EQ(r.StimulationQuotientOccupational,
                          c.stimulation ? e * 100.0 / r.OccupationalFieldLevel : 0.0)
             << c.f;
-        const std::array<double, 4>& q = state.SourceQuotients[0];
-        EXPECT_EQ(q[0], c.thermal ? static_cast<double>(state.SourceThermalPublic) : 0.0) << c.f;
+        const std::array<double, 4>& q = state.Totals.SourceQuotients[0];
+        EXPECT_EQ(q[0], c.thermal ? static_cast<double>(state.Totals.SourceThermalPublic) : 0.0) << c.f;
         EXPECT_EQ(q[2], c.stimulation ? r.StimulationQuotientPublic : 0.0) << c.f;
-        EXPECT_FLOAT_EQ(state.TotalThermalPublic, static_cast<float>(q[0])) << c.f;
-        EXPECT_FLOAT_EQ(state.TotalStimulationPublic, static_cast<float>(q[2])) << c.f;
+        EXPECT_FLOAT_EQ(state.Totals.TotalThermalPublic, static_cast<float>(q[0])) << c.f;
+        EXPECT_FLOAT_EQ(state.Totals.TotalStimulationPublic, static_cast<float>(q[2])) << c.f;
         EXPECT_FLOAT_EQ(source.ThermalPub, static_cast<float>(r.ThermalQuotientPublic)) << c.f;
     }
 }
 
 TEST_F(PointCalculationTest, ReferenceLevelOfZeroGivesQuotientsOfZero) {
-    state.UseIcnirpLimits = false; // user tables without rows: no level anywhere
-    state.HideNearFieldResults = false;
+    state.Limits.UseIcnirpLimits = false; // user tables without rows: no level anywhere
+    state.Calculation.HideNearFieldResults = false;
     for (const float f : {1.0f, 100.0f}) {
         SourceRecord source = WorkedExampleSource();
         source.Fnad = f;
@@ -670,8 +652,8 @@ TEST_F(PointCalculationTest, ReferenceLevelOfZeroGivesQuotientsOfZero) {
         EXPECT_EQ(r.ThermalQuotientOccupational, 0.0);
         EXPECT_EQ(r.StimulationQuotientPublic, 0.0);
         EXPECT_EQ(r.StimulationQuotientOccupational, 0.0);
-        EXPECT_EQ(state.SourceThermalPublic, 0.0f);
-        EXPECT_EQ(state.TotalThermalPublic, 0.0f);
+        EXPECT_EQ(state.Totals.SourceThermalPublic, 0.0f);
+        EXPECT_EQ(state.Totals.TotalThermalPublic, 0.0f);
     }
 }
 
@@ -713,8 +695,8 @@ TEST_F(PointCalculationTest, LargeAntennaMovesTheRegionBoundaries) {
 
 // Three sources, each computed twice on the main tab: every total is the sum of its row.
 TEST_F(PointCalculationTest, TotalsFollowTheLastMainTabResultOfEverySource) {
-    state.HideNearFieldResults = false;
-    ClearSourceQuotients(state, 3);
+    state.Calculation.HideNearFieldResults = false;
+    state.Totals.ClearSourceQuotients(3);
     std::vector<SourceRecord> sources(3, WorkedExampleSource());
     sources[0].Fnad = 1.0f;
     sources[1].Fnad = 100.0f;
@@ -728,48 +710,48 @@ TEST_F(PointCalculationTest, TotalsFollowTheLastMainTabResultOfEverySource) {
     };
     const auto expectTotalsAreSums = [&](const char* when) {
         double sums[4] = {};
-        for (const auto& column : state.SourceQuotients)
+        for (const auto& column : state.Totals.SourceQuotients)
             for (int k = 0; k < 4; ++k)
                 sums[k] += column[static_cast<std::size_t>(k)];
-        EXPECT_NEAR(state.TotalThermalPublic, sums[0], 1e-6 * sums[0]) << when;
-        EXPECT_NEAR(state.TotalThermalOccupational, sums[1], 1e-6 * sums[1]) << when;
-        EXPECT_NEAR(state.TotalStimulationPublic, sums[2], 1e-6 * sums[2]) << when;
-        EXPECT_NEAR(state.TotalStimulationOccupational, sums[3], 1e-6 * sums[3]) << when;
+        EXPECT_NEAR(state.Totals.TotalThermalPublic, sums[0], 1e-6 * sums[0]) << when;
+        EXPECT_NEAR(state.Totals.TotalThermalOccupational, sums[1], 1e-6 * sums[1]) << when;
+        EXPECT_NEAR(state.Totals.TotalStimulationPublic, sums[2], 1e-6 * sums[2]) << when;
+        EXPECT_NEAR(state.Totals.TotalStimulationOccupational, sums[3], 1e-6 * sums[3]) << when;
         EXPECT_GT(sums[0], 0.0) << when;
         EXPECT_GT(sums[2], 0.0) << when;
     };
     computeAll();
     computeAll();
     expectTotalsAreSums("after two rounds");
-    EXPECT_EQ(state.SourceQuotients[1][2], 0.0); // 100 MHz: no stimulation
-    EXPECT_GT(state.SourceQuotients[0][2], 0.0);
+    EXPECT_EQ(state.Totals.SourceQuotients[1][2], 0.0); // 100 MHz: no stimulation
+    EXPECT_GT(state.Totals.SourceQuotients[0][2], 0.0);
 
     // Recomputing one source after a change moves the totals by its difference only.
     sources[1].Pnad = 1000.0f;
     context.sourcePosition = 1;
     const PointResult r = Compute(sources[1], WorkedExampleLine()).result;
     expectTotalsAreSums("after a change");
-    EXPECT_EQ(r.AllThermalPublic, static_cast<double>(state.TotalThermalPublic));
-    EXPECT_EQ(r.AllStimulationOccupational, static_cast<double>(state.TotalStimulationOccupational));
+    EXPECT_EQ(r.AllThermalPublic, static_cast<double>(state.Totals.TotalThermalPublic));
+    EXPECT_EQ(r.AllStimulationOccupational, static_cast<double>(state.Totals.TotalStimulationOccupational));
 
     // Tabs 1 and 2 leave the table and the totals alone and return 0 for the totals.
-    const auto before = state.SourceQuotients;
-    const float totalBefore = state.TotalThermalPublic;
-    for (const int tab : {1, 2}) {
+    const auto before = state.Totals.SourceQuotients;
+    const float totalBefore = state.Totals.TotalThermalPublic;
+    for (const CalculationTab tab : {CalculationTab::SelectedSource, CalculationTab::Orientation}) {
         sources[0].Pnad = 5000.0f;
         context.sourcePosition = 0;
         PointRecord point;
         point.OdlPoziom = 50.0f;
         const PointResult other =
             ComputePointExposure(context, sources[0], point, WorkedExampleLine(), tab, false).result;
-        EXPECT_EQ(state.SourceQuotients, before) << tab;
-        EXPECT_EQ(state.TotalThermalPublic, totalBefore) << tab;
-        EXPECT_EQ(other.AllThermalPublic, 0.0) << tab;
-        EXPECT_EQ(other.AllThermalOccupational, 0.0) << tab;
-        EXPECT_EQ(other.AllStimulationPublic, 0.0) << tab;
-        EXPECT_EQ(other.AllStimulationOccupational, 0.0) << tab;
-        EXPECT_GT(other.ThermalQuotientPublic, 0.0) << tab;
-        EXPECT_EQ(state.SourceThermalPublic, 0.0f) << tab;
+        EXPECT_EQ(state.Totals.SourceQuotients, before) << static_cast<int>(tab);
+        EXPECT_EQ(state.Totals.TotalThermalPublic, totalBefore) << static_cast<int>(tab);
+        EXPECT_EQ(other.AllThermalPublic, 0.0) << static_cast<int>(tab);
+        EXPECT_EQ(other.AllThermalOccupational, 0.0) << static_cast<int>(tab);
+        EXPECT_EQ(other.AllStimulationPublic, 0.0) << static_cast<int>(tab);
+        EXPECT_EQ(other.AllStimulationOccupational, 0.0) << static_cast<int>(tab);
+        EXPECT_GT(other.ThermalQuotientPublic, 0.0) << static_cast<int>(tab);
+        EXPECT_EQ(state.Totals.SourceThermalPublic, 0.0f) << static_cast<int>(tab);
     }
 }
 
@@ -782,7 +764,8 @@ TEST_F(PointCalculationTest, TabOneWritesThePointRecordOnly) {
     GeneralDataRecord general = WorkedExampleLine();
     general.Pkt2X = 1.0f;
     general.Pkt2Y = 0.0f;
-    const PointOutcome outcome = ComputePointExposure(context, source, point, general, 1, false);
+    const PointOutcome outcome =
+        ComputePointExposure(context, source, point, general, CalculationTab::SelectedSource, false);
     EXPECT_EQ(point.KierObl, 90.0f);
     EXPECT_EQ(point.Odleglosc, 200.0f);
     EXPECT_FLOAT_EQ(point.FM_E, 0.352f);
@@ -793,20 +776,20 @@ TEST_F(PointCalculationTest, TabOneWritesThePointRecordOnly) {
 }
 
 TEST_F(PointCalculationTest, SourcePositionOutsideTheTable) {
-    ClearSourceQuotients(state, 1);
+    state.Totals.ClearSourceQuotients(1);
     SourceRecord source = WorkedExampleSource();
     context.sourcePosition = 4; // grows the table with zeroed columns
     Compute(source, WorkedExampleLine());
-    ASSERT_EQ(state.SourceQuotients.size(), 5u);
-    EXPECT_GT(state.SourceQuotients[4][0], 0.0);
-    EXPECT_EQ(state.SourceQuotients[2], (std::array<double, 4>{}));
-    EXPECT_FLOAT_EQ(state.TotalThermalPublic, static_cast<float>(state.SourceQuotients[4][0]));
+    ASSERT_EQ(state.Totals.SourceQuotients.size(), 5u);
+    EXPECT_GT(state.Totals.SourceQuotients[4][0], 0.0);
+    EXPECT_EQ(state.Totals.SourceQuotients[2], (std::array<double, 4>{}));
+    EXPECT_FLOAT_EQ(state.Totals.TotalThermalPublic, static_cast<float>(state.Totals.SourceQuotients[4][0]));
 
-    ClearSourceQuotients(state, 1);
+    state.Totals.ClearSourceQuotients(1);
     context.sourcePosition = -1; // no column: table and totals untouched
     Compute(source, WorkedExampleLine());
-    EXPECT_EQ(state.SourceQuotients.size(), 1u);
-    EXPECT_EQ(state.TotalThermalPublic, 0.0f);
+    EXPECT_EQ(state.Totals.SourceQuotients.size(), 1u);
+    EXPECT_EQ(state.Totals.TotalThermalPublic, 0.0f);
 }
 
 // Nonsense in any field: the call returns, indexes nothing out of range, and a source with such
@@ -827,13 +810,13 @@ TEST_F(PointCalculationTest, BadInputGivesDefinedResults) {
     const QString patternFiles[] = {QString(), QStringLiteral("ant.vlp"), QStringLiteral("ant.vl3")};
 
     // A clean source at position 1 whose share must survive.
-    ClearSourceQuotients(state, 2);
-    state.HideNearFieldResults = false;
+    state.Totals.ClearSourceQuotients(2);
+    state.Calculation.HideNearFieldResults = false;
     SourceRecord clean = WorkedExampleSource();
     clean.Fnad = 5.0f;
     context.sourcePosition = 1;
     Compute(clean, WorkedExampleLine());
-    const std::array<double, 4> cleanShare = state.SourceQuotients[1];
+    const std::array<double, 4> cleanShare = state.Totals.SourceQuotients[1];
 
     for (const QString& file : patternFiles) {
         LoadTwoCut(state, 1, file, 3.0f);
@@ -842,8 +825,8 @@ TEST_F(PointCalculationTest, BadInputGivesDefinedResults) {
                 source.VRPfile = file;
                 context.sourcePosition = 0;
                 const PointOutcome outcome = Compute(source, general);
-                EXPECT_TRUE(std::isfinite(state.TotalThermalPublic)) << what << " " << value;
-                EXPECT_TRUE(std::isfinite(state.TotalStimulationPublic)) << what << " " << value;
+                EXPECT_TRUE(std::isfinite(state.Totals.TotalThermalPublic)) << what << " " << value;
+                EXPECT_TRUE(std::isfinite(state.Totals.TotalStimulationPublic)) << what << " " << value;
                 EXPECT_TRUE(std::isfinite(outcome.result.Wavelength)) << what << " " << value;
                 EXPECT_TRUE(outcome.result.PatternFactor == outcome.result.PatternFactor || file.isEmpty())
                     << "interpolation must not give NaN for " << what << " " << value;
@@ -851,8 +834,9 @@ TEST_F(PointCalculationTest, BadInputGivesDefinedResults) {
                 SourceRecord repaired = WorkedExampleSource();
                 repaired.VRPfile = file;
                 Compute(repaired, WorkedExampleLine());
-                const double expected = state.SourceQuotients[0][0] + cleanShare[0];
-                EXPECT_NEAR(state.TotalThermalPublic, expected, 1e-5 * expected) << what << " " << value;
+                const double expected = state.Totals.SourceQuotients[0][0] + cleanShare[0];
+                EXPECT_NEAR(state.Totals.TotalThermalPublic, expected, 1e-5 * expected)
+                    << what << " " << value;
             };
             for (std::size_t i = 0; i < std::size(fields); ++i) {
                 SourceRecord source = WorkedExampleSource();
@@ -869,7 +853,7 @@ TEST_F(PointCalculationTest, BadInputGivesDefinedResults) {
             check(size, WorkedExampleLine(), "antenna size");
         }
     }
-    EXPECT_EQ(state.SourceQuotients[1], cleanShare);
+    EXPECT_EQ(state.Totals.SourceQuotients[1], cleanShare);
 }
 
 } // namespace
@@ -881,12 +865,12 @@ namespace {
 // A context kept over many calls must give what a fresh one gives, whatever changes between the calls:
 // numbers, texts changed in place or replaced, the loaded pattern's identity, the limits in force.
 TEST(PointCalculationMemo, LongLivedContextGivesTheResultsOfAFreshOne) {
-    AppState state;
+    CalculationState state;
     LoadTwoCut(state, 1, QStringLiteral("ant.vlp"), 9.0f);
     for (int phi = 0; phi <= 360; ++phi)
         for (int theta = 0; theta <= 180; ++theta)
             state.CurrentPattern.Pattern3DTable[phi].values[theta] = 0.3f + 0.002f * theta;
-    PointCalculationContext kept{state, 0};
+    PointCalculationContext kept{state.Calculation, state.Limits, state.CurrentPattern, state.Totals};
     SourceRecord source = WorkedExampleSource();
     PointRecord point;
     point.OdlPoziom = 40.0f;
@@ -926,10 +910,10 @@ TEST(PointCalculationMemo, LongLivedContextGivesTheResultsOfAFreshOne) {
             state.CurrentPattern.PatternGain = numbers[pick(9)];
             break;
         case 6:
-            state.UseIcnirpLimits = !state.UseIcnirpLimits;
+            state.Limits.UseIcnirpLimits = !state.Limits.UseIcnirpLimits;
             break;
         case 7:
-            state.NationalVariant = pick(2) ? QStringLiteral("PL") : QStringLiteral("EN");
+            state.Calculation.NationalVariant = pick(2) ? NationalVariant::PL : NationalVariant::EN;
             break;
         case 8:
             source.Kolejnosc = pick(2) + 1;
@@ -944,9 +928,10 @@ TEST(PointCalculationMemo, LongLivedContextGivesTheResultsOfAFreshOne) {
             source.*fields[pick(13)] = numbers[pick(9)];
             break;
         }
-        const int tab = pick(3);
-        AppState freshState = state;
-        PointCalculationContext fresh{freshState, 0};
+        const auto tab = static_cast<CalculationTab>(pick(3));
+        CalculationState freshState = state;
+        PointCalculationContext fresh{freshState.Calculation, freshState.Limits, freshState.CurrentPattern,
+                                      freshState.Totals};
         SourceRecord freshSource = source;
         PointRecord freshPoint = point;
         const PointOutcome expected =
@@ -959,7 +944,7 @@ TEST(PointCalculationMemo, LongLivedContextGivesTheResultsOfAFreshOne) {
         ASSERT_EQ(source.ERP_TV, freshSource.ERP_TV) << "step " << step;
         ASSERT_EQ(point.FM_E, freshPoint.FM_E) << "step " << step;
         ASSERT_EQ(point.E_7V, freshPoint.E_7V) << "step " << step;
-        ASSERT_EQ(state.TotalThermalPublic, freshState.TotalThermalPublic) << "step " << step;
+        ASSERT_EQ(state.Totals.TotalThermalPublic, freshState.Totals.TotalThermalPublic) << "step " << step;
     }
 }
 

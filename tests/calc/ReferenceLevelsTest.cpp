@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/AppState.h"
+#include "calc/LimitsInForce.h"
 #include "calc/ReferenceLevels.h"
 
 namespace vorlanta {
@@ -17,36 +17,37 @@ std::vector<LimitRow> Rows(std::initializer_list<std::array<float, 3>> rows) {
     return table;
 }
 
-AppState UserDefaults() {
-    AppState state;
-    state.UseIcnirpLimits = false;
-    state.OccupationalLimitTable = Rows({{0.000001f, 0, 0},
-                                         {0.000008f, 20000, 0},
-                                         {0.000025f, 20000, 0},
-                                         {0.00082f, 0.5f, -1},
-                                         {0.065f, 610, 0},
-                                         {1, 610, 0},
-                                         {10, 610, -1},
-                                         {400, 61, 0},
-                                         {2000, 3, 0.5f},
-                                         {1000000, 137, 0}});
-    state.PublicLimitTable = Rows({{0.000001f, 0, 0},
-                                   {0.000008f, 10000, 0},
-                                   {0.000025f, 10000, 0},
-                                   {0.0008f, 0.25f, -1},
-                                   {0.003f, 0.25f, -1},
-                                   {0.15f, 87, 0},
-                                   {1, 87, 0},
-                                   {10, 87, -0.5f},
-                                   {400, 28, 0},
-                                   {2000, 1.375f, 0.5f},
-                                   {1000000, 61, 0}});
-    state.OccupationalLimitRows = 10;
-    state.PublicLimitRows = 11;
-    return state;
+LimitsInForce UserDefaults() {
+    LimitsInForce limits;
+    limits.UseIcnirpLimits = false;
+    limits.OccupationalLimitTable = Rows({{0.000001f, 0, 0},
+                                          {0.000008f, 20000, 0},
+                                          {0.000025f, 20000, 0},
+                                          {0.00082f, 0.5f, -1},
+                                          {0.065f, 610, 0},
+                                          {1, 610, 0},
+                                          {10, 610, -1},
+                                          {400, 61, 0},
+                                          {2000, 3, 0.5f},
+                                          {1000000, 137, 0}});
+    limits.PublicLimitTable = Rows({{0.000001f, 0, 0},
+                                    {0.000008f, 10000, 0},
+                                    {0.000025f, 10000, 0},
+                                    {0.0008f, 0.25f, -1},
+                                    {0.003f, 0.25f, -1},
+                                    {0.15f, 87, 0},
+                                    {1, 87, 0},
+                                    {10, 87, -0.5f},
+                                    {400, 28, 0},
+                                    {2000, 1.375f, 0.5f},
+                                    {1000000, 61, 0}});
+    limits.OccupationalLimitRows = 10;
+    limits.PublicLimitRows = 11;
+    return limits;
 }
 
-const double kPi = static_cast<float>(4.0 * std::atan(1.0));
+const float kPiValue = static_cast<float>(4.0 * std::atan(1.0));
+const double kPi = kPiValue;
 double Density(double e) {
     return e * e / (120.0 * kPi);
 }
@@ -82,60 +83,62 @@ TEST(ReferenceLevels, BuiltInAndUserLevelsAtTheBandEnds) {
         {"user above the last row", false, 2000000, 0, 0, 0, 0},
     };
     for (const LevelCase& c : cases) {
-        AppState state = c.icnirp ? AppState() : UserDefaults();
+        const LimitsInForce limits = c.icnirp ? LimitsInForce() : UserDefaults();
         SCOPED_TRACE(c.name);
         const double tolerance = 1e-6;
-        EXPECT_NEAR(OccupationalFieldLimit(state, c.f), c.occField, std::fabs(c.occField) * tolerance + 1e-9);
-        EXPECT_NEAR(PublicFieldLimit(state, c.f), c.pubField, std::fabs(c.pubField) * tolerance + 1e-9);
-        EXPECT_NEAR(OccupationalDensityLimit(state, c.f), c.occDensity,
+        EXPECT_NEAR(OccupationalFieldLimit(limits, c.f), c.occField,
+                    std::fabs(c.occField) * tolerance + 1e-9);
+        EXPECT_NEAR(PublicFieldLimit(limits, c.f), c.pubField, std::fabs(c.pubField) * tolerance + 1e-9);
+        EXPECT_NEAR(OccupationalDensityLimit(limits, kPiValue, c.f), c.occDensity,
                     std::fabs(c.occDensity) * tolerance + 1e-9);
-        EXPECT_NEAR(PublicDensityLimit(state, c.f), c.pubDensity, std::fabs(c.pubDensity) * tolerance + 1e-9);
+        EXPECT_NEAR(PublicDensityLimit(limits, kPiValue, c.f), c.pubDensity,
+                    std::fabs(c.pubDensity) * tolerance + 1e-9);
     }
 }
 
 TEST(ReferenceLevels, WorkedFiguresOfTheGuidelines) {
     // Rounded figures as the guidelines quote them.
-    const AppState state;
-    EXPECT_NEAR(PublicFieldLimit(state, 10), 27.51, 0.005);
-    EXPECT_NEAR(OccupationalDensityLimit(state, 10), 9.870, 0.0005);
-    EXPECT_NEAR(PublicDensityLimit(state, 10), 2.008, 0.0005);
-    EXPECT_NEAR(OccupationalFieldLimit(state, 2000), 134.16, 0.005);
-    EXPECT_NEAR(PublicFieldLimit(state, 2000), 61.49, 0.005);
-    EXPECT_NEAR(OccupationalDensityLimit(state, 1), 987.0, 0.05);
-    EXPECT_NEAR(PublicDensityLimit(state, 1), 20.08, 0.005);
+    const LimitsInForce limits;
+    EXPECT_NEAR(PublicFieldLimit(limits, 10), 27.51, 0.005);
+    EXPECT_NEAR(OccupationalDensityLimit(limits, kPiValue, 10), 9.870, 0.0005);
+    EXPECT_NEAR(PublicDensityLimit(limits, kPiValue, 10), 2.008, 0.0005);
+    EXPECT_NEAR(OccupationalFieldLimit(limits, 2000), 134.16, 0.005);
+    EXPECT_NEAR(PublicFieldLimit(limits, 2000), 61.49, 0.005);
+    EXPECT_NEAR(OccupationalDensityLimit(limits, kPiValue, 1), 987.0, 0.05);
+    EXPECT_NEAR(PublicDensityLimit(limits, kPiValue, 1), 20.08, 0.005);
 }
 
 TEST(ReferenceLevels, UserTablesEdgeRows) {
-    AppState state;
-    state.UseIcnirpLimits = false;
+    LimitsInForce limits;
+    limits.UseIcnirpLimits = false;
     // No rows: 0 everywhere.
     for (double f : {0.0, 1.0, 100.0, 1e6}) {
-        EXPECT_EQ(PublicFieldLimit(state, f), 0.0);
-        EXPECT_EQ(OccupationalDensityLimit(state, f), 0.0);
+        EXPECT_EQ(PublicFieldLimit(limits, f), 0.0);
+        EXPECT_EQ(OccupationalDensityLimit(limits, kPiValue, f), 0.0);
     }
     // A row whose Fre equals the previous one covers only that frequency; the next row wins again there.
-    state.PublicLimitTable = {{10, 5, 0, 0, 0}, {10, 7, 0, 0, 0}, {20, 9, 0, 0, 0}};
-    state.PublicLimitRows = 3;
-    EXPECT_EQ(PublicFieldLimit(state, 10), 9.0);
-    EXPECT_EQ(PublicFieldLimit(state, 5), 5.0);
-    state.PublicLimitRows = 2;
-    EXPECT_EQ(PublicFieldLimit(state, 10), 7.0);
+    limits.PublicLimitTable = {{10, 5, 0, 0, 0}, {10, 7, 0, 0, 0}, {20, 9, 0, 0, 0}};
+    limits.PublicLimitRows = 3;
+    EXPECT_EQ(PublicFieldLimit(limits, 10), 9.0);
+    EXPECT_EQ(PublicFieldLimit(limits, 5), 5.0);
+    limits.PublicLimitRows = 2;
+    EXPECT_EQ(PublicFieldLimit(limits, 10), 7.0);
     // Par1 = 0: Par2 + Lim over the whole band, f = 0 included; Fun is not looked at.
-    state.PublicLimitTable = {{100, 4, 3, 0, 1.5f}};
-    state.PublicLimitRows = 1;
-    EXPECT_EQ(PublicFieldLimit(state, 0), 5.5);
-    EXPECT_EQ(PublicFieldLimit(state, 100), 5.5);
+    limits.PublicLimitTable = {{100, 4, 3, 0, 1.5f}};
+    limits.PublicLimitRows = 1;
+    EXPECT_EQ(PublicFieldLimit(limits, 0), 5.5);
+    EXPECT_EQ(PublicFieldLimit(limits, 100), 5.5);
     // A count larger than the table is never read past the table's end.
-    state.PublicLimitRows = 50;
-    EXPECT_EQ(PublicFieldLimit(state, 50), 5.5);
+    limits.PublicLimitRows = 50;
+    EXPECT_EQ(PublicFieldLimit(limits, 50), 5.5);
     // Undefined formula (0 to a negative power) gives no level, not an infinity.
-    state.PublicLimitTable = {{100, 4, 0, -1, 0}};
-    state.PublicLimitRows = 1;
-    EXPECT_EQ(PublicFieldLimit(state, 0), 0.0);
-    EXPECT_NEAR(PublicFieldLimit(state, 2), 2.0, 1e-12);
+    limits.PublicLimitTable = {{100, 4, 0, -1, 0}};
+    limits.PublicLimitRows = 1;
+    EXPECT_EQ(PublicFieldLimit(limits, 0), 0.0);
+    EXPECT_NEAR(PublicFieldLimit(limits, 2), 2.0, 1e-12);
     // Switching the flag takes effect at the next call.
-    state.UseIcnirpLimits = true;
-    EXPECT_EQ(PublicFieldLimit(state, 100), 28.0);
+    limits.UseIcnirpLimits = true;
+    EXPECT_EQ(PublicFieldLimit(limits, 100), 28.0);
 }
 
 } // namespace

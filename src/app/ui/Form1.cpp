@@ -147,7 +147,7 @@ QStringList Form1::Form_Load(const QStringList& programArguments) {
     c.eDeleteSystem->setEnabled(false);
     c.ePrintSystem->menuAction()->setEnabled(false); // the whole menu
 
-    setWindowTitle(ProgramTitle(state_));
+    setWindowTitle(ProgramTitle(state_.Calculation.NationalVariant));
     return problems;
 }
 

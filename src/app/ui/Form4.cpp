@@ -19,11 +19,6 @@ namespace vorlanta::ui {
 
 namespace {
 
-// The codes the code box accepts: 1..255 without the line ends, which would break every CSV line.
-bool isAcceptedCode(int code) {
-    return code >= 1 && code <= 255 && code != 10 && code != 13;
-}
-
 // Only printable characters become the separator from the character box.
 bool isPrintableCode(int code) {
     return code >= 32 && code <= 255 && code != 127;
@@ -75,7 +70,7 @@ Form4::Form4(AppState& state, UserDialogs& dialogs, QWidget* parent)
 }
 
 void Form4::Form_Load() {
-    showSeparator(state_.CsvSeparatorCode);
+    showSeparator(state_.Settings.CsvSeparatorCode);
     Text1->setFocus();
     Text1->selectAll();
 }
@@ -99,7 +94,7 @@ int Form4::Text1_KeyPress(int KeyAscii) {
     }
     // The box holds exactly the typed character, the code box its code.
     showSeparator(KeyAscii);
-    state_.CsvSeparatorCode = KeyAscii;
+    state_.Settings.CsvSeparatorCode = KeyAscii;
     return 0;
 }
 
@@ -127,20 +122,20 @@ void Form4::Text2_LostFocus() {
     QString number = text;
     const double value = VbRound(ParseNumber(number));
     const int code = value >= 0.0 && value <= 255.0 ? static_cast<int>(value) : -1;
-    if (!isAcceptedCode(code)) {
-        Text2->setText(QString::number(state_.CsvSeparatorCode));
+    if (!IsUsableSeparatorCode(code)) {
+        Text2->setText(QString::number(state_.Settings.CsvSeparatorCode));
         dialogs_.message(
             this, QStringLiteral("The decimal code must be a whole number from 1 to 255, except 10 and 13."),
             QStringLiteral("Options"), UserDialogs::Buttons::Ok, UserDialogs::Icon::Warning);
         return;
     }
     showSeparator(code);
-    state_.CsvSeparatorCode = code;
+    state_.Settings.CsvSeparatorCode = code;
 }
 
 // A failed store is shown by the guard ("Error - ..."); the dialog then stays open.
 void Form4::Command1_Click() {
-    WriteSeparatorSetting(state_);
+    WriteSeparatorSetting(state_.Settings, state_.Limits);
     close();
 }
 

@@ -97,7 +97,7 @@ frmAbout::frmAbout(AppState& state, QWidget* parent)
 }
 
 void frmAbout::Form_Load() {
-    lblTitle->setText(ProgramTitle(state_));
+    lblTitle->setText(ProgramTitle(state_.Calculation.NationalVariant));
     lblVersion->setText(QStringLiteral("Version %1.%2.%3")
                             .arg(kProgramVersion.major)
                             .arg(kProgramVersion.minor)

@@ -56,7 +56,7 @@ TEST(Form4Locale, CodeBoxReadsAPointWhateverTheDesktopLocale) {
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.typed);
-            state.CsvSeparatorCode = 59;
+            state.Settings.CsvSeparatorCode = 59;
             text1->setText(QStringLiteral(";"));
             text2->setText(QStringLiteral("59"));
             dialogs.clear();
@@ -68,13 +68,13 @@ TEST(Form4Locale, CodeBoxReadsAPointWhateverTheDesktopLocale) {
             QTest::keyClick(text2, Qt::Key_Tab);
             EXPECT_TRUE(dialogs.allRepliesUsed());
             if (c.code == 0) {
-                EXPECT_EQ(state.CsvSeparatorCode, 59);
+                EXPECT_EQ(state.Settings.CsvSeparatorCode, 59);
                 EXPECT_EQ(text2->text(), QStringLiteral("59"));
                 EXPECT_EQ(text1->text(), QStringLiteral(";"));
                 ASSERT_EQ(dialogs.messages().size(), 1);
                 EXPECT_TRUE(dialogs.messages().first().contains(QStringLiteral("1 to 255")));
             } else {
-                EXPECT_EQ(state.CsvSeparatorCode, c.code);
+                EXPECT_EQ(state.Settings.CsvSeparatorCode, c.code);
                 EXPECT_EQ(text2->text(), QString::number(c.code));
                 EXPECT_TRUE(dialogs.messages().isEmpty());
             }

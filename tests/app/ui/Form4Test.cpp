@@ -80,7 +80,7 @@ TEST_F(Form4Test, OpensWithTheSeparatorInForce) {
     EXPECT_TRUE(ok->font().bold());
     delete form.data();
 
-    state.CsvSeparatorCode = 9;
+    state.Settings.CsvSeparatorCode = 9;
     open();
     EXPECT_EQ(text1->text(), QStringLiteral("\t"));
     EXPECT_EQ(text2->text(), QStringLiteral("9"));
@@ -91,7 +91,7 @@ TEST_F(Form4Test, TypedCommaIsStoredAsTheOnlyChangeAndReadBackAtTheNextStart) {
     QTest::keyClick(text1, ',');
     EXPECT_EQ(text1->text(), QStringLiteral(","));
     EXPECT_EQ(text2->text(), QStringLiteral("44"));
-    EXPECT_EQ(state.CsvSeparatorCode, 44);
+    EXPECT_EQ(state.Settings.CsvSeparatorCode, 44);
     EXPECT_EQ(ReadBytes(ini()), test::FirstStartSettingsFile()) << "nothing stored before OK";
 
     QTest::mouseClick(ok, Qt::LeftButton);
@@ -102,15 +102,15 @@ TEST_F(Form4Test, TypedCommaIsStoredAsTheOnlyChangeAndReadBackAtTheNextStart) {
 
     AppState next;
     EXPECT_TRUE(RunStartUp(next, {}).isEmpty());
-    EXPECT_EQ(next.CsvSeparatorCode, 44);
-    EXPECT_TRUE(next.UseIcnirpLimits);
-    EXPECT_EQ(next.SourcePalette[39], state.SourcePalette[39]);
+    EXPECT_EQ(next.Settings.CsvSeparatorCode, 44);
+    EXPECT_TRUE(next.Limits.UseIcnirpLimits);
+    EXPECT_EQ(next.Settings.SourcePalette[39], state.Settings.SourcePalette[39]);
 }
 
 TEST_F(Form4Test, ControlKeysNeverBecomeTheSeparator) {
     open();
     QTest::keyClick(text1, '|');
-    ASSERT_EQ(state.CsvSeparatorCode, '|');
+    ASSERT_EQ(state.Settings.CsvSeparatorCode, '|');
     struct Key {
         const char* name;
         Qt::Key key;
@@ -124,16 +124,16 @@ TEST_F(Form4Test, ControlKeysNeverBecomeTheSeparator) {
             QTest::keyClick(text1, k.key, k.modifiers);
         else
             QTest::sendKeyEvent(QTest::Press, text1, k.key, QStringLiteral("\x1b"), Qt::NoModifier);
-        EXPECT_EQ(state.CsvSeparatorCode, '|');
+        EXPECT_EQ(state.Settings.CsvSeparatorCode, '|');
         EXPECT_EQ(text1->text(), QStringLiteral("|"));
         EXPECT_EQ(text2->text(), QStringLiteral("124"));
     }
     // A character outside the 8-bit code page is refused too.
     QTest::sendKeyEvent(QTest::Press, text1, Qt::Key_unknown, QString(QChar(0x0142)), Qt::NoModifier);
-    EXPECT_EQ(state.CsvSeparatorCode, '|');
+    EXPECT_EQ(state.Settings.CsvSeparatorCode, '|');
     // One inside it (the euro sign is 128 there) is taken.
     QTest::sendKeyEvent(QTest::Press, text1, Qt::Key_unknown, QString(QChar(0x20AC)), Qt::NoModifier);
-    EXPECT_EQ(state.CsvSeparatorCode, 128);
+    EXPECT_EQ(state.Settings.CsvSeparatorCode, 128);
     EXPECT_EQ(text2->text(), QStringLiteral("128"));
 }
 
@@ -151,12 +151,12 @@ TEST_F(Form4Test, CodeBoxAcceptsOneToTwoFiftyFiveWithoutLineEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        state.CsvSeparatorCode = 59;
+        state.Settings.CsvSeparatorCode = 59;
         text1->setText(QStringLiteral(";"));
         if (c.code == 0)
             dialogs.push(Answer::Ok);
         enterCode(QString::fromLatin1(c.typed));
-        EXPECT_EQ(state.CsvSeparatorCode, c.code == 0 ? 59 : c.code);
+        EXPECT_EQ(state.Settings.CsvSeparatorCode, c.code == 0 ? 59 : c.code);
         EXPECT_EQ(text2->text(), QString::fromLatin1(c.box));
         if (c.code != 0)
             EXPECT_EQ(text1->text(), QString(QChar(c.code)));
@@ -176,7 +176,7 @@ TEST_F(Form4Test, EnterChainStoresOnceAndCloses) {
     QTest::keyClicks(text2, "124");
     QTest::keyClick(text2, Qt::Key_Return);
     EXPECT_TRUE(ok->hasFocus());
-    EXPECT_EQ(state.CsvSeparatorCode, 124);
+    EXPECT_EQ(state.Settings.CsvSeparatorCode, 124);
     EXPECT_EQ(text1->text(), QStringLiteral("|"));
     QTest::keyClick(ok, Qt::Key_Return);
     QByteArray expected = test::FirstStartSettingsFile();
@@ -199,13 +199,13 @@ TEST_F(Form4Test, AFailureWhileAKeyIsHandledIsShownAndTheDialogGoesOn) {
     EXPECT_TRUE(dialogs.messages()[0].contains(QStringLiteral("1 to 255")));
     EXPECT_EQ(dialogs.messages()[1], QStringLiteral("Error - The message could not be shown."));
     EXPECT_EQ(dialogs.shown()[1].title, QStringLiteral("Options"));
-    EXPECT_EQ(state.CsvSeparatorCode, 59);
+    EXPECT_EQ(state.Settings.CsvSeparatorCode, 59);
     EXPECT_EQ(text2->text(), QStringLiteral("59"));
     EXPECT_TRUE(ok->hasFocus());
 
     // The boxes and OK work on.
     enterCode(QStringLiteral("124"));
-    EXPECT_EQ(state.CsvSeparatorCode, 124);
+    EXPECT_EQ(state.Settings.CsvSeparatorCode, 124);
     EXPECT_EQ(text1->text(), QStringLiteral("|"));
     QTest::mouseClick(ok, Qt::LeftButton);
     QByteArray expected = test::FirstStartSettingsFile();
@@ -224,7 +224,7 @@ TEST_F(Form4Test, ClosingWithoutOkKeepsTheChoiceInMemoryOnly) {
     form->close();
     EXPECT_TRUE(closed());
     EXPECT_TRUE(dialogs.shown().empty());
-    EXPECT_EQ(state.CsvSeparatorCode, 44);
+    EXPECT_EQ(state.Settings.CsvSeparatorCode, 44);
     EXPECT_EQ(ReadBytes(ini()), test::FirstStartSettingsFile());
 }
 

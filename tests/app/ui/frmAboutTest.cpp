@@ -34,12 +34,12 @@ protected:
 
 TEST_F(frmAboutTest, TitleAndVersionInBothModes) {
     struct Case {
-        const char* variant;
+        NationalVariant variant;
         const char* title;
     };
-    for (const Case& c : {Case{"EN", "Vorlanta"}, Case{"PL", "VorlantaPL"}}) {
-        SCOPED_TRACE(c.variant);
-        state.NationalVariant = QString::fromLatin1(c.variant);
+    for (const Case& c : {Case{NationalVariant::EN, "Vorlanta"}, Case{NationalVariant::PL, "VorlantaPL"}}) {
+        SCOPED_TRACE(c.title);
+        state.Calculation.NationalVariant = c.variant;
         for (const bool splash : {true, false}) {
             box = new frmAbout(state);
             if (splash)
