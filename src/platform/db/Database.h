@@ -206,6 +206,12 @@ public:
     Value Field(int position) const;
     void SetField(const QString& name, const Value& value); // only between AddNew/Edit and Update
     void SetField(int position, const Value& value);
+    // The stored value of field `field` in the row at `row` (0 .. RecordCount() - 1, the recordset's
+    // order), without moving the current row or touching a pending AddNew / Edit, whose values it does not
+    // see. For grids, which show every row while one is current. A row written elsewhere is read again,
+    // as on a visit; one deleted elsewhere fails with "Record is deleted.", a row or field out of range
+    // with "Invalid argument." / "Item <n> not found in this collection.".
+    Value RowField(int row, int field) const;
 
     enum class EditMode { None, Edit, AddNew };
     EditMode editMode() const;

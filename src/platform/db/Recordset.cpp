@@ -685,6 +685,18 @@ Value Recordset::Field(int position) const {
     return impl_->CurrentRow().values[static_cast<std::size_t>(position)];
 }
 
+Value Recordset::RowField(int row, int field) const {
+    impl_->db();
+    impl_->CheckPosition(field);
+    if (row < 0 || row >= impl_->count())
+        Fail(QStringLiteral("Invalid argument."));
+    Row& stored = impl_->rows[static_cast<std::size_t>(row)];
+    impl_->Refresh(stored);
+    if (stored.gone)
+        Fail(QString::fromLatin1(msg::RecordDeleted));
+    return stored.values[static_cast<std::size_t>(field)];
+}
+
 void Recordset::SetField(const QString& name, const Value& value) {
     SetField(impl_->FieldPosition(name), value);
 }
