@@ -179,7 +179,6 @@ void detail::Connection::Close() {
         recordset->Detach();
     recordsets.clear();
     statementCache.clear();
-    singleRounding.clear();
     if (sqlite3_close(db) != SQLITE_OK)
         sqlite3_close_v2(db);
     db = nullptr;
@@ -358,7 +357,6 @@ void Database::MakeWritable(const QString& password) {
     for (RecordsetCore* recordset : impl.recordsets)
         recordset->Detach();
     impl.statementCache.clear();
-    impl.singleRounding.clear();
     if (sqlite3_close(impl.db) != SQLITE_OK)
         sqlite3_close_v2(impl.db);
     impl.db = writable;
@@ -434,7 +432,6 @@ void ValidateField(const FieldDef& field) {
 
 void Database::CreateTable(const TableDef& table) {
     sqlite3* db = impl_->handleForWrite();
-    impl_->singleRounding.clear();
     if (table.name.trimmed().isEmpty())
         Fail(QStringLiteral("Invalid table name."));
     if (table.fields.empty())
@@ -520,7 +517,6 @@ void Database::DropIndex(const QString& table, const QString& index) {
 
 void Database::DropTable(const QString& table) {
     sqlite3* db = impl_->handleForWrite();
-    impl_->singleRounding.clear();
     const QString stored = RequireTable(db, table);
     impl_->BeforeWrite();
     Statement statement = Prepare(db, QStringLiteral("DROP TABLE %1").arg(QuoteName(stored)));
@@ -532,7 +528,6 @@ void Database::DropTable(const QString& table) {
 
 void Database::AppendField(const QString& table, const FieldDef& field) {
     sqlite3* db = impl_->handleForWrite();
-    impl_->singleRounding.clear();
     const QString stored = RequireTable(db, table);
     ValidateField(field);
     const TableDef definition = TableDefinition(stored);
@@ -665,8 +660,6 @@ int Database::Execute(const QString& sql, const Params& params) {
         impl_->BeforeWrite();
     }
     const bool storesValues = !readOnly && StoresValues(sql);
-    if (!readOnly && !storesValues)
-        impl_->singleRounding.clear(); // DDL and the like may change the tables
     if (!storesValues) {
         const int before = sqlite3_total_changes(db);
         int rc;
@@ -727,30 +720,38 @@ void Database::RecordWrittenRow(void* context, int operation, const char* databa
 }
 
 // Puts the Single fields of the rows low..high of a table through float, writing only the rows where that
-// changes a value (values that are not numbers are left alone).
+// changes a value (values that are not numbers are left alone). The statement follows the table's fields
+// as they are now.
 void Database::RoundSingleFields(const QString& table, qint64 low, qint64 high) {
     sqlite3* db = impl_->handle();
-    auto found = impl_->singleRounding.find(table);
-    if (found == impl_->singleRounding.end()) {
-        Statement rounding;
-        QStringList assignments;
-        QStringList differs;
-        for (const FieldDef& field : TableDefinition(table).fields) {
-            if (field.type != FieldType::Single)
-                continue;
-            const QString name = QuoteName(field.name);
-            assignments << QStringLiteral("%1 = vorlanta_single(%1)").arg(name);
-            differs << QStringLiteral("%1 IS NOT vorlanta_single(%1)").arg(name);
-        }
-        if (!assignments.isEmpty())
-            rounding = Prepare(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid BETWEEN ?1 AND ?2 AND (%3)")
-                                       .arg(QuoteName(table), assignments.join(QStringLiteral(", ")),
-                                            differs.join(QStringLiteral(" OR "))));
-        found = impl_->singleRounding.emplace(table, std::move(rounding)).first;
+    QStringList assignments;
+    QStringList differs;
+    for (const FieldDef& field : TableDefinition(table).fields) {
+        if (field.type != FieldType::Single)
+            continue;
+        const QString name = QuoteName(field.name);
+        assignments << QStringLiteral("%1 = vorlanta_single(%1)").arg(name);
+        differs << QStringLiteral("%1 IS NOT vorlanta_single(%1)").arg(name);
     }
-    sqlite3_stmt* statement = found->second.get();
-    if (!statement)
+    if (assignments.isEmpty())
         return;
+    const std::string sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid BETWEEN ?1 AND ?2 AND (%3)")
+                                .arg(QuoteName(table), assignments.join(QStringLiteral(", ")),
+                                     differs.join(QStringLiteral(" OR ")))
+                                .toStdString();
+    // Cached beside Execute's own statements; a full cache is not cleared here, as the statement that
+    // Execute is running lives in it.
+    Statement uncached;
+    sqlite3_stmt* statement = nullptr;
+    if (const auto found = impl_->statementCache.find(sql); found != impl_->statementCache.end()) {
+        statement = found->second.get();
+    } else if (impl_->statementCache.size() < 64) {
+        statement =
+            impl_->statementCache.emplace(sql, Prepare(db, QString::fromStdString(sql))).first->second.get();
+    } else {
+        uncached = Prepare(db, QString::fromStdString(sql));
+        statement = uncached.get();
+    }
     sqlite3_bind_int64(statement, 1, low);
     sqlite3_bind_int64(statement, 2, high);
     const int rc = sqlite3_step(statement);

@@ -98,10 +98,6 @@ struct Connection {
     std::uint64_t writeSerial = 1; // moves on every write, so recordsets know to re-read rows
     std::set<RecordsetCore*> recordsets;
     std::unordered_map<std::string, Statement> statementCache;
-    // Per table (stored name): the statement that puts the Single fields of a rowid range through float
-    // after Execute wrote them; a null statement for a table without Single fields. Cleared whenever the
-    // tables may have changed.
-    std::map<QString, Statement> singleRounding;
     // Per table (stored name): the largest rowid any recordset of this connection has held. Rows that
     // recordsets add get rowids above it, so a row deleted elsewhere never hands its rowid (and with it the
     // cached row and its bookmarks) to a new row.
