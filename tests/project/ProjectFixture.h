@@ -86,9 +86,8 @@ inline std::vector<std::vector<std::string>> ProjectRows(db::Database& database)
 
 // The number of rows of a table of the open working copy with Kol = order.
 inline int RowsUnderOrder(db::Database& database, const char* table, int order) {
-    auto rows = database.OpenRecordset(QStringLiteral("SELECT count(*) FROM %1 WHERE Kol = ?")
-                                           .arg(QLatin1String(table)),
-                                       {order});
+    auto rows = database.OpenRecordset(
+        QStringLiteral("SELECT count(*) FROM %1 WHERE Kol = ?").arg(QLatin1String(table)), {order});
     return rows->Field(0).toInt();
 }
 

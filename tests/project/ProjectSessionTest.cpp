@@ -24,7 +24,9 @@ void BindCopyOf(ProjectEnvironment& env, const ProjectBuilder& builder) {
 TEST(ProjectSession, SourceRowsMapToRecordsKeepingEmptyFieldsEmpty) {
     ProjectEnvironment env;
     ProjectBuilder builder;
-    builder.AddSource(QStringLiteral("Full"), 4).Set("TypeSystem", QStringLiteral("TV PAL")).Set("Pnad", 250.0f);
+    builder.AddSource(QStringLiteral("Full"), 4)
+        .Set("TypeSystem", QStringLiteral("TV PAL"))
+        .Set("Pnad", 250.0f);
     builder.AddSource(QStringLiteral("Sparse"), 2)
         .Set("Description", db::Value())
         .Set("Pnad", db::Value())
@@ -99,8 +101,9 @@ TEST(ProjectSession, EditsCountAsChangesAndGeneralDataMaps) {
     EXPECT_TRUE(session.HasUnsavedChanges());
     EXPECT_EQ(session.Field(3), db::Value(12.5f));
     // A value that does not fit fails and leaves the row as it was.
-    EXPECT_FALSE(ErrorOf([&] { session.SetField(QStringLiteral("System name"), QString(21, QLatin1Char('x'))); })
-                     .isEmpty());
+    EXPECT_FALSE(ErrorOf([&] {
+                     session.SetField(QStringLiteral("System name"), QString(21, QLatin1Char('x')));
+                 }).isEmpty());
     EXPECT_EQ(session.Field(0).toString(), QStringLiteral("Source 1"));
 }
 
