@@ -253,35 +253,48 @@ RecomputeReport RecomputeEverySource(ProjectSession& session, ProjectParts& part
     // Each source is computed with its own pattern only: nothing loaded before counts as its.
     parts.pattern.ForgetSource();
     const GeneralDataRecord general = session.General();
-    db::Transaction transaction(session.Database());
+    // Every source is computed first and written back afterwards: a write would make the pattern rows
+    // the recordsets hold stale, and the next embedded pattern would be read again row by row.
+    struct Computed {
+        SourceRecord source;
+        PointOutcome outcome;
+        std::vector<const char*> filled; // empty fields given their default
+    };
+    std::vector<Computed> computed(static_cast<std::size_t>(count));
     for (int position = 0; position < count; ++position) {
         session.MoveTo(position);
+        Computed& entry = computed[static_cast<std::size_t>(position)];
         if (fillEmptyFields) {
-            const std::pair<const char*, db::Value> defaults[] = {{"Downtilt", 0.0f},
-                                                                  {"Azymut", 0.0f},
-                                                                  {"VRPfile", QString(QLatin1String(""))},
-                                                                  {"OdlX", 0.0f},
-                                                                  {"OdlY", 0.0f}};
-            for (const auto& [name, value] : defaults) {
-                if (!session.Field(QString::fromLatin1(name)).isNull())
-                    continue;
-                db::Recordset& systems = session.Systems();
-                systems.Edit();
-                systems.SetField(QString::fromLatin1(name), value);
-                systems.Update();
+            for (const char* name : {"Downtilt", "Azymut", "VRPfile", "OdlX", "OdlY"}) {
+                if (session.Field(QString::fromLatin1(name)).isNull())
+                    entry.filled.push_back(name);
             }
         }
         LoadSourcePattern(session, parts.pattern, parts.patternFiles);
-        SourceRecord source = session.CurrentSource();
+        // The record reads the empty fields as their defaults already (0, no pattern file).
+        entry.source = session.CurrentSource();
         PointCalculationContext context(parts.calculation, parts.limits, parts.pattern, parts.totals,
                                         position);
-        const PointOutcome outcome =
-            ComputePointExposure(context, source, general, CalculationTab::Sources, groundReflection);
-        session.StoreComputedFields(source, outcome);
-        if (!outcome.patternAvailable)
+        entry.outcome =
+            ComputePointExposure(context, entry.source, general, CalculationTab::Sources, groundReflection);
+        if (!entry.outcome.patternAvailable)
             report.patternUnavailable.push_back(position);
-        project.SourceAntennaHeights[static_cast<std::size_t>(position)] = source.hant;
-        project.SourceHorizontalDistances[static_cast<std::size_t>(position)] = source.OdlPoziom;
+        project.SourceAntennaHeights[static_cast<std::size_t>(position)] = entry.source.hant;
+        project.SourceHorizontalDistances[static_cast<std::size_t>(position)] = entry.source.OdlPoziom;
+    }
+    db::Transaction transaction(session.Database());
+    for (int position = 0; position < count; ++position) {
+        session.MoveTo(position);
+        const Computed& entry = computed[static_cast<std::size_t>(position)];
+        for (const char* name : entry.filled) {
+            const bool text = QLatin1String(name) == QLatin1String("VRPfile");
+            db::Recordset& systems = session.Systems();
+            systems.Edit();
+            systems.SetField(QString::fromLatin1(name),
+                             text ? db::Value(QString(QLatin1String(""))) : db::Value(0.0f));
+            systems.Update();
+        }
+        session.StoreComputedFields(entry.source, entry.outcome);
     }
     transaction.Commit();
     session.MoveFirst();
