@@ -1,9 +1,9 @@
 #include "calc/PointCalculation.h"
 
 #include <QLatin1StringView>
+#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "calc/PatternInterpolation.h"
 #include "calc/ReferenceLevels.h"
@@ -223,7 +223,8 @@ namespace {
 // The point-independent terms of a source: field regions, power budget, the typed pattern factor, the
 // compliance-distance floors and (with the built-in levels) the reference levels. A function of `in`
 // alone: with UseIcnirpLimits set (as `in` records) the reference levels read nothing of `limits`.
-SourceTerms ComputeSourceTerms(const SourceTermsInput& in, const LimitsInForce& limits) {
+// Kept out of line, as it runs only when the source changes, so that the per-point path stays short.
+[[gnu::noinline]] SourceTerms ComputeSourceTerms(const SourceTermsInput& in, const LimitsInForce& limits) {
     SourceTerms t;
     const double f = in.Fnad;
     const double size = in.MaxSizeAntenna;
@@ -300,14 +301,9 @@ bool SameText(const QString& a, const QString& b) {
     return a.constData() == b.constData() && a.size() == b.size();
 }
 
-const TextFlagsMemo& MemoisedTextFlags(TextFlagsMemo& memo, const SourceRecord& source,
-                                       const PatternMemory& pattern) {
-    if (memo.valid && SameText(memo.VRPfile, source.VRPfile) &&
-        SameText(memo.TypeSystem, source.TypeSystem) &&
-        SameText(memo.LoadedPatternFile, pattern.LoadedPatternFile) && memo.Kolejnosc == source.Kolejnosc &&
-        memo.LoadedSourceOrder == pattern.LoadedSourceOrder &&
-        memo.HoldsSourcePattern == pattern.HoldsSourcePattern)
-        return memo;
+// Takes the flags afresh from the texts; out of line like ComputeSourceTerms.
+[[gnu::noinline]] void RefreshTextFlags(TextFlagsMemo& memo, const SourceRecord& source,
+                                        const PatternMemory& pattern) {
     memo.VRPfile = source.VRPfile;
     memo.TypeSystem = source.TypeSystem;
     memo.LoadedPatternFile = pattern.LoadedPatternFile;
@@ -320,20 +316,38 @@ const TextFlagsMemo& MemoisedTextFlags(TextFlagsMemo& memo, const SourceRecord& 
     memo.patternAvailable = !memo.hasPatternFile || pattern.HoldsPatternOf(source.Kolejnosc, source.VRPfile);
     memo.serviceKind = ServiceKind(source.TypeSystem);
     memo.valid = true;
+}
+
+const TextFlagsMemo& MemoisedTextFlags(TextFlagsMemo& memo, const SourceRecord& source,
+                                       const PatternMemory& pattern) {
+    if (!memo.valid || !SameText(memo.VRPfile, source.VRPfile) ||
+        !SameText(memo.TypeSystem, source.TypeSystem) ||
+        !SameText(memo.LoadedPatternFile, pattern.LoadedPatternFile) || memo.Kolejnosc != source.Kolejnosc ||
+        memo.LoadedSourceOrder != pattern.LoadedSourceOrder ||
+        memo.HoldsSourcePattern != pattern.HoldsSourcePattern)
+        RefreshTextFlags(memo, source, pattern);
     return memo;
 }
 
-// Bitwise equality of two inputs (a NaN equals itself, 0 and -0 differ: equal bits give equal terms).
+// The bits of a member (a NaN equals itself, 0 and -0 differ: equal bits give equal terms).
+template <typename T> std::uint32_t Bits(T value) {
+    static_assert(sizeof(T) == sizeof(std::uint32_t));
+    return std::bit_cast<std::uint32_t>(value);
+}
+
+// Bitwise equality of two inputs, member by member: the fresh input is compared where the compiler holds
+// it, without being read back from memory as a whole.
 bool SameInput(const SourceTermsInput& a, const SourceTermsInput& b) {
-    constexpr std::size_t kWords = sizeof(SourceTermsInput) / sizeof(std::uint32_t);
-    static_assert(sizeof(SourceTermsInput) == 17 * sizeof(std::uint32_t), "4-byte members, no padding");
-    std::uint32_t wordsA[kWords];
-    std::uint32_t wordsB[kWords];
-    std::memcpy(wordsA, &a, sizeof a);
-    std::memcpy(wordsB, &b, sizeof b);
-    std::uint32_t difference = 0;
-    for (std::size_t i = 0; i < kWords; ++i)
-        difference |= wordsA[i] ^ wordsB[i];
+    static_assert(sizeof(SourceTermsInput) == 17 * sizeof(std::uint32_t), "every member compared below");
+    const std::uint32_t difference =
+        (Bits(a.Pnad) ^ Bits(b.Pnad)) | (Bits(a.TluJed) ^ Bits(b.TluJed)) |
+        (Bits(a.DlugFid) ^ Bits(b.DlugFid)) | (Bits(a.TluDod) ^ Bits(b.TluDod)) |
+        (Bits(a.ZyskMax) ^ Bits(b.ZyskMax)) | (Bits(a.ERP) ^ Bits(b.ERP)) | (Bits(a.Vteta) ^ Bits(b.Vteta)) |
+        (Bits(a.Hfi) ^ Bits(b.Hfi)) | (Bits(a.Fnad) ^ Bits(b.Fnad)) |
+        (Bits(a.MaxSizeAntenna) ^ Bits(b.MaxSizeAntenna)) | (Bits(a.PatternGain) ^ Bits(b.PatternGain)) |
+        (Bits(a.PiValue) ^ Bits(b.PiValue)) | (Bits(a.serviceKind) ^ Bits(b.serviceKind)) |
+        (Bits(a.gainFromPattern) ^ Bits(b.gainFromPattern)) | (Bits(a.typedFactors) ^ Bits(b.typedFactors)) |
+        (Bits(a.builtInLevels) ^ Bits(b.builtInLevels)) | (Bits(a.nationalPL) ^ Bits(b.nationalPL));
     return difference == 0;
 }
 
@@ -643,10 +657,11 @@ PointOutcome ComputePointExposure(PointCalculationContext& context, SourceRecord
     totals.SourceThermalOccupational = 0.0f;
     std::array<double, 4>* const quotients = QuotientColumn(totals, context.sourcePosition, mainTab);
 
-    // The source's terms that do not depend on the point, reused while their inputs stay the same.
+    // The source's terms that do not depend on the point, reused while their inputs stay the same. The
+    // inputs are taken before anything is stored (the point may be the source's own row).
     const SourceTermsInput in = SourceTermsInputOf(source, text, context);
-    const SourceTerms& terms = MemoisedSourceTerms(memo.terms, in, context.limits);
     StoreGeometry(source, point, general, context.calculation.PiValue, r);
+    const SourceTerms& terms = MemoisedSourceTerms(memo.terms, in, context.limits);
     StoreSourceTerms(terms, in, outcome.patternAvailable, context, source, outcome);
 
     if (outcome.patternAvailable) {
