@@ -137,8 +137,10 @@ const TableDef& ProjectTableDef(const QString& name) {
     throw Error(QStringLiteral("Cannot find the input table or query '%1'.").arg(name));
 }
 
-void CreateProjectDatabase(const std::filesystem::path& path, const QString& password) {
-    const auto database = db::Database::Create(path, QString::fromLatin1(db::kGeneralLocale), password);
+void CreateProjectDatabase(const std::filesystem::path& path, const QString& password,
+                           const std::filesystem::path& shownPath) {
+    const auto database =
+        db::Database::Create(path, QString::fromLatin1(db::kGeneralLocale), password, shownPath);
     try {
         db::Transaction transaction(*database);
         for (const TableDef& table : ProjectTableDefs()) {

@@ -18,7 +18,9 @@ const db::TableDef& ProjectTableDef(const QString& name);
 
 // Creates a new project file at `path` with the five tables and the first rows: one GeneralData row
 // and the source "New source 1". The file must not exist ("Database already exists."). The password is
-// the DatabasePassword setting. A creation that fails part way removes the file it started.
-void CreateProjectDatabase(const std::filesystem::path& path, const QString& password);
+// the DatabasePassword setting. A creation that fails part way removes the file it started. Messages name
+// shownPath when path is a temporary file built for it (empty: path itself).
+void CreateProjectDatabase(const std::filesystem::path& path, const QString& password,
+                           const std::filesystem::path& shownPath = {});
 
 } // namespace vorlanta

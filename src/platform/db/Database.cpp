@@ -4,7 +4,11 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
 #include <cerrno>
+#include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
@@ -99,7 +103,25 @@ void KeyConnection(sqlite3* db, const QString& password) {
         Exec(db, pragma);
 }
 
+// vorlanta_single(x): a number as single precision holds it (stored back as a double), anything else
+// as it is, also a number beyond single range (a table without our checks may hold one; it must not turn
+// into an infinity). Execute puts the Single fields it wrote through it.
+void SingleFunction(sqlite3_context* context, int, sqlite3_value** arguments) {
+    sqlite3_value* value = arguments[0];
+    const int type = sqlite3_value_type(value);
+    const double number = sqlite3_value_double(value);
+    if ((type == SQLITE_INTEGER || type == SQLITE_FLOAT) && std::fabs(number) <= static_cast<double>(FLT_MAX))
+        sqlite3_result_double(context, static_cast<double>(static_cast<float>(number)));
+    else
+        sqlite3_result_value(context, value);
+}
+
 void ConfigureConnection(sqlite3* db) {
+    const int functionRc =
+        sqlite3_create_function_v2(db, "vorlanta_single", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   &SingleFunction, nullptr, nullptr, nullptr);
+    if (functionRc != SQLITE_OK)
+        FailSqlite(db, functionRc);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
     // Working copies are byte copies of closed files: never WAL, the rollback journal is deleted at
@@ -637,15 +659,106 @@ int Database::Execute(const QString& sql, const Params& params) {
         impl_->handleForWrite();
         impl_->BeforeWrite();
     }
-    const int before = sqlite3_total_changes(db);
-    int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    const bool storesValues = !readOnly && StoresValues(sql);
+    if (!storesValues) {
+        const int before = sqlite3_total_changes(db);
+        int rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE)
+            FailSqlite(db, rc);
+        if (!readOnly)
+            ++impl_->writeSerial;
+        return sqlite3_total_changes(db) - before;
     }
+
+    // The statement and the rounding of what it stored are one step.
+    Exec(db, "SAVEPOINT vorlanta_execute");
+    std::map<QString, RowidRange> written;
+    int changes = 0;
+    try {
+        sqlite3_update_hook(db, &RecordWrittenRow, &written);
+        const int before = sqlite3_total_changes(db);
+        int rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        }
+        sqlite3_update_hook(db, nullptr, nullptr);
+        if (rc != SQLITE_DONE)
+            FailSqlite(db, rc);
+        changes = sqlite3_total_changes(db) - before;
+        for (const auto& [table, range] : written)
+            RoundSingleFields(table, range.low, range.high);
+    } catch (...) {
+        sqlite3_update_hook(db, nullptr, nullptr);
+        if (!sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK TO vorlanta_execute; RELEASE vorlanta_execute", nullptr, nullptr,
+                         nullptr);
+        ++impl_->writeSerial;
+        throw;
+    }
+    Exec(db, "RELEASE vorlanta_execute");
+    ++impl_->writeSerial;
+    return changes;
+}
+
+bool Database::StoresValues(const QString& sql) {
+    static const QRegularExpression storing(QStringLiteral("^\\s*(INSERT|UPDATE|REPLACE|WITH)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return storing.match(sql).hasMatch();
+}
+
+void Database::RecordWrittenRow(void* context, int operation, const char* database, const char* table,
+                                sqlite3_int64 rowid) {
+    if (operation == SQLITE_DELETE || std::strcmp(database, "main") != 0)
+        return;
+    auto& written = *static_cast<std::map<QString, RowidRange>*>(context);
+    const auto [found, added] = written.try_emplace(QString::fromUtf8(table), RowidRange{rowid, rowid});
+    if (!added) {
+        found->second.low = std::min(found->second.low, rowid);
+        found->second.high = std::max(found->second.high, rowid);
+    }
+}
+
+// Puts the Single fields of the rows low..high of a table through float, writing only the rows where that
+// changes a value (values that are not numbers are left alone). The statement follows the table's fields
+// as they are now.
+void Database::RoundSingleFields(const QString& table, qint64 low, qint64 high) {
+    sqlite3* db = impl_->handle();
+    QStringList assignments;
+    QStringList differs;
+    for (const FieldDef& field : TableDefinition(table).fields) {
+        if (field.type != FieldType::Single)
+            continue;
+        const QString name = QuoteName(field.name);
+        assignments << QStringLiteral("%1 = vorlanta_single(%1)").arg(name);
+        differs << QStringLiteral("%1 IS NOT vorlanta_single(%1)").arg(name);
+    }
+    if (assignments.isEmpty())
+        return;
+    const std::string sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid BETWEEN ?1 AND ?2 AND (%3)")
+                                .arg(QuoteName(table), assignments.join(QStringLiteral(", ")),
+                                     differs.join(QStringLiteral(" OR ")))
+                                .toStdString();
+    // Cached beside Execute's own statements; a full cache is not cleared here, as the statement that
+    // Execute is running lives in it.
+    Statement uncached;
+    sqlite3_stmt* statement = nullptr;
+    if (const auto found = impl_->statementCache.find(sql); found != impl_->statementCache.end()) {
+        statement = found->second.get();
+    } else if (impl_->statementCache.size() < 64) {
+        statement =
+            impl_->statementCache.emplace(sql, Prepare(db, QString::fromStdString(sql))).first->second.get();
+    } else {
+        uncached = Prepare(db, QString::fromStdString(sql));
+        statement = uncached.get();
+    }
+    sqlite3_bind_int64(statement, 1, low);
+    sqlite3_bind_int64(statement, 2, high);
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
     if (rc != SQLITE_DONE)
         FailSqlite(db, rc);
-    if (!readOnly)
-        ++impl_->writeSerial;
-    return sqlite3_total_changes(db) - before;
 }
 
 // --- Transactions ----------------------------------------------------------------------------------

@@ -129,7 +129,8 @@ public:
 
     // Runs a statement (INSERT / UPDATE / DELETE / DDL) with bound parameters; returns rows affected.
     // The fields' checks measure whole values: a bound text longer than its Text(n) field fails also when
-    // it holds a NUL character.
+    // it holds a NUL character. A number stored into a Single field is stored through float, as a
+    // recordset stores it (the rows the statement added or changed are rounded with it, in one step).
     int Execute(const QString& sql, const Params& params = {});
 
     // Table recordset: all rows of a table, in the order of the named index ("" = insertion order).
@@ -156,6 +157,14 @@ private:
     static std::shared_ptr<Database> OpenFile(const std::filesystem::path& path, const QString& password,
                                               bool readOnly, const std::filesystem::path& shownPath);
     void MakeWritable(const QString& password);
+    struct RowidRange {
+        qint64 low;
+        qint64 high;
+    };
+    static bool StoresValues(const QString& sql);
+    static void RecordWrittenRow(void* context, int operation, const char* database, const char* table,
+                                 long long rowid);
+    void RoundSingleFields(const QString& table, qint64 low, qint64 high);
     void AddIndex(const QString& table, const IndexDef& index, bool countsAsWrite = false);
     std::shared_ptr<Impl> impl_;
     friend class Recordset;
@@ -217,8 +226,10 @@ public:
     EditMode editMode() const;
     void AddNew();
     void Edit();
-    // Stores the edited or new row; the stored row becomes current. A new row gets the rowid above the
-    // largest one of the table; when that is the largest a rowid can be, Update fails and adds nothing.
+    // Stores the edited or new row. After Edit the stored row stays current; after AddNew the row that
+    // was current before AddNew stays current (BOF / EOF stay so) and LastModified() bookmarks the new
+    // row. A new row gets the rowid above the largest one of the table; when that is the largest a rowid
+    // can be, Update fails and adds nothing.
     void Update();
     void CancelUpdate();
     void Delete(); // deletes the current row; the position stays on the deleted row until a move

@@ -349,8 +349,16 @@ struct Recordset::Impl : RecordsetCore {
         row.values = std::move(buffer);
         row.serial = ++connection->writeSerial;
         lastModified = row.rowid;
-        position = PlaceRow(std::move(row));
-        onDeleted = false;
+        // The row that was current before AddNew stays current (LastModified finds the new one): at BOF
+        // or EOF the recordset stays there, on a deleted row it stays in that row's gap (after a new row
+        // placed right at the gap).
+        const int before = position;
+        const bool atEof = position >= count();
+        const int at = PlaceRow(std::move(row));
+        if (atEof)
+            position = count();
+        else if (before >= 0 && at <= before)
+            position = before + 1;
     }
 
     void Store() {

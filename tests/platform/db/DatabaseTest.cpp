@@ -560,8 +560,11 @@ TEST(Recordset, FindsSeeksAndBookmarks) {
     rows->SetField(QStringLiteral("Name"), QStringLiteral("e"));
     rows->SetField(QStringLiteral("Kol"), 2);
     rows->Update();
-    EXPECT_EQ(rows->Field(QStringLiteral("Name")).toString(), QStringLiteral("e")); // the new row is current
-    EXPECT_EQ(Names(*rows), QStringLiteral("acdeb"));                               // placed in index order
+    // The row current before AddNew stays current; LastModified bookmarks the new row.
+    EXPECT_EQ(rows->Field(QStringLiteral("Name")).toString(), QStringLiteral("a"));
+    rows->SetBookmark(rows->LastModified());
+    EXPECT_EQ(rows->Field(QStringLiteral("Name")).toString(), QStringLiteral("e"));
+    EXPECT_EQ(Names(*rows), QStringLiteral("acdeb")); // placed in index order
     rows->SetBookmark(atD);
     EXPECT_EQ(rows->Field(QStringLiteral("Name")).toString(), QStringLiteral("d"));
     EXPECT_FALSE(ErrorOf([&] { rows->SetBookmark(QByteArray("junk")); }).isEmpty());

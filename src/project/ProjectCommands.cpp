@@ -1,0 +1,546 @@
+#include "project/ProjectCommands.h"
+
+#include <QStringList>
+#include <set>
+#include <system_error>
+
+#include "calc/LimitsFile.h"
+#include "calc/PointCalculation.h"
+#include "calc/ProjectPattern.h"
+#include "platform/Files.h"
+#include "project/ProjectFile.h"
+
+namespace vorlanta {
+
+namespace {
+
+QString PathText(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+std::filesystem::path PathOf(const QString& text) {
+    return std::filesystem::path(text.toStdString());
+}
+
+// The last component of a stored or typed name, split on both "\" and "/".
+QString LastComponent(const QString& name) {
+    const qsizetype slash = std::max(name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char('/')));
+    return name.mid(slash + 1);
+}
+
+// Rethrows a failure so that its text names the user's file: a description that names it already
+// stays as it is, any other gets "<lead> '<file>': " in front.
+[[noreturn]] void FailNaming(const QString& lead, const QString& file, const Error& error) {
+    if (error.description().contains(file))
+        throw Error(error.description());
+    throw Error(QStringLiteral("%1 '%2': %3").arg(lead, file, error.description()));
+}
+
+bool Exists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+void RemoveJournalBeside(const std::filesystem::path& file) {
+    std::filesystem::path journal = file;
+    journal += "-journal";
+    std::error_code ec;
+    std::filesystem::remove(journal, ec);
+    if (ec)
+        throw Error(QStringLiteral("Cannot remove the file '%1': %2.")
+                        .arg(PathText(journal), QString::fromStdString(ec.message())));
+}
+
+void EnsureTempFolder(const std::filesystem::path& workingCopy) {
+    std::error_code ec;
+    std::filesystem::create_directories(workingCopy.parent_path(), ec);
+    if (ec)
+        throw Error(QStringLiteral("Cannot create the folder '%1': %2.")
+                        .arg(PathText(workingCopy.parent_path()), QString::fromStdString(ec.message())));
+}
+
+// Makes the working copy of projectFile and binds the session to it.
+void MakeWorkingCopy(ProjectSession& session, const ProjectParts& parts,
+                     const std::filesystem::path& projectFile, const std::filesystem::path& workingCopy) {
+    EnsureTempFolder(workingCopy);
+    // A crash in an earlier working copy of this name must not be played back into the new one.
+    RemoveJournalBeside(workingCopy);
+    files::CopyClosedDatabase(projectFile, workingCopy, true);
+    session.Bind(workingCopy, parts.password, projectFile);
+}
+
+void ToCleanState(ProjectSession& session) {
+    session.Release();
+    session.project().ProjectPath.clear();
+    session.project().SourceAntennaHeights.clear();
+    session.project().SourceHorizontalDistances.clear();
+    session.MarkSaved();
+}
+
+// Copies field `name` (or position) of the current row of `from` into the edited row of `to`.
+void CopyFields(const db::Recordset& from, db::Recordset& to, const QStringList& names) {
+    for (const QString& name : names)
+        to.SetField(name, from.Field(name));
+}
+
+void AppendAll(db::Database& source, db::Database& target, const char* table, const QStringList& names) {
+    auto from = source.OpenTable(QString::fromLatin1(table));
+    auto to = target.OpenTable(QString::fromLatin1(table));
+    if (from->RecordCount() == 0)
+        return;
+    for (from->MoveFirst(); !from->EOF_(); from->MoveNext()) {
+        to->AddNew();
+        CopyFields(*from, *to, names);
+        to->Update();
+    }
+}
+
+// Fills the new project file `target` (made by CreateProjectDatabase) with every row of the working copy.
+void CopyProjectRows(db::Database& workingCopy, db::Database& target) {
+    db::Transaction transaction(target);
+
+    const QStringList generalFields = {
+        QStringLiteral("PointHeight"), QStringLiteral("PointFrom"), QStringLiteral("PointTo"),
+        QStringLiteral("PointStep"),   QStringLiteral("Pkt1X"),     QStringLiteral("Pkt1Y"),
+        QStringLiteral("Pkt2X"),       QStringLiteral("Pkt2Y"),     QStringLiteral("LimitsFile"),
+        QStringLiteral("GeoN"),        QStringLiteral("GeoE"),      QStringLiteral("SqDim"),
+        QStringLiteral("StCal")};
+    {
+        auto from = workingCopy.OpenTable(QStringLiteral("GeneralData"));
+        auto to = target.OpenTable(QStringLiteral("GeneralData"));
+        from->MoveFirst();
+        to->MoveFirst();
+        to->Edit();
+        CopyFields(*from, *to, generalFields);
+        to->Update();
+    }
+
+    {
+        // By position: both tables have the current field order.
+        auto from = workingCopy.OpenTable(QStringLiteral("Systems"), QStringLiteral("Kolejka"));
+        auto to = target.OpenTable(QStringLiteral("Systems"), QStringLiteral("Kolejka"));
+        const int fields = static_cast<int>(ProjectTableDef(QStringLiteral("Systems")).fields.size());
+        bool first = true;
+        if (from->RecordCount() > 0) {
+            for (from->MoveFirst(); !from->EOF_(); from->MoveNext()) {
+                if (first) {
+                    to->MoveFirst();
+                    to->Edit();
+                    first = false;
+                } else {
+                    to->AddNew();
+                }
+                for (int position = 0; position < fields; ++position)
+                    to->SetField(position, from->Field(position));
+                to->Update();
+            }
+        }
+    }
+
+    AppendAll(workingCopy, target, "Systems2",
+              {QStringLiteral("Systemname"), QStringLiteral("Hfi"), QStringLiteral("Vteta"),
+               QStringLiteral("FF"), QStringLiteral("OdlPoziom"), QStringLiteral("alfa"),
+               QStringLiteral("KatPio"), QStringLiteral("Odleglosc"), QStringLiteral("FM_E"),
+               QStringLiteral("FM_S"), QStringLiteral("E_7V"), QStringLiteral("S_01W"),
+               QStringLiteral("ThermalPub"), QStringLiteral("ThermalOcc"), QStringLiteral("KierObl")});
+    AppendAll(workingCopy, target, "HRP_VRP_header",
+              {QStringLiteral("Kol"), QStringLiteral("Antena_name"), QStringLiteral("Antena_heigth"),
+               QStringLiteral("Antena_gain"), QStringLiteral("Horizontal_beam"),
+               QStringLiteral("Vertical_beam"), QStringLiteral("Downtilt"), QStringLiteral("Frequency")});
+    AppendAll(workingCopy, target, "HRP_VRP",
+              {QStringLiteral("Kol"), QStringLiteral("Kol_rek"), QStringLiteral("HRP_Angle"),
+               QStringLiteral("VRP_Angle"), QStringLiteral("F_value")});
+    transaction.Commit();
+}
+
+bool SaveTo(ProjectSession& session, ProjectParts& parts, const QString& targetText, bool groundReflection) {
+    if (!session.IsOpen())
+        return false;
+    const std::filesystem::path target = PathOf(targetText);
+    const std::filesystem::path workingCopy = session.WorkingCopyPath();
+    const QString lead = QStringLiteral("The project cannot be saved to");
+
+    // 1. The new file, built beside the target; the working copy is only read.
+    const std::filesystem::path temporary = files::TemporaryBeside(target);
+    try {
+        CreateProjectDatabase(temporary, parts.password, target);
+        auto built = db::Database::Open(temporary, parts.password, target);
+        try {
+            CopyProjectRows(session.Database(), *built);
+        } catch (...) {
+            built->Close();
+            throw;
+        }
+        built->Close();
+    } catch (const Error& error) {
+        db::Database::CloseFile(temporary);
+        files::RemoveTemporary(temporary);
+        FailNaming(lead, targetText, error);
+    }
+
+    // 2. Into place: the user's file is replaced whole or not at all.
+    try {
+        if (Exists(target))
+            files::ReplaceWith(temporary, target);
+        else
+            files::MoveIntoPlace(temporary, target);
+    } catch (const Error& error) {
+        files::RemoveTemporary(temporary);
+        FailNaming(lead, targetText, error);
+    }
+
+    // 3. The saved file becomes the working copy; a failed copy leaves the old one, which is bound again.
+    session.Release();
+    try {
+        RemoveJournalBeside(workingCopy);
+        files::CopyClosedDatabase(target, workingCopy, true);
+    } catch (const Error& error) {
+        session.Bind(workingCopy, parts.password, workingCopy);
+        FailNaming(lead, targetText, error);
+    }
+    session.Bind(workingCopy, parts.password, target);
+    session.MarkSaved();
+    RecomputeEverySource(session, parts, groundReflection);
+    return true;
+}
+
+int LargestOrder(ProjectSession& session) {
+    session.MoveLast();
+    const db::Value order = session.Field(QStringLiteral("Kolejnosc"));
+    return order.isNull() ? 0 : order.toInt();
+}
+
+// Deletes the embedded pattern rows stored under an order number.
+void DeletePatternRows(db::Database& database, int order) {
+    database.Execute(QStringLiteral("DELETE FROM HRP_VRP_header WHERE Kol = ?"), {order});
+    database.Execute(QStringLiteral("DELETE FROM HRP_VRP WHERE Kol = ?"), {order});
+}
+
+} // namespace
+
+std::filesystem::path WorkingCopyPathFor(const std::filesystem::path& workingDirectory,
+                                         const QString& projectPath) {
+    return workingDirectory / "Temp" / ("tmp_" + LastComponent(projectPath).toStdString());
+}
+
+void UpgradeProjectFile(const std::filesystem::path&) {}
+
+bool LoadSourcePattern(ProjectSession& session, PatternMemory& pattern,
+                       const PatternFileLoader& patternFiles) {
+    const SourceRecord source = session.CurrentSource();
+    if (source.VRPfile.isEmpty())
+        return true;
+    if (LoadProjectPattern(pattern, session.PatternHeaders(), session.PatternPoints(), source.VRPfile,
+                           source.Kolejnosc))
+        return true;
+    if (patternFiles && patternFiles(source.VRPfile, pattern)) {
+        pattern.SetSource(source.Kolejnosc, source.VRPfile);
+        return true;
+    }
+    return pattern.HoldsPatternOf(source.Kolejnosc, source.VRPfile);
+}
+
+RecomputeReport RecomputeEverySource(ProjectSession& session, ProjectParts& parts, bool groundReflection,
+                                     bool fillEmptyFields) {
+    RecomputeReport report;
+    const int count = session.RowCount();
+    ProjectState& project = session.project();
+    parts.totals.ClearSourceQuotients(count);
+    project.SourceAntennaHeights.assign(static_cast<std::size_t>(count), 0.0f);
+    project.SourceHorizontalDistances.assign(static_cast<std::size_t>(count), 0.0f);
+    if (count == 0)
+        return report;
+    // Each source is computed with its own pattern only: nothing loaded before counts as its.
+    parts.pattern.ForgetSource();
+    const GeneralDataRecord general = session.General();
+    db::Transaction transaction(session.Database());
+    for (int position = 0; position < count; ++position) {
+        session.MoveTo(position);
+        if (fillEmptyFields) {
+            const std::pair<const char*, db::Value> defaults[] = {{"Downtilt", 0.0f},
+                                                                  {"Azymut", 0.0f},
+                                                                  {"VRPfile", QString(QLatin1String(""))},
+                                                                  {"OdlX", 0.0f},
+                                                                  {"OdlY", 0.0f}};
+            for (const auto& [name, value] : defaults) {
+                if (!session.Field(QString::fromLatin1(name)).isNull())
+                    continue;
+                db::Recordset& systems = session.Systems();
+                systems.Edit();
+                systems.SetField(QString::fromLatin1(name), value);
+                systems.Update();
+            }
+        }
+        LoadSourcePattern(session, parts.pattern, parts.patternFiles);
+        SourceRecord source = session.CurrentSource();
+        PointCalculationContext context(parts.calculation, parts.limits, parts.pattern, parts.totals,
+                                        position);
+        const PointOutcome outcome =
+            ComputePointExposure(context, source, general, CalculationTab::Sources, groundReflection);
+        session.StoreComputedFields(source, outcome);
+        if (!outcome.patternAvailable)
+            report.patternUnavailable.push_back(position);
+        project.SourceAntennaHeights[static_cast<std::size_t>(position)] = source.hant;
+        project.SourceHorizontalDistances[static_cast<std::size_t>(position)] = source.OdlPoziom;
+    }
+    transaction.Commit();
+    session.MoveFirst();
+    return report;
+}
+
+RecomputeReport NewProject(ProjectSession& session, ProjectParts& parts, const QString& path,
+                           bool groundReflection) {
+    const std::filesystem::path target = PathOf(path);
+    parts.pattern.ForgetSource();
+    try {
+        const std::filesystem::path temporary = files::TemporaryBeside(target);
+        try {
+            CreateProjectDatabase(temporary, parts.password, target);
+        } catch (...) {
+            files::RemoveTemporary(temporary);
+            throw;
+        }
+        session.Release();
+        if (Exists(target))
+            files::ReplaceWith(temporary, target);
+        else
+            files::MoveIntoPlace(temporary, target);
+        MakeWorkingCopy(session, parts, target, WorkingCopyPathFor(parts.workingDirectory, path));
+        session.project().ProjectPath = path;
+        RecomputeReport report = RecomputeEverySource(session, parts, groundReflection);
+        session.MarkSaved();
+        return report;
+    } catch (const Error& error) {
+        ToCleanState(session);
+        FailNaming(QStringLiteral("The project cannot be created at"), path, error);
+    }
+}
+
+QString ApplyProjectLimitsFile(const QString& limitsFile, LimitsInForce& limits,
+                               const std::filesystem::path& workingDirectory, const QString& password) {
+    if (limitsFile.isEmpty())
+        return QString();
+    const QString name = LastComponent(limitsFile);
+    std::filesystem::path path = workingDirectory / name.toStdString();
+    bool found = false;
+    if (!name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")) {
+        std::error_code ec;
+        found = std::filesystem::is_regular_file(path, ec);
+        if (!found) {
+            // A name typed on another system may differ in letter case.
+            for (const auto& entry : std::filesystem::directory_iterator(workingDirectory, ec)) {
+                const QString entryName = QString::fromStdString(entry.path().filename().string());
+                if (entryName.compare(name, Qt::CaseInsensitive) == 0 && entry.is_regular_file(ec)) {
+                    path = entry.path();
+                    found = true;
+                    break;
+                }
+            }
+        }
+    }
+    if (!found) {
+        limits.UseIcnirpLimits = true;
+        return QStringLiteral("User defined File Limits %1 \nnot found. Current settings is ICNIRP limits.")
+            .arg(PathText(path));
+    }
+    try {
+        LoadLimitTables(limits, path, password);
+    } catch (const Error& error) {
+        limits.UseIcnirpLimits = true;
+        return QStringLiteral("Error - The user limits file %1 could not be loaded: %2 The ICNIRP reference "
+                              "levels are used.")
+            .arg(PathText(path), error.description());
+    }
+    limits.UseIcnirpLimits = false;
+    return QString();
+}
+
+OpenOutcome OpenProject(ProjectSession& session, ProjectParts& parts, const QString& path) {
+    const std::filesystem::path chosen = PathOf(path);
+    parts.charts.ChartMemoryCount = 0;
+    parts.pattern.ForgetSource();
+    session.Release();
+    const std::filesystem::path workingCopy = WorkingCopyPathFor(parts.workingDirectory, path);
+    bool copied = false;
+    try {
+        if (!Exists(chosen))
+            throw Error(QStringLiteral("Could not find file '%1'.").arg(path));
+        UpgradeProjectFile(chosen);
+        EnsureTempFolder(workingCopy);
+        RemoveJournalBeside(workingCopy);
+        files::CopyClosedDatabase(chosen, workingCopy, true);
+        copied = true;
+        session.Bind(workingCopy, parts.password, chosen);
+
+        OpenOutcome outcome;
+        outcome.limitsMessage =
+            ApplyProjectLimitsFile(session.GeneralField(QStringLiteral("LimitsFile")).toString(),
+                                   parts.limits, parts.workingDirectory, parts.password);
+        outcome.recompute = RecomputeEverySource(session, parts, false, true);
+        session.project().ProjectPath = path;
+        session.MarkSaved();
+        return outcome;
+    } catch (const Error& error) {
+        ToCleanState(session);
+        if (copied) {
+            std::error_code ec;
+            std::filesystem::remove(workingCopy, ec);
+            RemoveJournalBeside(workingCopy);
+        }
+        FailNaming(QStringLiteral("The project cannot be opened from"), path, error);
+    }
+}
+
+bool SaveProject(ProjectSession& session, ProjectParts& parts, bool groundReflection) {
+    if (!session.IsOpen())
+        return false;
+    return SaveTo(session, parts, session.project().ProjectPath, groundReflection);
+}
+
+bool SaveProjectAs(ProjectSession& session, ProjectParts& parts, const QString& path, bool groundReflection) {
+    if (!session.IsOpen())
+        return false;
+    const std::filesystem::path target = PathOf(path);
+    std::error_code ec;
+    const bool sameFile =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(target, ec), ec) ==
+            std::filesystem::weakly_canonical(session.WorkingCopyPath(), ec) ||
+        (Exists(target) && std::filesystem::equivalent(target, session.WorkingCopyPath(), ec));
+    if (sameFile)
+        throw Error(
+            QStringLiteral("The project cannot be saved as '%1': that is its own working copy. Choose "
+                           "another file.")
+                .arg(path));
+    if (!SaveTo(session, parts, path, groundReflection))
+        return false;
+    session.project().ProjectPath = path;
+    return true;
+}
+
+QString NewSourceName(ProjectSession& session) {
+    std::set<QString> names;
+    const int count = session.RowCount();
+    for (int position = 0; position < count; ++position) {
+        session.MoveTo(position);
+        names.insert(session.Field(0).toString().toCaseFolded());
+    }
+    for (int k = count + 1;; ++k) {
+        const QString name = QStringLiteral("New source %1").arg(k);
+        if (!names.count(name.toCaseFolded()))
+            return name;
+    }
+}
+
+bool AddNewSource(ProjectSession& session, ProjectParts& parts, bool groundReflection) {
+    if (!session.IsOpen())
+        return false;
+    const QString name = NewSourceName(session);
+    const int order = session.RowCount() > 0 ? LargestOrder(session) + 1 : 1;
+    {
+        db::Transaction transaction(session.Database());
+        DeletePatternRows(session.Database(), order);
+        db::Recordset& systems = session.Systems();
+        systems.AddNew();
+        systems.SetField(0, name);
+        for (int position = 3; position <= 34; ++position) {
+            if (position != 27)
+                systems.SetField(position, 0.0f);
+        }
+        systems.SetField(QStringLiteral("Kolejnosc"), order);
+        systems.Update();
+        transaction.Commit();
+    }
+    session.RequeryPatterns();
+    session.MarkChanged();
+    RecomputeEverySource(session, parts, groundReflection);
+    session.MoveLast();
+    return true;
+}
+
+bool CopySource(ProjectSession& session, ProjectParts& parts, bool groundReflection) {
+    if (!session.IsOpen() || session.RowCount() == 0)
+        return false;
+    if (!session.HasCurrent())
+        session.MoveFirst();
+    std::vector<db::Value> copied;
+    for (int position = 2; position <= 34; ++position)
+        copied.push_back(session.Field(position));
+    const db::Value copiedOrder = session.Field(QStringLiteral("Kolejnosc"));
+    const QString patternFile = session.Field(QStringLiteral("VRPfile")).toString();
+    const QString name = NewSourceName(session);
+    const int order = LargestOrder(session) + 1;
+
+    db::Database& database = session.Database();
+    {
+        db::Transaction transaction(database);
+        DeletePatternRows(database, order);
+        db::Recordset& systems = session.Systems();
+        systems.AddNew();
+        systems.SetField(0, name);
+        for (int position = 2; position <= 34; ++position)
+            systems.SetField(position, copied[static_cast<std::size_t>(position - 2)]);
+        systems.SetField(QStringLiteral("Kolejnosc"), order);
+        systems.Update();
+        if (!patternFile.isEmpty() && !copiedOrder.isNull()) {
+            // The first header row of the copied source, then its point rows in Kol_rek order.
+            const int headers = database.Execute(
+                QStringLiteral(
+                    "INSERT INTO HRP_VRP_header (Kol, Antena_name, Antena_heigth, Antena_gain, "
+                    "Horizontal_beam, Vertical_beam, Downtilt, Frequency) SELECT ?, Antena_name, "
+                    "Antena_heigth, Antena_gain, Horizontal_beam, Vertical_beam, Downtilt, Frequency "
+                    "FROM HRP_VRP_header WHERE Kol = ? ORDER BY rowid LIMIT 1"),
+                {order, copiedOrder});
+            if (headers > 0)
+                database.Execute(
+                    QStringLiteral("INSERT INTO HRP_VRP (Kol, Kol_rek, HRP_Angle, VRP_Angle, F_value) "
+                                   "SELECT ?, Kol_rek, HRP_Angle, VRP_Angle, F_value FROM HRP_VRP "
+                                   "WHERE Kol = ? ORDER BY Kol_rek, rowid"),
+                    {order, copiedOrder});
+        }
+        transaction.Commit();
+    }
+    session.RequeryPatterns();
+    session.MarkChanged();
+    RecomputeEverySource(session, parts, groundReflection);
+    session.MoveLast();
+    return true;
+}
+
+bool MayRemoveSource(const ProjectSession& session) {
+    return session.IsOpen() && session.RowCount() >= 2 && session.HasCurrent();
+}
+
+bool RemoveSource(ProjectSession& session, ProjectParts& parts, bool groundReflection) {
+    if (!MayRemoveSource(session))
+        return false;
+    const db::Value removedOrder = session.Field(QStringLiteral("Kolejnosc"));
+    const int removedPosition = session.CurrentPosition();
+    bool orderShared = false;
+    for (int position = 0; position < session.RowCount(); ++position) {
+        if (position == removedPosition)
+            continue;
+        session.MoveTo(position);
+        orderShared = orderShared ||
+                      (!removedOrder.isNull() && session.Field(QStringLiteral("Kolejnosc")) == removedOrder);
+    }
+    session.MoveTo(removedPosition);
+    db::Database& database = session.Database();
+    {
+        db::Transaction transaction(database);
+        session.Systems().Delete();
+        // The pattern rows go with their source, unless another source has the same order number.
+        if (!removedOrder.isNull() && !orderShared)
+            DeletePatternRows(database, removedOrder.toInt());
+        transaction.Commit();
+    }
+    if (!removedOrder.isNull() && parts.pattern.LoadedSourceOrder == removedOrder.toInt())
+        parts.pattern.ForgetSource();
+    session.RequeryPatterns();
+    session.MarkChanged();
+    session.MoveFirst();
+    RecomputeEverySource(session, parts, groundReflection);
+    session.MoveFirst();
+    return true;
+}
+
+} // namespace vorlanta

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QString>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "calc/CalculationSettings.h"
+#include "calc/CurrentPattern.h"
+#include "calc/ExposureTotals.h"
+#include "calc/LimitsInForce.h"
+#include "charts/ChartMemory.h"
+#include "project/ProjectSession.h"
+
+// The rules of the project commands: which files, in which order, what is copied and what a failure
+// undoes. The questions ("File exists. Overwrite ?", "Delete source?", "Save changes to the project?")
+// and the showing of outcomes belong to the window side; these functions take the answers as given.
+// Failures are vorlanta::Error whose text names the file the user chose.
+
+namespace vorlanta {
+
+// Finds a source's pattern file outside the project (the pattern library, the project's folder) and
+// loads it into `pattern` (calling ForgetSource() first, as every writer of the tables does). True when
+// the tables now hold the file's pattern; the caller then marks them for the source. Shows its own
+// not-found message where the window side wants one.
+using PatternFileLoader = std::function<bool(const QString& fileName, PatternMemory& pattern)>;
+
+// The parts of the program's state the commands read and write, and what they need to know.
+struct ProjectParts {
+    ExposureTotals& totals;
+    PatternMemory& pattern; // CurrentPattern
+    LimitsInForce& limits;
+    const CalculationSettings& calculation;
+    ChartMemory& charts;
+    std::filesystem::path workingDirectory;
+    QString password;               // the DatabasePassword setting
+    PatternFileLoader patternFiles; // empty: a pattern that is not embedded cannot be loaded
+};
+
+// WorkingDirectory/Temp/tmp_<name>, name being the last component of projectPath (split on "\" and "/").
+std::filesystem::path WorkingCopyPathFor(const std::filesystem::path& workingDirectory,
+                                         const QString& projectPath);
+
+// Brings a project file of an older layout to the current one, in place. Current-layout files are all
+// there is so far: it does nothing.
+void UpgradeProjectFile(const std::filesystem::path& path);
+
+// What a recomputation of every source found: the positions (from 0) of the sources whose named pattern
+// could be neither loaded from the project nor found; their pattern-dependent results were not computed.
+struct RecomputeReport {
+    std::vector<int> patternUnavailable;
+};
+
+// Loads the pattern of the current source into pattern: nothing when its VRPfile is empty; else the
+// pattern embedded under its Kolejnosc, else through patternFiles. True when the source has no pattern
+// file or its pattern is now loaded and marked as its own.
+bool LoadSourcePattern(ProjectSession& session, PatternMemory& pattern,
+                       const PatternFileLoader& patternFiles);
+
+// Recomputes every source in Kolejnosc order, each with its own Systems row as the point, for the main
+// tab: the totals and SourceQuotients are cleared and refilled, SourceAntennaHeights and
+// SourceHorizontalDistances rebuilt, each source's pattern loaded first (CurrentPattern forgets its
+// source before the loop), the results stored back into each row (not counted as a change). The first
+// source is current afterwards. With fillEmptyFields (Open) empty Downtilt, Azymut, VRPfile, OdlX and
+// OdlY are first filled with 0 / "".
+RecomputeReport RecomputeEverySource(ProjectSession& session, ProjectParts& parts, bool groundReflection,
+                                     bool fillEmptyFields = false);
+
+// New project at `path`: an existing file there is replaced (the window has asked), never before the new
+// one is complete (it is built beside the target under a temporary name and renamed into place). Then
+// the working copy is made (a journal left beside its path removed first), bound, and the one source
+// computed. ProjectPath := path on success; on failure the session is released and ProjectPath is "".
+RecomputeReport NewProject(ProjectSession& session, ProjectParts& parts, const QString& path,
+                           bool groundReflection);
+
+// The project's limits file rule: an empty name keeps the limits in force; a name (only its last
+// component counts, ".." is never found) of a file in the working directory loads its tables and
+// switches to user limits; a missing file or one that cannot be loaded switches to ICNIRP. Returns the
+// message to show ("" when there is none).
+QString ApplyProjectLimitsFile(const QString& limitsFile, LimitsInForce& limits,
+                               const std::filesystem::path& workingDirectory, const QString& password);
+
+struct OpenOutcome {
+    QString limitsMessage; // to show once the project is open; "" for none
+    RecomputeReport recompute;
+};
+
+// Open of the project file at `path`: the chart memory is emptied, CurrentPattern forgets its source,
+// the open project is released, the file upgraded (UpgradeProjectFile), copied to the working copy and
+// bound; the limits-file rule applied; every source computed without ground reflection. The file is not
+// written. ProjectPath := path on success; on failure the session is released, ProjectPath is "" and the
+// working copy made for it removed.
+OpenOutcome OpenProject(ProjectSession& session, ProjectParts& parts, const QString& path);
+
+// Save to ProjectPath; Save as to `path`. The new file is built beside the target (every row of the five
+// tables copied from the working copy in one transaction), renamed into place, copied back over the
+// working copy, which is then bound again; every source recomputed. Save as onto the working copy
+// itself is refused. On failure the target is as it was, the working copy intact and bound, and
+// ProjectPath unchanged. False (nothing done) while no project is open.
+bool SaveProject(ProjectSession& session, ProjectParts& parts, bool groundReflection);
+bool SaveProjectAs(ProjectSession& session, ProjectParts& parts, const QString& path, bool groundReflection);
+
+// The name of a new source: the first "New source k", k >= the number of sources + 1, that no source
+// has (compared without regard to case).
+QString NewSourceName(ProjectSession& session);
+
+// Add new source: a source with the next order number (the largest + 1), all numbers 0, no type,
+// description or pattern file; pattern rows left under that number are deleted first. Every source
+// recomputed; the new source is current. False while no project is open.
+bool AddNewSource(ProjectSession& session, ProjectParts& parts, bool groundReflection);
+
+// Copy source: a copy of the current source (fields TypeSystem .. Downtilt, not Description) under the
+// next order number, with its embedded pattern (header and point rows) when it has one, in one
+// transaction. Every source recomputed; the copy is current. False while no project is open.
+bool CopySource(ProjectSession& session, ProjectParts& parts, bool groundReflection);
+
+// Remove source: true when the current source may be removed (a project is open with 2 sources or more);
+// the window asks "Delete source?" only then.
+bool MayRemoveSource(const ProjectSession& session);
+// Removes the current source and its embedded pattern rows (unless another source has the same order
+// number), recomputes every source and makes the first one current. False (nothing done) when
+// MayRemoveSource is false.
+bool RemoveSource(ProjectSession& session, ProjectParts& parts, bool groundReflection);
+
+} // namespace vorlanta

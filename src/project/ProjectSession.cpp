@@ -1,0 +1,342 @@
+#include "project/ProjectSession.h"
+
+#include <QStringList>
+#include <utility>
+
+#include "project/ProjectFile.h"
+
+namespace vorlanta {
+
+namespace {
+
+using FloatMember = float SourceRecord::*;
+
+// The Single fields of Systems and the members that hold them (MaxSizeAntenna apart: it may be empty).
+const std::vector<std::pair<QString, FloatMember>>& SingleSourceFields() {
+    static const std::vector<std::pair<QString, FloatMember>> fields = {
+        {QStringLiteral("Pnad"), &SourceRecord::Pnad},
+        {QStringLiteral("Fnad"), &SourceRecord::Fnad},
+        {QStringLiteral("TluJed"), &SourceRecord::TluJed},
+        {QStringLiteral("DlugFid"), &SourceRecord::DlugFid},
+        {QStringLiteral("TluDod"), &SourceRecord::TluDod},
+        {QStringLiteral("TluCalk"), &SourceRecord::TluCalk},
+        {QStringLiteral("ZyskMax"), &SourceRecord::ZyskMax},
+        {QStringLiteral("ERP"), &SourceRecord::ERP},
+        {QStringLiteral("ERP_TV"), &SourceRecord::ERP_TV},
+        {QStringLiteral("Hfi"), &SourceRecord::Hfi},
+        {QStringLiteral("Vteta"), &SourceRecord::Vteta},
+        {QStringLiteral("FF"), &SourceRecord::FF},
+        {QStringLiteral("hant"), &SourceRecord::hant},
+        {QStringLiteral("hodb"), &SourceRecord::hodb},
+        {QStringLiteral("OdlPoziom"), &SourceRecord::OdlPoziom},
+        {QStringLiteral("alfa"), &SourceRecord::alfa},
+        {QStringLiteral("KatPio"), &SourceRecord::KatPio},
+        {QStringLiteral("Odleglosc"), &SourceRecord::Odleglosc},
+        {QStringLiteral("FM_E"), &SourceRecord::FM_E},
+        {QStringLiteral("FM_S"), &SourceRecord::FM_S},
+        {QStringLiteral("E_7V"), &SourceRecord::E_7V},
+        {QStringLiteral("S_01W"), &SourceRecord::S_01W},
+        {QStringLiteral("AverageTrans"), &SourceRecord::AverageTrans},
+        {QStringLiteral("ThermalPub"), &SourceRecord::ThermalPub},
+        {QStringLiteral("ThermalOcc"), &SourceRecord::ThermalOcc},
+        {QStringLiteral("OdlX"), &SourceRecord::OdlX},
+        {QStringLiteral("OdlY"), &SourceRecord::OdlY},
+        {QStringLiteral("Azymut"), &SourceRecord::Azymut},
+        {QStringLiteral("KierObl"), &SourceRecord::KierObl},
+        {QStringLiteral("Downtilt"), &SourceRecord::Downtilt},
+    };
+    return fields;
+}
+
+float SingleOrZero(const db::Value& value) {
+    return value.isNull() ? 0.0f : value.toFloat();
+}
+
+QString TextOrNull(const db::Value& value) {
+    return value.isNull() ? QString() : value.toString();
+}
+
+db::Value TextValue(const QString& text) {
+    return text.isNull() ? db::Value() : db::Value(text);
+}
+
+[[noreturn]] void NotAProject(const std::filesystem::path& shownPath, const QString& reason) {
+    throw Error(QStringLiteral("The file '%1' is not a project file: %2")
+                    .arg(QString::fromStdString(shownPath.string()), reason));
+}
+
+// The working copy must have the current layout: every table and field (Systems field by field in
+// order, as Save copies it by position), the index Kolejka and the GeneralData row.
+void CheckLayout(db::Database& database, const std::filesystem::path& shownPath) {
+    for (const db::TableDef& expected : ProjectTableDefs()) {
+        if (!database.HasTable(expected.name))
+            NotAProject(shownPath, QStringLiteral("it has no table '%1'.").arg(expected.name));
+        const db::TableDef actual = database.TableDefinition(expected.name);
+        const bool byPosition = expected.name == QLatin1String("Systems");
+        for (std::size_t i = 0; i < expected.fields.size(); ++i) {
+            const QString& name = expected.fields[i].name;
+            bool found = false;
+            if (byPosition)
+                found =
+                    i < actual.fields.size() && actual.fields[i].name.compare(name, Qt::CaseInsensitive) == 0;
+            else
+                for (const db::FieldDef& field : actual.fields)
+                    found = found || field.name.compare(name, Qt::CaseInsensitive) == 0;
+            if (!found)
+                NotAProject(shownPath,
+                            QStringLiteral("the table '%1' has no field '%2'%3.")
+                                .arg(expected.name, name,
+                                     byPosition ? QStringLiteral(" at position %1").arg(i) : QString()));
+        }
+        for (const db::IndexDef& index : expected.indexes) {
+            bool found = false;
+            for (const db::IndexDef& present : actual.indexes)
+                found = found || present.name.compare(index.name, Qt::CaseInsensitive) == 0;
+            if (!found)
+                NotAProject(
+                    shownPath,
+                    QStringLiteral("the table '%1' has no index '%2'.").arg(expected.name, index.name));
+        }
+    }
+}
+
+} // namespace
+
+SourceRecord ReadSourceRecord(const db::Recordset& systems) {
+    SourceRecord source;
+    source.SystemName = TextOrNull(systems.Field(QStringLiteral("System name")));
+    source.Description = TextOrNull(systems.Field(QStringLiteral("Description")));
+    source.TypeSystem = TextOrNull(systems.Field(QStringLiteral("TypeSystem")));
+    source.VRPfile = TextOrNull(systems.Field(QStringLiteral("VRPfile")));
+    for (const auto& [name, member] : SingleSourceFields())
+        source.*member = SingleOrZero(systems.Field(name));
+    const db::Value size = systems.Field(QStringLiteral("MaxSizeAntenna"));
+    source.MaxSizeAntenna = size.isNull() ? std::nullopt : std::optional<float>(size.toFloat());
+    const db::Value order = systems.Field(QStringLiteral("Kolejnosc"));
+    source.Kolejnosc = order.isNull() ? 0 : order.toInt();
+    return source;
+}
+
+GeneralDataRecord ReadGeneralDataRecord(const db::Recordset& generalData) {
+    GeneralDataRecord general;
+    general.PointHeight = SingleOrZero(generalData.Field(QStringLiteral("PointHeight")));
+    general.Pkt1X = SingleOrZero(generalData.Field(QStringLiteral("Pkt1X")));
+    general.Pkt1Y = SingleOrZero(generalData.Field(QStringLiteral("Pkt1Y")));
+    general.Pkt2X = SingleOrZero(generalData.Field(QStringLiteral("Pkt2X")));
+    general.Pkt2Y = SingleOrZero(generalData.Field(QStringLiteral("Pkt2Y")));
+    return general;
+}
+
+ProjectSession::ProjectSession(ProjectState& project) : project_(project) {}
+
+ProjectSession::~ProjectSession() {
+    Release();
+}
+
+void ProjectSession::Bind(const std::filesystem::path& workingCopy, const QString& password,
+                          const std::filesystem::path& shownPath) {
+    Release();
+    workingCopy_ = workingCopy;
+    try {
+        database_ = db::Database::Open(workingCopy, password, shownPath);
+        CheckLayout(*database_, shownPath);
+        systems_ = database_->OpenTable(QStringLiteral("Systems"), QStringLiteral("Kolejka"));
+        generalData_ = database_->OpenTable(QStringLiteral("GeneralData"));
+        if (generalData_->RecordCount() == 0)
+            NotAProject(shownPath, QStringLiteral("its table 'GeneralData' has no row."));
+        generalData_->MoveFirst();
+        patternHeaders_ = database_->OpenRecordset(QString::fromLatin1(kPatternHeaderQuery));
+        patternPoints_ = database_->OpenRecordset(QString::fromLatin1(kPatternPointQuery));
+        if (systems_->RecordCount() > 0)
+            systems_->MoveFirst();
+    } catch (...) {
+        Release();
+        throw;
+    }
+}
+
+void ProjectSession::Release() {
+    for (auto* recordset : {&systems_, &generalData_, &patternHeaders_, &patternPoints_})
+        recordset->reset();
+    if (database_) {
+        database_->Close(); // also for every other holder of this connection
+        database_.reset();
+    }
+}
+
+bool ProjectSession::IsOpen() const {
+    return database_ && database_->isOpen() && systems_;
+}
+
+db::Recordset& ProjectSession::Require(const std::unique_ptr<db::Recordset>& recordset) const {
+    if (!IsOpen() || !recordset)
+        throw Error(QStringLiteral("No project is open."));
+    return *recordset;
+}
+
+db::Database& ProjectSession::Database() {
+    if (!IsOpen())
+        throw Error(QStringLiteral("No project is open."));
+    return *database_;
+}
+
+db::Recordset& ProjectSession::Systems() {
+    return Require(systems_);
+}
+db::Recordset& ProjectSession::GeneralData() {
+    return Require(generalData_);
+}
+db::Recordset& ProjectSession::PatternHeaders() {
+    return Require(patternHeaders_);
+}
+db::Recordset& ProjectSession::PatternPoints() {
+    return Require(patternPoints_);
+}
+
+void ProjectSession::RequeryPatterns() {
+    PatternHeaders().Requery();
+    PatternPoints().Requery();
+}
+
+int ProjectSession::RowCount() const {
+    return IsOpen() ? systems_->RecordCount() : 0;
+}
+
+int ProjectSession::CurrentPosition() const {
+    return IsOpen() ? systems_->AbsolutePosition() : -1;
+}
+
+void ProjectSession::MoveFirst() {
+    Require(systems_).MoveFirst();
+}
+void ProjectSession::MoveNext() {
+    Require(systems_).MoveNext();
+}
+void ProjectSession::MoveLast() {
+    Require(systems_).MoveLast();
+}
+void ProjectSession::MoveTo(int position) {
+    Require(systems_).SetAbsolutePosition(position);
+}
+bool ProjectSession::IsEof() const {
+    return !IsOpen() || systems_->EOF_();
+}
+
+db::Value ProjectSession::Field(const QString& name) const {
+    return Require(systems_).Field(name);
+}
+db::Value ProjectSession::Field(int position) const {
+    return Require(systems_).Field(position);
+}
+
+void ProjectSession::EditCurrentSource(const std::function<void(db::Recordset&)>& write) {
+    db::Recordset& systems = Require(systems_);
+    systems.Edit();
+    try {
+        write(systems);
+        systems.Update();
+    } catch (...) {
+        if (systems.editMode() != db::Recordset::EditMode::None)
+            systems.CancelUpdate();
+        throw;
+    }
+}
+
+void ProjectSession::SetField(const QString& name, const db::Value& value) {
+    EditCurrentSource([&](db::Recordset& systems) { systems.SetField(name, value); });
+    changed_ = true;
+}
+
+SourceRecord ProjectSession::CurrentSource() const {
+    return ReadSourceRecord(Require(systems_));
+}
+
+void ProjectSession::StoreComputedFields(const SourceRecord& source, const PointOutcome& outcome) {
+    EditCurrentSource([&](db::Recordset& systems) {
+        const auto store = [&](const char* name, float value) {
+            systems.SetField(QString::fromLatin1(name), value);
+        };
+        store("hodb", source.hodb);
+        store("TluCalk", source.TluCalk);
+        store("KierObl", source.KierObl);
+        store("alfa", source.alfa);
+        store("Odleglosc", source.Odleglosc);
+        if (outcome.patternAvailable) {
+            store("ERP_TV", source.ERP_TV);
+            store("FF", source.FF);
+            store("FM_E", source.FM_E);
+            store("FM_S", source.FM_S);
+            store("E_7V", source.E_7V);
+            store("S_01W", source.S_01W);
+            store("ThermalPub", source.ThermalPub);
+            store("ThermalOcc", source.ThermalOcc);
+        }
+        if (outcome.storedZyskMax)
+            store("ZyskMax", source.ZyskMax);
+        if (outcome.storedErp)
+            store("ERP", source.ERP);
+        if (outcome.storedPointCuts) {
+            store("Vteta", source.Vteta);
+            store("Hfi", source.Hfi);
+        }
+        if (outcome.storedMaxSizeAntenna)
+            store("MaxSizeAntenna", source.MaxSizeAntenna.value_or(0.0f));
+    });
+}
+
+void ProjectSession::WriteSource(const SourceRecord& source) {
+    EditCurrentSource([&](db::Recordset& systems) {
+        systems.SetField(QStringLiteral("System name"), TextValue(source.SystemName));
+        systems.SetField(QStringLiteral("Description"), TextValue(source.Description));
+        systems.SetField(QStringLiteral("TypeSystem"), TextValue(source.TypeSystem));
+        systems.SetField(QStringLiteral("VRPfile"), TextValue(source.VRPfile));
+        for (const auto& [name, member] : SingleSourceFields())
+            systems.SetField(name, source.*member);
+        systems.SetField(QStringLiteral("MaxSizeAntenna"),
+                         source.MaxSizeAntenna ? db::Value(*source.MaxSizeAntenna) : db::Value());
+        systems.SetField(QStringLiteral("Kolejnosc"), source.Kolejnosc);
+    });
+    changed_ = true;
+}
+
+GeneralDataRecord ProjectSession::General() const {
+    return ReadGeneralDataRecord(Require(generalData_));
+}
+
+db::Value ProjectSession::GeneralField(const QString& name) const {
+    return Require(generalData_).Field(name);
+}
+
+void ProjectSession::SetGeneralField(const QString& name, const db::Value& value) {
+    db::Recordset& general = Require(generalData_);
+    general.Edit();
+    try {
+        general.SetField(name, value);
+        general.Update();
+    } catch (...) {
+        if (general.editMode() != db::Recordset::EditMode::None)
+            general.CancelUpdate();
+        throw;
+    }
+    changed_ = true;
+}
+
+void ProjectSession::WriteGeneral(const GeneralDataRecord& record) {
+    db::Recordset& general = Require(generalData_);
+    general.Edit();
+    try {
+        general.SetField(QStringLiteral("PointHeight"), record.PointHeight);
+        general.SetField(QStringLiteral("Pkt1X"), record.Pkt1X);
+        general.SetField(QStringLiteral("Pkt1Y"), record.Pkt1Y);
+        general.SetField(QStringLiteral("Pkt2X"), record.Pkt2X);
+        general.SetField(QStringLiteral("Pkt2Y"), record.Pkt2Y);
+        general.Update();
+    } catch (...) {
+        if (general.editMode() != db::Recordset::EditMode::None)
+            general.CancelUpdate();
+        throw;
+    }
+    changed_ = true;
+}
+
+} // namespace vorlanta

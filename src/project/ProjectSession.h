@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QString>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "calc/PointCalculation.h"
+#include "platform/db/Database.h"
+#include "project/ProjectState.h"
+
+namespace vorlanta {
+
+// The record sources of the two embedded-pattern holders, as stored queries expect them (two blanks
+// after the asterisk and before ORDER).
+inline constexpr const char* kPatternHeaderQuery = "SELECT *  FROM HRP_VRP_header  ORDER BY Kol ;";
+inline constexpr const char* kPatternPointQuery = "SELECT *  FROM HRP_VRP  ORDER BY Kol, Kol_rek ;";
+
+// Reads a Systems row field by field as stored: an empty text is a null QString, an empty number 0
+// (MaxSizeAntenna: no value), Kolejnosc 0 when empty.
+SourceRecord ReadSourceRecord(const db::Recordset& systems);
+// Reads the calculation's values of a GeneralData row (empty numbers read 0).
+GeneralDataRecord ReadGeneralDataRecord(const db::Recordset& generalData);
+
+// The open project: its working copy and everything that holds it. The working copy is a byte copy of
+// the project file in WorkingDirectory/Temp, opened with the database password; while it is bound the
+// session holds
+//   - the Systems table in the order of the index Kolejka, whose current row is the current source,
+//   - the GeneralData table (GeneralDataRecordset), on its first row, the project's,
+//   - the two embedded-pattern dynasets (kPatternHeaderQuery, kPatternPointQuery),
+// and the ProjectState part it was made with (ProjectPath, the per-source heights and distances).
+// Every window that needs the current source works through the session.
+//
+// Unsaved changes: the session knows whether the working copy changed since the last New, Open or
+// Save. Edits through SetField, SetGeneralField, WriteSource and WriteGeneral count, and so do the
+// source commands; a recalculation that writes only computed fields (StoreComputedFields) does not,
+// nor does Open's filling of empty fields. Code that writes into the working copy through a recordset
+// of its own (a grid's in-place edit, an embedded pattern) calls MarkChanged().
+class ProjectSession {
+public:
+    explicit ProjectSession(ProjectState& project);
+    ~ProjectSession();
+    ProjectSession(const ProjectSession&) = delete;
+    ProjectSession& operator=(const ProjectSession&) = delete;
+
+    ProjectState& project() { return project_; }
+    const ProjectState& project() const { return project_; }
+
+    // --- Binding ----------------------------------------------------------------------------------
+    // Opens the working copy at workingCopy and binds every holder to it; fails (vorlanta::Error) when
+    // the file is not a project of the current layout (a table, a field or the index Kolejka missing, or
+    // no GeneralData row), leaving the session released. Messages name shownPath, the file the user
+    // chose. The first source is current.
+    void Bind(const std::filesystem::path& workingCopy, const QString& password,
+              const std::filesystem::path& shownPath);
+    // Closes every recordset and every connection on the working copy (also those that others opened
+    // on it), as is needed before the file is copied or replaced. The path is kept; IsOpen() is false.
+    void Release();
+    bool IsOpen() const;
+    const std::filesystem::path& WorkingCopyPath() const { return workingCopy_; }
+
+    // The holders, for grids and for the calculation's pattern loading; only while IsOpen().
+    db::Database& Database();
+    std::shared_ptr<db::Database> DatabaseHandle() const { return database_; }
+    db::Recordset& Systems();
+    db::Recordset& GeneralData();
+    db::Recordset& PatternHeaders();
+    db::Recordset& PatternPoints();
+    // Reads both pattern dynasets again (after pattern rows were added or deleted elsewhere).
+    void RequeryPatterns();
+
+    // --- The current source -----------------------------------------------------------------------
+    int RowCount() const;        // sources; 0 while no project is open
+    int CurrentPosition() const; // position of the current source from 0; -1 when there is none
+    bool HasCurrent() const { return CurrentPosition() >= 0; }
+    void MoveFirst();
+    void MoveNext(); // past the last source there is no current source (EOF)
+    void MoveLast();
+    void MoveTo(int position); // 0 .. RowCount() - 1
+    bool IsEof() const;
+
+    // Fields of the current source by name (without regard to case) or by position 0..35.
+    db::Value Field(const QString& name) const;
+    db::Value Field(int position) const;
+    // A user's edit of one field of the current source: stored at once, counted as a change.
+    void SetField(const QString& name, const db::Value& value);
+
+    SourceRecord CurrentSource() const;
+    // Writes back the fields a point calculation stored into `source` (outcome tells which), and no
+    // other: an empty input field stays empty. Not counted as a change.
+    void StoreComputedFields(const SourceRecord& source, const PointOutcome& outcome);
+    // Writes every field of the record into the current row (null texts and an empty MaxSizeAntenna
+    // as no value); counted as a change.
+    void WriteSource(const SourceRecord& source);
+
+    // --- General data -----------------------------------------------------------------------------
+    GeneralDataRecord General() const;
+    db::Value GeneralField(const QString& name) const;
+    void SetGeneralField(const QString& name, const db::Value& value); // a change
+    void WriteGeneral(const GeneralDataRecord& general);               // a change
+
+    // --- Unsaved changes --------------------------------------------------------------------------
+    bool HasUnsavedChanges() const { return changed_; }
+    void MarkChanged() { changed_ = true; }
+    void MarkSaved() { changed_ = false; }
+
+private:
+    db::Recordset& Require(const std::unique_ptr<db::Recordset>& recordset) const;
+    void EditCurrentSource(const std::function<void(db::Recordset&)>& write);
+
+    ProjectState& project_;
+    std::filesystem::path workingCopy_;
+    std::shared_ptr<db::Database> database_;
+    std::unique_ptr<db::Recordset> systems_;
+    std::unique_ptr<db::Recordset> generalData_;
+    std::unique_ptr<db::Recordset> patternHeaders_;
+    std::unique_ptr<db::Recordset> patternPoints_;
+    bool changed_ = false;
+};
+
+} // namespace vorlanta
