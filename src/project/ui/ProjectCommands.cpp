@@ -63,22 +63,51 @@ ProjectCommands::ProjectCommands(Form1& form)
         bool readOnly = false;
     };
     const Bound bound[] = {
-        {c.Text1[0], "Pnad"},          {c.Text2[0], "TluJed"},        {c.Text3[0], "DlugFid"},
-        {c.Text4[0], "TluDod"},        {c.Text5[0], "TluCalk"},       {c.Text6[0], "ZyskMax"},
-        {c.Text7[0], "ERP"},           {c.Text8[0], "ERP_TV"},        {c.Text9[0], "Hfi"},
-        {c.Text10[0], "Vteta"},        {c.Text11[0], "FF"},           {c.Text12[0], "hant"},
-        {c.Text13[0], "Downtilt"},     {c.Text14[0], "OdlPoziom"},    {c.Text15[0], "alfa"},
-        {c.Text16[0], "Odleglosc"},    {c.Text17[0], "FM_E"},         {c.Text18[0], "FM_S"},
-        {c.Text19[0], "E_7V"},         {c.Text20[0], "S_01W"},        {c.Text22[0], "Fnad"},
-        {c.Text23[0], "MaxSizeAntenna"}, {c.Text51[0], "KierObl"},
-        {c.Text12[2], "hant"},         {c.Text13[2], "Downtilt"},     {c.Text14[2], "OdlPoziom"},
-        {c.Text15[2], "alfa"},         {c.Text16[2], "Odleglosc"},    {c.Text51[2], "KierObl"},
-        {c.Text29, "Description"},     {c.Text53, "VRPfile"},         {c.Text48, "OdlX"},
-        {c.Text49, "OdlY"},            {c.Text50, "Azymut"},
-        {c.Text1[1], "Pnad", true},    {c.Text2[1], "TluJed", true},  {c.Text3[1], "DlugFid", true},
-        {c.Text4[1], "TluDod", true},  {c.Text5[1], "TluCalk", true}, {c.Text6[1], "ZyskMax", true},
-        {c.Text7[1], "ERP", true},     {c.Text12[1], "hant", true},   {c.Text13[1], "Downtilt", true},
-        {c.Text22[1], "Fnad", true},   {c.Text23[1], "MaxSizeAntenna", true},
+        {c.Text1[0], "Pnad"},
+        {c.Text2[0], "TluJed"},
+        {c.Text3[0], "DlugFid"},
+        {c.Text4[0], "TluDod"},
+        {c.Text5[0], "TluCalk"},
+        {c.Text6[0], "ZyskMax"},
+        {c.Text7[0], "ERP"},
+        {c.Text8[0], "ERP_TV"},
+        {c.Text9[0], "Hfi"},
+        {c.Text10[0], "Vteta"},
+        {c.Text11[0], "FF"},
+        {c.Text12[0], "hant"},
+        {c.Text13[0], "Downtilt"},
+        {c.Text14[0], "OdlPoziom"},
+        {c.Text15[0], "alfa"},
+        {c.Text16[0], "Odleglosc"},
+        {c.Text17[0], "FM_E"},
+        {c.Text18[0], "FM_S"},
+        {c.Text19[0], "E_7V"},
+        {c.Text20[0], "S_01W"},
+        {c.Text22[0], "Fnad"},
+        {c.Text23[0], "MaxSizeAntenna"},
+        {c.Text51[0], "KierObl"},
+        {c.Text12[2], "hant"},
+        {c.Text13[2], "Downtilt"},
+        {c.Text14[2], "OdlPoziom"},
+        {c.Text15[2], "alfa"},
+        {c.Text16[2], "Odleglosc"},
+        {c.Text51[2], "KierObl"},
+        {c.Text29, "Description"},
+        {c.Text53, "VRPfile"},
+        {c.Text48, "OdlX"},
+        {c.Text49, "OdlY"},
+        {c.Text50, "Azymut"},
+        {c.Text1[1], "Pnad", true},
+        {c.Text2[1], "TluJed", true},
+        {c.Text3[1], "DlugFid", true},
+        {c.Text4[1], "TluDod", true},
+        {c.Text5[1], "TluCalk", true},
+        {c.Text6[1], "ZyskMax", true},
+        {c.Text7[1], "ERP", true},
+        {c.Text12[1], "hant", true},
+        {c.Text13[1], "Downtilt", true},
+        {c.Text22[1], "Fnad", true},
+        {c.Text23[1], "MaxSizeAntenna", true},
     };
     for (const Bound& b : bound) {
         FieldBinding& binding = BindField(b.box, *sources_, QString::fromLatin1(b.field));
@@ -150,8 +179,8 @@ bool ProjectCommands::MayOverwrite(const QString& path) {
 void ProjectCommands::New() {
     if (!MayDiscardProject())
         return;
-    const std::optional<QString> path = form_.Dialogs().saveFile(
-        &form_, QStringLiteral("Create new file"), WorkingFolder(), ProjectFilter(), QString());
+    const std::optional<QString> path = form_.Dialogs().saveFile(&form_, QStringLiteral("Create new file"),
+                                                                 WorkingFolder(), ProjectFilter(), QString());
     if (!path)
         return;
     if (FileExists(*path) && !MayOverwrite(*path))
@@ -193,7 +222,8 @@ void ProjectCommands::Open() {
     ShowOpenProject();
     SetTitle(*path);
     if (!outcome.limitsMessage.isEmpty())
-        form_.Dialogs().message(&form_, outcome.limitsMessage, ProgramTitle(form_.State().Calculation.NationalVariant),
+        form_.Dialogs().message(&form_, outcome.limitsMessage,
+                                ProgramTitle(form_.State().Calculation.NationalVariant),
                                 UserDialogs::Buttons::Ok, UserDialogs::Icon::None);
     const Form1Controls& c = form_.Controls();
     if (session_.RowCount() == 0) {
@@ -235,8 +265,8 @@ void ProjectCommands::SaveAs() {
         return;
     const Form1Controls& c = form_.Controls();
     c.DBGrid1->setFocus(Qt::OtherFocusReason);
-    const std::optional<QString> path = form_.Dialogs().saveFile(
-        &form_, QStringLiteral("Save as ..."), WorkingFolder(), ProjectFilter(), QString());
+    const std::optional<QString> path = form_.Dialogs().saveFile(&form_, QStringLiteral("Save as ..."),
+                                                                 WorkingFolder(), ProjectFilter(), QString());
     if (!path)
         return;
     if (FileExists(*path) && !MayOverwrite(*path))
@@ -337,10 +367,10 @@ bool ProjectCommands::MayDiscardProject() {
     StoreChangedBoxes();
     if (!session_.IsOpen() || !session_.HasUnsavedChanges())
         return true;
-    const UserDialogs::Answer answer = form_.Dialogs().message(
-        &form_, QStringLiteral("Save changes to the project?"),
-        ProgramTitle(form_.State().Calculation.NationalVariant), UserDialogs::Buttons::YesNoCancel,
-        UserDialogs::Icon::Question);
+    const UserDialogs::Answer answer =
+        form_.Dialogs().message(&form_, QStringLiteral("Save changes to the project?"),
+                                ProgramTitle(form_.State().Calculation.NationalVariant),
+                                UserDialogs::Buttons::YesNoCancel, UserDialogs::Icon::Question);
     if (answer == UserDialogs::Answer::Cancel)
         return false;
     if (answer != UserDialogs::Answer::Yes)
@@ -416,8 +446,8 @@ void ProjectCommands::ShowNoProject() {
     c.eAddSystem->setEnabled(false);
     c.eDeleteSystem->setEnabled(false);
     c.ePrintSystem->menuAction()->setEnabled(false);
-    for (QLineEdit* box : {c.Text47, c.Text44, c.Text45, c.Text46, c.Text21, c.Text54, c.Text55, c.Text56,
-                           c.Text61})
+    for (QLineEdit* box :
+         {c.Text47, c.Text44, c.Text45, c.Text46, c.Text21, c.Text54, c.Text55, c.Text56, c.Text61})
         box->clear();
 }
 
@@ -429,11 +459,12 @@ void ProjectCommands::SetTitle(const QString& path) {
 void ProjectCommands::ShowGeneralData() {
     const Form1Controls& c = form_.Controls();
     const std::pair<QLineEdit*, const char*> boxes[] = {
-        {c.Text47, "PointHeight"}, {c.Text44, "PointFrom"}, {c.Text45, "PointTo"}, {c.Text46, "PointStep"},
-        {c.Text21, "Pkt1X"},       {c.Text54, "Pkt1Y"},     {c.Text55, "Pkt2X"},   {c.Text56, "Pkt2Y"},
-        {c.Text61, "LimitsFile"}};
+        {c.Text47, "PointHeight"}, {c.Text44, "PointFrom"}, {c.Text45, "PointTo"},
+        {c.Text46, "PointStep"},   {c.Text21, "Pkt1X"},     {c.Text54, "Pkt1Y"},
+        {c.Text55, "Pkt2X"},       {c.Text56, "Pkt2Y"},     {c.Text61, "LimitsFile"}};
     for (const auto& [box, field] : boxes)
-        box->setText(FieldText(session_.GeneralField(QString::fromLatin1(field)), sources_->decimalSeparator()));
+        box->setText(
+            FieldText(session_.GeneralField(QString::fromLatin1(field)), sources_->decimalSeparator()));
 }
 
 void ProjectCommands::HideAllButNameColumn() {

@@ -555,9 +555,9 @@ TEST(Form1Title, FollowsTheCommandLine) {
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Vorlanta")); // the design title
         form.Form_Load(ProgramArguments(c.rawArguments));
         EXPECT_EQ(form.windowTitle(), QString::fromLatin1(c.title));
-        EXPECT_EQ(state.Calculation.NationalVariant, QString::fromLatin1(c.title).endsWith(QStringLiteral("PL"))
-                                                         ? NationalVariant::PL
-                                                         : NationalVariant::EN);
+        EXPECT_EQ(state.Calculation.NationalVariant,
+                  QString::fromLatin1(c.title).endsWith(QStringLiteral("PL")) ? NationalVariant::PL
+                                                                              : NationalVariant::EN);
     }
 }
 
