@@ -167,8 +167,7 @@ QString ProjectCommands::WorkingFolder() const {
     return QString::fromStdString(form_.State().Settings.WorkingDirectory.string());
 }
 
-bool ProjectCommands::MayOverwrite(const QString& path) {
-    Q_UNUSED(path);
+bool ProjectCommands::MayOverwrite() {
     return form_.Dialogs().message(&form_, QStringLiteral("File exists. Overwrite ?"),
                                    QStringLiteral("New file"), UserDialogs::Buttons::YesNo,
                                    UserDialogs::Icon::Critical) == UserDialogs::Answer::Yes;
@@ -183,7 +182,7 @@ void ProjectCommands::New() {
                                                                  WorkingFolder(), ProjectFilter(), QString());
     if (!path)
         return;
-    if (FileExists(*path) && !MayOverwrite(*path))
+    if (FileExists(*path) && !MayOverwrite())
         return;
     DetachWindow();
     try {
@@ -240,7 +239,7 @@ void ProjectCommands::Save() {
     if (!session_.IsOpen())
         return;
     const QString path = session_.project().ProjectPath;
-    if (FileExists(path) && !MayOverwrite(path))
+    if (FileExists(path) && !MayOverwrite())
         return;
     StoreChangedBoxes();
     form_.Controls().DBGrid1->setFocus(Qt::OtherFocusReason);
@@ -269,7 +268,7 @@ void ProjectCommands::SaveAs() {
                                                                  WorkingFolder(), ProjectFilter(), QString());
     if (!path)
         return;
-    if (FileExists(*path) && !MayOverwrite(*path))
+    if (FileExists(*path) && !MayOverwrite())
         return;
     StoreChangedBoxes();
     c.DBGrid1->setFocus(Qt::OtherFocusReason);

@@ -74,7 +74,7 @@ private:
     QString ProjectFilter() const;
     QString WorkingFolder() const;
     // "File exists. Overwrite ?"; true for Yes.
-    bool MayOverwrite(const QString& path);
+    bool MayOverwrite();
 
     // The outcome on the window.
     void ShowOpenProject();
