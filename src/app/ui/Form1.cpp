@@ -23,6 +23,7 @@
 #include "platform/ui/BoxEvents.h"
 #include "platform/ui/KeyEvents.h"
 #include "platform/ui/Twips.h"
+#include "project/ui/ProjectCommands.h"
 
 namespace vorlanta::ui {
 
@@ -55,6 +56,7 @@ Form1::Form1(AppState& state, UserDialogs& dialogs, QWidget* parent)
     setWindowTitle(QStringLiteral("Vorlanta"));
     controls_ = BuildForm1Controls(*this);
     connectControls();
+    project_ = std::make_unique<ProjectCommands>(*this);
 }
 
 Form1::~Form1() = default;
@@ -133,22 +135,24 @@ QStringList Form1::Form_Load(const QStringList& programArguments) {
     c.Combo1[0]->setCurrentIndex(-1);
 
     // Inputs that need an open project; New and Open enable them again.
-    c.Check1[0]->setEnabled(false);
-    c.Combo1[0]->setEnabled(false);
-    for (QLineEdit* box :
-         {c.Text1[0],  c.Text2[0],  c.Text3[0],  c.Text4[0],  c.Text5[0],  c.Text6[0],  c.Text7[0],
-          c.Text8[0],  c.Text9[0],  c.Text10[0], c.Text11[0], c.Text12[0], c.Text13[0], c.Text14[0],
-          c.Text15[0], c.Text16[0], c.Text17[0], c.Text18[0], c.Text19[0], c.Text20[0], c.Text22[0],
-          c.Text23[0], c.Text24[0], c.Text25[0], c.Text26[0], c.Text28[0], c.Text30[0], c.Text31[0],
-          c.Text32[0], c.Text33[0], c.Text34[0], c.Text35[0], c.Text36[0], c.Text37[0], c.Text38[0],
-          c.Text39[0], c.Text51[0], c.Text29,    c.Text53})
-        box->setEnabled(false);
+    for (QWidget* input : ProjectInputs())
+        input->setEnabled(false);
     c.eAddSystem->setEnabled(false);
     c.eDeleteSystem->setEnabled(false);
     c.ePrintSystem->menuAction()->setEnabled(false); // the whole menu
 
     setWindowTitle(ProgramTitle(state_.Calculation.NationalVariant));
     return problems;
+}
+
+std::vector<QWidget*> Form1::ProjectInputs() const {
+    const Form1Controls& c = controls_;
+    return {c.Check1[0], c.Combo1[0], c.Text1[0],  c.Text2[0],  c.Text3[0],  c.Text4[0],  c.Text5[0],
+            c.Text6[0],  c.Text7[0],  c.Text8[0],  c.Text9[0],  c.Text10[0], c.Text11[0], c.Text12[0],
+            c.Text13[0], c.Text14[0], c.Text15[0], c.Text16[0], c.Text17[0], c.Text18[0], c.Text19[0],
+            c.Text20[0], c.Text22[0], c.Text23[0], c.Text24[0], c.Text25[0], c.Text26[0], c.Text28[0],
+            c.Text30[0], c.Text31[0], c.Text32[0], c.Text33[0], c.Text34[0], c.Text35[0], c.Text36[0],
+            c.Text37[0], c.Text38[0], c.Text39[0], c.Text51[0], c.Text29,    c.Text53};
 }
 
 frmAbout* Form1::AboutBox() const {
@@ -277,12 +281,7 @@ void Form1::Check1_Click(int Index) {
 }
 
 void Form1::recomputeEverySource() {
-    if (!Data1.IsBound())
-        return;
-    // Project part: clear the four all-sources totals, re-dimension SourceQuotients to the source count,
-    // make every source current in table order (loading its pattern) and run ObliczStrefy, then make the
-    // source current again that was current before (by its position in the list: two sources may share a
-    // name); with no rows, show 0 ("#0.00") in Text36(0) and Text38(0).
+    project_->RecomputeEverySourceForGroundReflection();
 }
 
 void Form1::Combo1_Click(int Index) {
@@ -310,7 +309,7 @@ void Form1::Combo1_LostFocus(int Index) {
 void Form1::storeTypeSystem(int Index) {
     if (Index != 0 || !Data1.IsBound())
         return; // the mirror on tab 1 never stores
-    // Project part: store Combo1(0)'s text in TypeSystem of the current source.
+    project_->StoreBox(controls_.Combo1[0]);
 }
 
 void Form1::moveOnTo(QWidget* target) {
@@ -341,7 +340,9 @@ void Form1::closeEvent(QCloseEvent* event) {
 
 bool Form1::QueryUnload() {
     reachedHook(__func__);
-    return !hookObserver_ || hookObserver_->mayClose();
+    if (hookObserver_ && !hookObserver_->mayClose())
+        return false;
+    return project_->MayDiscardProject();
 }
 
 // Closing the main window ends the program: the chart window and the pattern window first, then every
@@ -350,9 +351,9 @@ void Form1::Form_Unload() {
     windows_.closeAll({kChartWindow, kPatternWindow});
 }
 
-// --- Entry points of the parts still to come -----------------------------------------------------------
-// Each only reports that it ran until the part of the program that owns it (see Form1.h) takes its place;
-// nothing here needs a project, and none is open before those parts exist.
+// --- Entry points -----------------------------------------------------------------------------------
+// Each reports that it ran to the hook observer. The project commands then call their part; the others
+// only report until the part of the program that owns them (see Form1.h) takes their place.
 
 void Form1::reachedHook(std::string_view entryPoint) {
     if (hookObserver_)
@@ -361,24 +362,31 @@ void Form1::reachedHook(std::string_view entryPoint) {
 
 void Form1::eNew_Click() {
     reachedHook(__func__);
+    project_->New();
 }
 void Form1::eOpen_Click() {
     reachedHook(__func__);
+    project_->Open();
 }
 void Form1::eSave_Click() {
     reachedHook(__func__);
+    project_->Save();
 }
 void Form1::eCopy_Click() {
     reachedHook(__func__);
+    project_->SaveAs();
 }
 void Form1::eAddSystem_Click() {
     reachedHook(__func__);
+    project_->AddSource();
 }
 void Form1::eDeleteSystem_Click() {
     reachedHook(__func__);
+    project_->RemoveSource();
 }
 void Form1::eCopySource_Click() {
     reachedHook(__func__);
+    project_->CopySource();
 }
 void Form1::ObliczStrefy() {
     reachedHook(__func__);

@@ -3,7 +3,9 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "app/ui/Form1Controls.h"
 #include "platform/ui/HandlerGuard.h"
@@ -18,6 +20,7 @@ namespace ui {
 class UserDialogs;
 class Form4;
 class frmAbout;
+class ProjectCommands;
 
 // Stands in for one of the main window's data controls until they are bound to the working copy of a
 // project: the database (the working copy's full path) and the table or query the control presents.
@@ -41,8 +44,8 @@ struct LineResultsGridLayout {
 };
 LineResultsGridLayout LineResultsLayoutFor(int fieldCount);
 
-// Told of every call of a main-window entry point whose work belongs to a part of the program that is
-// still to come (the project commands, the recalculation, the drawing, the runs, the importers). The
+// Told of every call of a main-window entry point that belongs to a part of the program (the project
+// commands, the recalculation, the drawing, the runs, the importers), before that part's work. The
 // program installs none. Tests install one to see which entry points ran, to make one fail and to answer
 // the question before the window closes.
 class Form1HookObserver {
@@ -50,7 +53,7 @@ public:
     virtual ~Form1HookObserver() = default;
     // entryPoint ("eNew_Click", "ObliczStrefy") ran; a failure thrown here is that entry point's failure.
     virtual void reached(std::string_view entryPoint) = 0;
-    // The answer to the question before the window closes ("Save changes to the project?"): false keeps
+    // Asked before the window closes, ahead of the project's "Save changes to the project?": false keeps
     // the window open.
     virtual bool mayClose() { return true; }
 };
@@ -65,8 +68,9 @@ public:
 //
 // The window is a host. Its own work is the tab switch, the ground-reflection and type-of-service boxes,
 // the Options dialog and the about box. Every other entry point belongs to a part of the program owned by
-// its subsystem, grouped below by that part; until the part is built the entry point is a hook that only
-// reports to the hook observer.
+// its subsystem, grouped below by that part: the project commands call ProjectCommands, which owns the open
+// project's session; until a part is built its entry points are hooks that only report to the hook
+// observer.
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -92,6 +96,12 @@ public:
     // Runs the handlers of this window; the parts that connect handlers of their own use it too.
     const HandlerGuard& Guard() const { return guard_; }
     void SetHookObserver(Form1HookObserver* observer) { hookObserver_ = observer; }
+    // The project commands and the open project's session (which windows that need the current source
+    // are given).
+    ProjectCommands& Project() const { return *project_; }
+    // The inputs that need an open project: start-up disables them, New and Open enable them (copy 0 of
+    // Text51 stays disabled), a failed New or Open disables them again.
+    std::vector<QWidget*> ProjectInputs() const;
 
     // --- Data controls (bound by the project commands) -----------------------------------------------
     DataControl Data1;          // Systems of the working copy, in the order of the index Kolejka
@@ -123,8 +133,7 @@ public:
     void mnuOptions_Click(); // one Options dialog, modeless, brought to the front when open
     void eAbout_Click();     // the about box; the splash, when still up, stays as the about box
 
-    // === Entry points of the parts still to come ======================================================
-    // --- Project store and source list (the project commands) ---------------------------------------
+    // --- Project store and source list: calls into ProjectCommands ----------------------------------
     void eNew_Click();
     void eOpen_Click();
     void eSave_Click();
@@ -132,6 +141,7 @@ public:
     void eAddSystem_Click();
     void eDeleteSystem_Click();
     void eCopySource_Click();
+    // === Entry points of the parts still to come ======================================================
     // --- Field calculation (the result display) -----------------------------------------------------
     // Recalculates the current source for the tab in view and shows its results. Needs a project.
     void ObliczStrefy();
@@ -200,6 +210,7 @@ private:
     Form1HookObserver* hookObserver_ = nullptr;
     bool loaded_ = false;
     int shownTab_ = 0;
+    std::unique_ptr<ProjectCommands> project_; // first to go: it unbinds the grids and boxes
 };
 
 } // namespace ui

@@ -555,9 +555,9 @@ TEST(Form1Title, FollowsTheCommandLine) {
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Vorlanta")); // the design title
         form.Form_Load(ProgramArguments(c.rawArguments));
         EXPECT_EQ(form.windowTitle(), QString::fromLatin1(c.title));
-        EXPECT_EQ(state.Calculation.NationalVariant, QString::fromLatin1(c.title).endsWith(QStringLiteral("PL"))
-                                                         ? NationalVariant::PL
-                                                         : NationalVariant::EN);
+        EXPECT_EQ(state.Calculation.NationalVariant,
+                  QString::fromLatin1(c.title).endsWith(QStringLiteral("PL")) ? NationalVariant::PL
+                                                                              : NationalVariant::EN);
     }
 }
 
@@ -678,6 +678,9 @@ TEST_F(Form1Test, TypeOfServiceTakesAnyTextAndEnterMovesToTheTransmitterPower) {
 
 TEST_F(Form1Test, MenuCommandsWithoutAProjectDoNothing) {
     const QList<QWidget*> windowsBefore = QApplication::topLevelWidgets();
+    // New and Open start with their file dialog; cancelled, they end silently.
+    dialogs.push(test::ScriptedUserDialogs::Cancel{});
+    dialogs.push(test::ScriptedUserDialogs::Cancel{});
     for (const char* name : {"eNew", "eOpen", "eSave", "eCopy", "mnuImportVRP", "mnuKathrein", "mnuAndrew",
                              "mnuRFS", "eCopySource", "exposure_limits", "UserDefinedLimits", "nmuSimExpPub",
                              "nmuSimExpOcc", "nmuSimExpGrid", "mnuCalcLine", "mnuCalcGrid"})
@@ -685,7 +688,11 @@ TEST_F(Form1Test, MenuCommandsWithoutAProjectDoNothing) {
     for (int number : {1, 14, 2, 13, 15, 12, 3})
         control<QPushButton>(QStringLiteral("Command%1").arg(number))->click();
     QApplication::processEvents();
-    EXPECT_TRUE(dialogs.shown().empty());
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].kind, test::ScriptedUserDialogs::Shown::Kind::SaveFile);
+    EXPECT_EQ(dialogs.shown()[1].kind, test::ScriptedUserDialogs::Shown::Kind::OpenFile);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_TRUE(dialogs.allRepliesUsed());
     EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore.size());
     EXPECT_EQ(hooks.count("ObliczStrefy"), 0);
 }
@@ -732,13 +739,18 @@ TEST_F(Form1Test, EveryMenuItemAndButtonReachesItsOwnEntryPoint) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
         hooks.calls.clear();
+        // New and Open show their file dialog, here cancelled.
+        if (QString::fromLatin1(c.control) == QLatin1String("eNew") ||
+            QString::fromLatin1(c.control) == QLatin1String("eOpen"))
+            dialogs.push(test::ScriptedUserDialogs::Cancel{});
         if (c.isButton)
             control<QPushButton>(QString::fromLatin1(c.control))->click();
         else
             menuEntry(QString::fromLatin1(c.control))->trigger();
         EXPECT_EQ(hooks.calls, (std::map<std::string, int, std::less<>>{{c.entryPoint, 1}}));
     }
-    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_TRUE(dialogs.allRepliesUsed());
 }
 
 TEST_F(Form1Test, AFailingMenuCommandIsShownAndTheWindowGoesOn) {
@@ -751,6 +763,7 @@ TEST_F(Form1Test, AFailingMenuCommandIsShownAndTheWindowGoesOn) {
 
     // The menus, the tabs and the commands answer as before.
     hooks.failure.clear();
+    dialogs.push(test::ScriptedUserDialogs::Cancel{}); // New's file dialog
     chooseMenuItem(QStringLiteral("eFile"), QStringLiteral("eNew"));
     EXPECT_EQ(hooks.count("eNew_Click"), 2);
     selectSource(QStringLiteral("FM 1"));

@@ -1,0 +1,526 @@
+#include "project/ui/ProjectCommands.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTableView>
+#include <filesystem>
+#include <system_error>
+
+#include "app/AppState.h"
+#include "app/StartUp.h"
+#include "app/ui/Form1.h"
+#include "platform/Error.h"
+#include "platform/ui/BoxEvents.h"
+#include "platform/ui/FieldBinding.h"
+#include "platform/ui/RecordsetTableModel.h"
+#include "platform/ui/UserDialogs.h"
+
+namespace vorlanta::ui {
+
+namespace {
+
+constexpr int kTabSources = 0;
+constexpr int kTabSelectedSource = 1;
+
+const QString kNoSourceSelected = QStringLiteral("Selected source");
+
+bool FileExists(const QString& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::path(path.toStdString()), ec);
+}
+
+// Sets a flag for the lifetime of the object and puts the old value back afterwards.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = old_; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+    bool old_;
+};
+
+} // namespace
+
+ProjectCommands::ProjectCommands(Form1& form)
+    : QObject(nullptr), form_(form), session_(form.State().Project),
+      sources_(new RecordsetTableModel(form.Guard(), this)) {
+    const Form1Controls& c = form_.Controls();
+    BindGrid(c.DBGrid1, sources_);
+    BindGrid(c.DBGrid3, sources_);
+
+    // Every input box bound to a field of the current source (copy 1, the mirror on tab 1, never
+    // stores; the result boxes show what is stored until the recalculation writes its own text).
+    struct Bound {
+        QLineEdit* box;
+        const char* field;
+        bool readOnly = false;
+    };
+    const Bound bound[] = {
+        {c.Text1[0], "Pnad"},
+        {c.Text2[0], "TluJed"},
+        {c.Text3[0], "DlugFid"},
+        {c.Text4[0], "TluDod"},
+        {c.Text5[0], "TluCalk"},
+        {c.Text6[0], "ZyskMax"},
+        {c.Text7[0], "ERP"},
+        {c.Text8[0], "ERP_TV"},
+        {c.Text9[0], "Hfi"},
+        {c.Text10[0], "Vteta"},
+        {c.Text11[0], "FF"},
+        {c.Text12[0], "hant"},
+        {c.Text13[0], "Downtilt"},
+        {c.Text14[0], "OdlPoziom"},
+        {c.Text15[0], "alfa"},
+        {c.Text16[0], "Odleglosc"},
+        {c.Text17[0], "FM_E"},
+        {c.Text18[0], "FM_S"},
+        {c.Text19[0], "E_7V"},
+        {c.Text20[0], "S_01W"},
+        {c.Text22[0], "Fnad"},
+        {c.Text23[0], "MaxSizeAntenna"},
+        {c.Text51[0], "KierObl"},
+        {c.Text12[2], "hant"},
+        {c.Text13[2], "Downtilt"},
+        {c.Text14[2], "OdlPoziom"},
+        {c.Text15[2], "alfa"},
+        {c.Text16[2], "Odleglosc"},
+        {c.Text51[2], "KierObl"},
+        {c.Text29, "Description"},
+        {c.Text53, "VRPfile"},
+        {c.Text48, "OdlX"},
+        {c.Text49, "OdlY"},
+        {c.Text50, "Azymut"},
+        {c.Text1[1], "Pnad", true},
+        {c.Text2[1], "TluJed", true},
+        {c.Text3[1], "DlugFid", true},
+        {c.Text4[1], "TluDod", true},
+        {c.Text5[1], "TluCalk", true},
+        {c.Text6[1], "ZyskMax", true},
+        {c.Text7[1], "ERP", true},
+        {c.Text12[1], "hant", true},
+        {c.Text13[1], "Downtilt", true},
+        {c.Text22[1], "Fnad", true},
+        {c.Text23[1], "MaxSizeAntenna", true},
+    };
+    for (const Bound& b : bound) {
+        FieldBinding& binding = BindField(b.box, *sources_, QString::fromLatin1(b.field));
+        binding.setReadOnly(b.readOnly);
+        bindings_.push_back(&binding);
+    }
+    for (int copy = 0; copy < 2; ++copy) {
+        FieldBinding& binding = BindField(c.Combo1[copy], *sources_, QStringLiteral("TypeSystem"));
+        binding.setReadOnly(copy != 0);
+        bindings_.push_back(&binding);
+    }
+
+    const HandlerGuard& guard = form_.Guard();
+    connect(sources_, &RecordsetTableModel::currentRowChanged, this, guard.slot([this] {
+        if (!quiet_)
+            SelectionWork();
+    }));
+    // A cell edited in a grid or a box stored into the working copy is an unsaved change.
+    connect(sources_, &QAbstractItemModel::dataChanged, this, [this] {
+        if (!quiet_ && session_.IsOpen())
+            session_.MarkChanged();
+    });
+    HandleBoxEvents(c.DBGrid1, {.gotFocus = [this] { Dbgrid1GotFocus(); }}, guard);
+}
+
+ProjectCommands::~ProjectCommands() {
+    const FlagScope quiet(quiet_);
+    sources_->setRecordset(nullptr);
+    session_.Release();
+}
+
+// --- Parts of the program's state ------------------------------------------------------------------
+
+ProjectParts ProjectCommands::Parts() {
+    AppState& state = form_.State();
+    // Pattern files outside the project come with the pattern library; until then only embedded
+    // patterns load.
+    return ProjectParts{state.Totals,
+                        state.CurrentPattern,
+                        state.Limits,
+                        state.Calculation,
+                        state.Charts,
+                        state.Settings.WorkingDirectory,
+                        state.Settings.DatabasePassword,
+                        {}};
+}
+
+bool ProjectCommands::GroundReflection() const {
+    return form_.Controls().Check1[0]->isChecked();
+}
+
+QString ProjectCommands::ProjectFilter() const {
+    return QStringLiteral("File project - EXP|*.exp");
+}
+
+QString ProjectCommands::WorkingFolder() const {
+    return QString::fromStdString(form_.State().Settings.WorkingDirectory.string());
+}
+
+bool ProjectCommands::MayOverwrite() {
+    return form_.Dialogs().message(&form_, QStringLiteral("File exists. Overwrite ?"),
+                                   QStringLiteral("New file"), UserDialogs::Buttons::YesNo,
+                                   UserDialogs::Icon::Critical) == UserDialogs::Answer::Yes;
+}
+
+// --- New and Open -----------------------------------------------------------------------------------
+
+void ProjectCommands::New() {
+    if (!MayDiscardProject())
+        return;
+    const std::optional<QString> path = form_.Dialogs().saveFile(&form_, QStringLiteral("Create new file"),
+                                                                 WorkingFolder(), ProjectFilter(), QString());
+    if (!path)
+        return;
+    if (FileExists(*path) && !MayOverwrite())
+        return;
+    DetachWindow();
+    try {
+        ProjectParts parts = Parts();
+        NewProject(session_, parts, *path, GroundReflection());
+    } catch (...) {
+        ShowNoProject();
+        throw;
+    }
+    ShowOpenProject();
+    SetTitle(*path);
+}
+
+void ProjectCommands::Open() {
+    if (!MayDiscardProject())
+        return;
+    QTabWidget* tabs = form_.Controls().SSTab1;
+    const bool tabsShown = !tabs->isHidden();
+    tabs->setCurrentIndex(kTabSources);
+    tabs->hide();
+    const std::optional<QString> path =
+        form_.Dialogs().openFile(&form_, QStringLiteral("Open file"), WorkingFolder(), ProjectFilter());
+    if (!path) {
+        tabs->setVisible(tabsShown);
+        return;
+    }
+    DetachWindow();
+    OpenOutcome outcome;
+    try {
+        ProjectParts parts = Parts();
+        outcome = OpenProject(session_, parts, *path);
+    } catch (...) {
+        ShowNoProject();
+        throw;
+    }
+    ShowOpenProject();
+    SetTitle(*path);
+    if (!outcome.limitsMessage.isEmpty())
+        form_.Dialogs().message(&form_, outcome.limitsMessage,
+                                ProgramTitle(form_.State().Calculation.NationalVariant),
+                                UserDialogs::Buttons::Ok, UserDialogs::Icon::None);
+    const Form1Controls& c = form_.Controls();
+    if (session_.RowCount() == 0) {
+        // No source: the all-sources thermal quotients read 0.
+        c.Text36[0]->setText(QStringLiteral("0.00"));
+        c.Text38[0]->setText(QStringLiteral("0.00"));
+    }
+    c.DBGrid1->setFocus(Qt::OtherFocusReason);
+}
+
+// --- Save and Save as -------------------------------------------------------------------------------
+
+void ProjectCommands::Save() {
+    if (!session_.IsOpen())
+        return;
+    const QString path = session_.project().ProjectPath;
+    if (FileExists(path) && !MayOverwrite())
+        return;
+    StoreChangedBoxes();
+    form_.Controls().DBGrid1->setFocus(Qt::OtherFocusReason);
+    DetachWindow();
+    try {
+        ProjectParts parts = Parts();
+        SaveProject(session_, parts, GroundReflection());
+    } catch (...) {
+        if (session_.IsOpen())
+            ShowBoundWorkingCopy();
+        else
+            ShowNoProject();
+        throw;
+    }
+    ShowBoundWorkingCopy();
+    int shown = form_.ShownTab();
+    form_.SSTab1_Click(shown);
+}
+
+void ProjectCommands::SaveAs() {
+    if (!session_.IsOpen())
+        return;
+    const Form1Controls& c = form_.Controls();
+    c.DBGrid1->setFocus(Qt::OtherFocusReason);
+    const std::optional<QString> path = form_.Dialogs().saveFile(&form_, QStringLiteral("Save as ..."),
+                                                                 WorkingFolder(), ProjectFilter(), QString());
+    if (!path)
+        return;
+    if (FileExists(*path) && !MayOverwrite())
+        return;
+    StoreChangedBoxes();
+    c.DBGrid1->setFocus(Qt::OtherFocusReason);
+    DetachWindow();
+    try {
+        ProjectParts parts = Parts();
+        SaveProjectAs(session_, parts, *path, GroundReflection());
+    } catch (...) {
+        if (session_.IsOpen())
+            ShowBoundWorkingCopy();
+        else
+            ShowNoProject();
+        throw;
+    }
+    ShowBoundWorkingCopy();
+    int shown = form_.ShownTab();
+    form_.SSTab1_Click(shown);
+    SetTitle(*path);
+}
+
+// --- The source commands ----------------------------------------------------------------------------
+
+void ProjectCommands::AddSource() {
+    if (!session_.IsOpen())
+        return;
+    StoreChangedBoxes();
+    try {
+        ProjectParts parts = Parts();
+        AddNewSource(session_, parts, GroundReflection());
+    } catch (...) {
+        FollowSessionRow();
+        throw;
+    }
+    FollowSessionRow();
+    form_.Controls().DBGrid1->setFocus(Qt::OtherFocusReason);
+}
+
+void ProjectCommands::CopySource() {
+    if (!session_.IsOpen())
+        return;
+    StoreChangedBoxes();
+    try {
+        ProjectParts parts = Parts();
+        vorlanta::CopySource(session_, parts, GroundReflection());
+    } catch (...) {
+        FollowSessionRow();
+        throw;
+    }
+    FollowSessionRow();
+    form_.Controls().DBGrid1->setFocus(Qt::OtherFocusReason);
+}
+
+void ProjectCommands::RemoveSource() {
+    if (!MayRemoveSource(session_))
+        return;
+    if (form_.Dialogs().message(&form_, QStringLiteral("Delete source?"), QStringLiteral("Deleting source"),
+                                UserDialogs::Buttons::YesNo,
+                                UserDialogs::Icon::Critical) != UserDialogs::Answer::Yes)
+        return;
+    try {
+        ProjectParts parts = Parts();
+        vorlanta::RemoveSource(session_, parts, GroundReflection());
+    } catch (...) {
+        FollowSessionRow();
+        throw;
+    }
+    FollowSessionRow();
+}
+
+void ProjectCommands::RecomputeEverySourceForGroundReflection() {
+    if (!session_.IsOpen())
+        return;
+    // Two sources may share a name: the source comes back by its position.
+    const int remembered = session_.CurrentPosition();
+    try {
+        ProjectParts parts = Parts();
+        RecomputeEverySource(session_, parts, GroundReflection());
+        if (remembered >= 0 && remembered < session_.RowCount())
+            session_.MoveTo(remembered);
+    } catch (...) {
+        FollowSessionRow();
+        throw;
+    }
+    FollowSessionRow();
+    if (session_.RowCount() == 0) {
+        const Form1Controls& c = form_.Controls();
+        c.Text36[0]->setText(QStringLiteral("0.00"));
+        c.Text38[0]->setText(QStringLiteral("0.00"));
+    }
+}
+
+// --- Unsaved changes --------------------------------------------------------------------------------
+
+bool ProjectCommands::MayDiscardProject() {
+    StoreChangedBoxes();
+    if (!session_.IsOpen() || !session_.HasUnsavedChanges())
+        return true;
+    const UserDialogs::Answer answer =
+        form_.Dialogs().message(&form_, QStringLiteral("Save changes to the project?"),
+                                ProgramTitle(form_.State().Calculation.NationalVariant),
+                                UserDialogs::Buttons::YesNoCancel, UserDialogs::Icon::Question);
+    if (answer == UserDialogs::Answer::Cancel)
+        return false;
+    if (answer != UserDialogs::Answer::Yes)
+        return true;
+    // The user asked for the save: their own file is replaced without a second question.
+    form_.Controls().DBGrid1->setFocus(Qt::OtherFocusReason);
+    DetachWindow();
+    try {
+        ProjectParts parts = Parts();
+        SaveProject(session_, parts, GroundReflection());
+    } catch (...) {
+        if (session_.IsOpen())
+            ShowBoundWorkingCopy();
+        else
+            ShowNoProject();
+        throw;
+    }
+    ShowBoundWorkingCopy();
+    return true;
+}
+
+// --- The outcome on the window ----------------------------------------------------------------------
+
+void ProjectCommands::DetachWindow() {
+    {
+        const FlagScope quiet(quiet_);
+        sources_->setRecordset(nullptr);
+    }
+    form_.Data1.Unbind();
+    form_.Data3.Unbind();
+    form_.HRP_VRP_header.Unbind();
+    form_.HRP_VRP.Unbind();
+}
+
+void ProjectCommands::ShowBoundWorkingCopy() {
+    const QString workingCopy = QString::fromStdString(session_.WorkingCopyPath().string());
+    form_.Data1.DatabaseName = workingCopy;
+    form_.Data1.RecordSource = QStringLiteral("Systems");
+    form_.HRP_VRP_header.DatabaseName = workingCopy;
+    form_.HRP_VRP_header.RecordSource = QString::fromLatin1(kPatternHeaderQuery);
+    form_.HRP_VRP.DatabaseName = workingCopy;
+    form_.HRP_VRP.RecordSource = QString::fromLatin1(kPatternPointQuery);
+    ShowGeneralData();
+    FollowSessionRow();
+    HideAllButNameColumn();
+}
+
+void ProjectCommands::ShowOpenProject() {
+    const Form1Controls& c = form_.Controls();
+    c.SSTab1->show();
+    for (QWidget* input : form_.ProjectInputs())
+        input->setEnabled(input != c.Text51[0]);
+    c.Text21->setEnabled(true);
+    for (const auto& boxes : {c.Text40, c.Text41, c.Text42, c.Text43})
+        boxes[0]->setEnabled(true);
+    c.eAddSystem->setEnabled(true);
+    c.eDeleteSystem->setEnabled(true);
+    c.ePrintSystem->menuAction()->setEnabled(true);
+    ShowBoundWorkingCopy();
+    c.eCopy->setEnabled(true);
+}
+
+void ProjectCommands::ShowNoProject() {
+    DetachWindow();
+    session_.Release();
+    const Form1Controls& c = form_.Controls();
+    form_.setWindowTitle(ProgramTitle(form_.State().Calculation.NationalVariant));
+    c.SSTab1->setCurrentIndex(kTabSources);
+    c.SSTab1->hide();
+    c.SSTab1->setTabText(kTabSelectedSource, kNoSourceSelected);
+    for (QWidget* input : form_.ProjectInputs())
+        input->setEnabled(false);
+    c.eAddSystem->setEnabled(false);
+    c.eDeleteSystem->setEnabled(false);
+    c.ePrintSystem->menuAction()->setEnabled(false);
+    for (QLineEdit* box :
+         {c.Text47, c.Text44, c.Text45, c.Text46, c.Text21, c.Text54, c.Text55, c.Text56, c.Text61})
+        box->clear();
+}
+
+void ProjectCommands::SetTitle(const QString& path) {
+    form_.setWindowTitle(ProgramTitle(form_.State().Calculation.NationalVariant) + QStringLiteral(" - ") +
+                         path);
+}
+
+void ProjectCommands::ShowGeneralData() {
+    const Form1Controls& c = form_.Controls();
+    const std::pair<QLineEdit*, const char*> boxes[] = {
+        {c.Text47, "PointHeight"}, {c.Text44, "PointFrom"}, {c.Text45, "PointTo"},
+        {c.Text46, "PointStep"},   {c.Text21, "Pkt1X"},     {c.Text54, "Pkt1Y"},
+        {c.Text55, "Pkt2X"},       {c.Text56, "Pkt2Y"},     {c.Text61, "LimitsFile"}};
+    for (const auto& [box, field] : boxes)
+        box->setText(
+            FieldText(session_.GeneralField(QString::fromLatin1(field)), sources_->decimalSeparator()));
+}
+
+void ProjectCommands::HideAllButNameColumn() {
+    const Form1Controls& c = form_.Controls();
+    for (int column = 0; column < sources_->columnCount(); ++column) {
+        c.DBGrid1->setColumnHidden(column, column != 0);
+        c.DBGrid3->setColumnHidden(column, false);
+    }
+}
+
+void ProjectCommands::StoreChangedBoxes() {
+    if (!session_.IsOpen())
+        return;
+    for (FieldBinding* binding : bindings_)
+        binding->store(); // only what the user changed
+}
+
+void ProjectCommands::StoreBox(QWidget* box) {
+    if (!session_.IsOpen())
+        return;
+    for (FieldBinding* binding : bindings_)
+        if (binding->parent() == box)
+            binding->store();
+}
+
+void ProjectCommands::FollowSessionRow() {
+    if (!session_.IsOpen()) {
+        const FlagScope quiet(quiet_);
+        sources_->setRecordset(nullptr);
+        return;
+    }
+    {
+        const FlagScope quiet(quiet_);
+        sources_->setRecordset(&session_.Systems());
+    }
+    SelectionWork();
+}
+
+void ProjectCommands::SelectionWork() {
+    if (!session_.IsOpen() || !session_.HasCurrent())
+        return;
+    const Form1Controls& c = form_.Controls();
+    const db::Value name = session_.Field(0);
+    c.SSTab1->setTabText(kTabSelectedSource,
+                         QStringLiteral("Source - ") + (name.isNull() ? QString() : name.toString()));
+    LoadSourcePattern(session_, form_.State().CurrentPattern, PatternFileLoader());
+    form_.ObliczStrefy();
+}
+
+void ProjectCommands::Dbgrid1GotFocus() {
+    QTableView* grid = form_.Controls().DBGrid1;
+    if (!session_.IsOpen() || grid->currentIndex().column() <= 0)
+        return; // the name column: nothing to do
+    for (int column = 1; column <= 24 && column < sources_->columnCount(); ++column)
+        grid->setColumnHidden(column, true);
+    LoadSourcePattern(session_, form_.State().CurrentPattern, PatternFileLoader());
+    form_.ObliczStrefy();
+}
+
+} // namespace vorlanta::ui

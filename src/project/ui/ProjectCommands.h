@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "project/ProjectCommands.h"
+#include "project/ProjectSession.h"
+
+class QWidget;
+
+namespace vorlanta {
+
+struct AppState;
+
+namespace ui {
+
+class Form1;
+class FieldBinding;
+class RecordsetTableModel;
+
+// The window side of the project commands on the main window: New, Open, Save, Save as, Add new source,
+// Copy source, Remove source, the ground-reflection recomputation and the "Save changes to the project?"
+// question. Each asks its questions through the window's UserDialogs, runs the command's rules (the
+// model functions of project/ProjectCommands.h) and shows the outcome on Form1: the title, the tabs, the
+// inputs and menu items that need a project, the source grids and the bound boxes.
+//
+// It owns the open project's ProjectSession; windows that need the current source get Session(). The
+// source grids DBGrid1 (the name column only) and DBGrid3 (every field) share one table model over the
+// session's Systems recordset, so both always show the same current source; every change of it runs the
+// selection work (tab 1's caption, the source's pattern, the recalculation).
+//
+// Failures are vorlanta::Error, which the caller's handler guard shows as "Error - " and the
+// description. A failed New or Open leaves the window as it is without a project (the start-up state:
+// program title, tabs hidden, inputs and source menu items disabled, grids and boxes empty); a failed
+// Save or Save as leaves the project open, bound to its unchanged working copy.
+class ProjectCommands : public QObject {
+    Q_OBJECT
+public:
+    explicit ProjectCommands(Form1& form);
+    ~ProjectCommands() override;
+
+    ProjectSession& Session() { return session_; }
+    const ProjectSession& Session() const { return session_; }
+    // The table model DBGrid1 and DBGrid3 show; bound to the session's Systems while a project is open.
+    RecordsetTableModel& SourcesModel() { return *sources_; }
+
+    // --- The commands of the menus ----------------------------------------------------------------
+    void New();
+    void Open();
+    void Save();
+    void SaveAs();
+    void AddSource();
+    void CopySource();
+    void RemoveSource();
+
+    // The ground-reflection box changed: every source is computed again with the box's state, then the
+    // source that was current before (by its position in the list) is current again.
+    void RecomputeEverySourceForGroundReflection();
+
+    // Writes what the user typed into a bound box (its lost-focus handler) into the current source;
+    // nothing for a box that is not bound or was not changed.
+    void StoreBox(QWidget* box);
+
+    // Asked before the window closes, and before New and Open: when the working copy changed since the
+    // last New, Open or Save, "Save changes to the project?" (Yes / No / Cancel). Yes saves first. False
+    // (the caller stops) for Cancel or a failed save.
+    bool MayDiscardProject();
+
+private:
+    ProjectParts Parts();
+    bool GroundReflection() const;
+    QString ProjectFilter() const;
+    QString WorkingFolder() const;
+    // "File exists. Overwrite ?"; true for Yes.
+    bool MayOverwrite();
+
+    // The outcome on the window.
+    void ShowOpenProject();
+    void ShowBoundWorkingCopy();
+    void ShowNoProject();
+    void DetachWindow();
+    void SetTitle(const QString& path);
+    void ShowGeneralData();
+    void HideAllButNameColumn();
+    void StoreChangedBoxes();
+    // After a command moved the session's current source: the grids follow and the selection work runs
+    // once for the source that is current now.
+    void FollowSessionRow();
+    // Tab 1's caption, the current source's pattern and its recalculation.
+    void SelectionWork();
+    void Dbgrid1GotFocus();
+
+    Form1& form_;
+    ProjectSession session_;
+    RecordsetTableModel* sources_; // a child of this object
+    std::vector<FieldBinding*> bindings_;
+    bool quiet_ = false; // the window's own rebinding: no selection work, no unsaved change counted
+};
+
+} // namespace ui
+} // namespace vorlanta
