@@ -62,15 +62,20 @@ struct Setup {
     explicit Setup(PatternKind kind) : source(test::BenchSource(PatternFileOf(kind))) {
         state.Calculation.HideNearFieldResults = true;
         PatternMemory& pattern = state.CurrentPattern;
+        PatternCut vertical{};
+        PatternCut horizontal{};
         for (int i = 0; i <= 360; ++i) {
-            pattern.HrpTable[i] = 0.5f + 0.5f * std::cos(static_cast<float>(i) * 0.0174533f);
-            pattern.VrpTable[i] = std::fabs(std::cos(static_cast<float>(i) * 0.0174533f));
+            horizontal[i] = 0.5f + 0.5f * std::cos(static_cast<float>(i) * 0.0174533f);
+            vertical[i] = std::fabs(std::cos(static_cast<float>(i) * 0.0174533f));
         }
+        pattern.ReplaceCuts(vertical, horizontal);
+        Pattern3DRows rows(361);
         for (int phi = 0; phi <= 360; ++phi)
             for (int theta = 0; theta <= 180; ++theta)
-                pattern.Pattern3DTable[phi].values[theta] =
-                    std::fabs(std::sin(static_cast<float>(theta) * 0.0174533f)) * pattern.HrpTable[phi];
-        pattern.PatternGain = 15.0f;
+                rows[phi].values[theta] =
+                    std::fabs(std::sin(static_cast<float>(theta) * 0.0174533f)) * pattern.HrpTable()[phi];
+        pattern.Replace3DTable(rows);
+        pattern.SetPatternGain(15.0f);
         pattern.SetSource(source.Kolejnosc, source.VRPfile);
     }
 };

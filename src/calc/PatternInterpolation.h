@@ -40,14 +40,14 @@ inline float InterpolateCut(const std::array<float, 361>& table, float angle) {
 // antenna's azimuth). angle is reduced into [0, 360) in place. Result: the linear field factor.
 inline float InterpolateHrp(const PatternMemory& pattern, float& angle) {
     angle = ReduceAngle360(angle);
-    return detail::InterpolateCut(pattern.HrpTable, angle);
+    return detail::InterpolateCut(pattern.HrpTable(), angle);
 }
 
 // Linear interpolation of the vertical cut at a depression angle in degrees below the antenna's beam
 // axis (90 straight down, negative upwards). angle is reduced into [0, 360) in place.
 inline float InterpolateVrp(const PatternMemory& pattern, float& angle) {
     angle = ReduceAngle360(angle);
-    return detail::InterpolateCut(pattern.VrpTable, angle);
+    return detail::InterpolateCut(pattern.VrpTable(), angle);
 }
 
 // Bilinear interpolation of the three-dimensional pattern at PHI (azimuth offset, degrees) and THETA
@@ -61,7 +61,7 @@ inline float InterpolatePattern3D(const PatternMemory& pattern, float& phi, floa
         theta = 360.0f - theta;
         phi = ReduceAngle360(phi + 180.0f);
     }
-    if (pattern.Pattern3DTable.size() < 361)
+    if (pattern.Pattern3DTable().size() < 361)
         return 0.0f;
 
     int p0 = static_cast<int>(phi);
@@ -73,8 +73,8 @@ inline float InterpolatePattern3D(const PatternMemory& pattern, float& phi, floa
         t0 = t0 < 0 ? 0 : 180;
     const int t1 = t0 < 180 ? t0 + 1 : 180;
 
-    const auto& row0 = pattern.Pattern3DTable[p0].values;
-    const auto& row1 = pattern.Pattern3DTable[p1].values;
+    const auto& row0 = pattern.Pattern3DTable()[p0].values;
+    const auto& row1 = pattern.Pattern3DTable()[p1].values;
     const float a = row0[t0];
     const float b = row0[t1];
     const float c = row1[t0];

@@ -306,10 +306,10 @@ bool SameText(const QString& a, const QString& b) {
                                         const PatternMemory& pattern) {
     memo.VRPfile = source.VRPfile;
     memo.TypeSystem = source.TypeSystem;
-    memo.LoadedPatternFile = pattern.LoadedPatternFile;
+    memo.LoadedPatternFile = pattern.LoadedPatternFile();
     memo.Kolejnosc = source.Kolejnosc;
-    memo.LoadedSourceOrder = pattern.LoadedSourceOrder;
-    memo.HoldsSourcePattern = pattern.HoldsSourcePattern;
+    memo.LoadedSourceOrder = pattern.LoadedSourceOrder();
+    memo.HoldsSourcePattern = pattern.HoldsSourcePattern();
     memo.hasPatternFile = !source.VRPfile.isEmpty();
     memo.twoCut = memo.hasPatternFile && IsTwoCutPatternFile(source.VRPfile);
     memo.gainFromPattern = memo.hasPatternFile && !IsUserPattern(source.VRPfile);
@@ -322,9 +322,9 @@ const TextFlagsMemo& MemoisedTextFlags(TextFlagsMemo& memo, const SourceRecord& 
                                        const PatternMemory& pattern) {
     if (!memo.valid || !SameText(memo.VRPfile, source.VRPfile) ||
         !SameText(memo.TypeSystem, source.TypeSystem) ||
-        !SameText(memo.LoadedPatternFile, pattern.LoadedPatternFile) || memo.Kolejnosc != source.Kolejnosc ||
-        memo.LoadedSourceOrder != pattern.LoadedSourceOrder ||
-        memo.HoldsSourcePattern != pattern.HoldsSourcePattern)
+        !SameText(memo.LoadedPatternFile, pattern.LoadedPatternFile()) || memo.Kolejnosc != source.Kolejnosc ||
+        memo.LoadedSourceOrder != pattern.LoadedSourceOrder() ||
+        memo.HoldsSourcePattern != pattern.HoldsSourcePattern())
         RefreshTextFlags(memo, source, pattern);
     return memo;
 }
@@ -366,7 +366,7 @@ SourceTermsInput SourceTermsInputOf(const SourceRecord& source, const TextFlagsM
     in.DlugFid = source.DlugFid;
     in.TluDod = source.TluDod;
     in.ZyskMax = in.gainFromPattern ? 0.0f : source.ZyskMax;
-    in.PatternGain = in.gainFromPattern ? context.pattern.PatternGain : 0.0f;
+    in.PatternGain = in.gainFromPattern ? context.pattern.PatternGain() : 0.0f;
     in.ERP = source.ERP;
     in.Vteta = in.typedFactors ? source.Vteta : 0.0f;
     in.Hfi = in.typedFactors ? source.Hfi : 0.0f;

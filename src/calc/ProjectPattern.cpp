@@ -72,31 +72,27 @@ bool LoadProjectPattern(PatternMemory& pattern, db::Recordset& headerRows, db::R
             return false; // more rows than the layout holds: the pattern is not of this layout
     }
 
-    pattern.ForgetSource();
-    pattern.PatternGain = gain;
+    pattern.SetPatternGain(gain);
     pattern.PatternHorizontalBeamwidth = horizontalBeamwidth;
     if (twoCut) {
+        PatternCut vertical{};
+        PatternCut horizontal{};
         for (int i = 0; i < kCutPoints; ++i) {
-            const float vertical = values[static_cast<std::size_t>(i)];
-            const float horizontal = values[static_cast<std::size_t>(kCutPoints + i)];
-            pattern.VrpTable[i] = vertical;
-            pattern.VrpChartValues[i] = vertical;
+            vertical[i] = values[static_cast<std::size_t>(i)];
+            horizontal[i] = values[static_cast<std::size_t>(kCutPoints + i)];
+            pattern.VrpChartValues[i] = vertical[i];
             pattern.VrpChartAngles[i] = static_cast<float>(i);
-            pattern.HrpTable[i] = horizontal;
-            pattern.HrpChartValues[i] = horizontal;
+            pattern.HrpChartValues[i] = horizontal[i];
             pattern.HrpChartAngles[i] = static_cast<float>(i);
         }
+        pattern.ReplaceCuts(vertical, horizontal);
     } else {
-        pattern.Pattern3DTable.resize(kCutPoints);
-        for (int phi = 0; phi < kCutPoints; ++phi) {
-            Pattern3DRecord& row = pattern.Pattern3DTable[static_cast<std::size_t>(phi)];
-            row.text.clear();
+        Pattern3DRows rows(kCutPoints);
+        for (int phi = 0; phi < kCutPoints; ++phi)
             for (int theta = 0; theta < kThetaPoints; ++theta)
-                row.values[theta] = values[static_cast<std::size_t>(phi * kThetaPoints + theta)];
-        }
-        const auto f = [&pattern](int phi, int theta) {
-            return pattern.Pattern3DTable[static_cast<std::size_t>(phi)].values[theta];
-        };
+                rows[static_cast<std::size_t>(phi)].values[theta] =
+                    values[static_cast<std::size_t>(phi * kThetaPoints + theta)];
+        const auto f = [&rows](int phi, int theta) { return rows[static_cast<std::size_t>(phi)].values[theta]; };
         for (int i = 0; i < kCutPoints; ++i) {
             pattern.HrpChartAngles[i] = static_cast<float>(i);
             pattern.HrpChartValues[i] = f(i, 90); // horizontal cut at the horizon
@@ -110,6 +106,7 @@ bool LoadProjectPattern(PatternMemory& pattern, db::Recordset& headerRows, db::R
             pattern.VrpChartValues[j] = f(0, j + 90);
         for (int j = 91; j <= 270; ++j)
             pattern.VrpChartValues[j] = f(180, 270 - j);
+        pattern.Replace3DTable(std::move(rows));
     }
     pattern.SetSource(sourceOrder, fileName);
     return true;

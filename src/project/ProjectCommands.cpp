@@ -546,7 +546,7 @@ bool RemoveSource(ProjectSession& session, ProjectParts& parts, bool groundRefle
             DeletePatternRows(database, removedOrder.toInt());
         transaction.Commit();
     }
-    if (!removedOrder.isNull() && parts.pattern.LoadedSourceOrder == removedOrder.toInt())
+    if (!removedOrder.isNull() && parts.pattern.LoadedSourceOrder() == removedOrder.toInt())
         parts.pattern.ForgetSource();
     session.RequeryPatterns();
     session.MarkChanged();

@@ -15,7 +15,7 @@ TEST(AppState, DefaultsBeforeStartUp) {
     EXPECT_TRUE(state.Limits.UseIcnirpLimits);
     EXPECT_EQ(state.Settings.DatabasePassword.size(), 18);
     EXPECT_EQ(state.Settings.DatabasePassword, DefaultDatabasePassword());
-    EXPECT_EQ(state.CurrentPattern.Pattern3DTable.size(), 361u);
+    EXPECT_EQ(state.CurrentPattern.Pattern3DTable().size(), 361u);
     EXPECT_EQ(state.Totals.SourceQuotients.size(), 1u);
     EXPECT_TRUE(state.Project.ProjectPath.isEmpty());
 }

@@ -12,20 +12,24 @@ namespace {
 // Entries that tell every index apart; entry 360 differs from entry 0 so a reading of it shows.
 PatternMemory NumberedCuts() {
     PatternMemory pattern;
+    PatternCut vertical{};
+    PatternCut horizontal{};
     for (int i = 0; i <= 360; ++i) {
-        pattern.HrpTable[i] = 1000.0f + static_cast<float>(i);
-        pattern.VrpTable[i] = 2000.0f + static_cast<float>(i);
+        horizontal[i] = 1000.0f + static_cast<float>(i);
+        vertical[i] = 2000.0f + static_cast<float>(i);
     }
+    pattern.ReplaceCuts(vertical, horizontal);
     return pattern;
 }
 
 // F(PHI, THETA) = 1000 PHI + THETA: exact in single precision and linear in both angles.
 PatternMemory Numbered3D() {
     PatternMemory pattern;
+    Pattern3DRows rows(361);
     for (int phi = 0; phi <= 360; ++phi)
         for (int theta = 0; theta <= 180; ++theta)
-            pattern.Pattern3DTable[phi].values[theta] =
-                1000.0f * static_cast<float>(phi) + static_cast<float>(theta);
+            rows[phi].values[theta] = 1000.0f * static_cast<float>(phi) + static_cast<float>(theta);
+    pattern.Replace3DTable(rows);
     return pattern;
 }
 
@@ -73,11 +77,13 @@ TEST(PatternInterpolation, CutAnglesAreReducedIntoTheTable) {
 
 TEST(PatternInterpolation, WholeAnglesReturnTheirEntryExactly) {
     PatternMemory pattern;
+    PatternCut horizontal{};
     for (int i = 0; i <= 360; ++i)
-        pattern.HrpTable[i] = std::sin(static_cast<float>(i)) * 0.37f;
+        horizontal[i] = std::sin(static_cast<float>(i)) * 0.37f;
+    pattern.ReplaceCuts(PatternCut{}, horizontal);
     for (int i = 0; i < 360; ++i) {
         float angle = static_cast<float>(i);
-        EXPECT_EQ(InterpolateHrp(pattern, angle), pattern.HrpTable[i]) << i;
+        EXPECT_EQ(InterpolateHrp(pattern, angle), pattern.HrpTable()[i]) << i;
     }
 }
 
@@ -133,10 +139,12 @@ TEST(PatternInterpolation, ThreeDimensionalReadsFourCorners) {
 TEST(PatternInterpolation, ThreeDimensionalInterpolatesOverBothAngles) {
     PatternMemory pattern;
     // A cell with corners A = F(7, 30), B = F(7, 31), C = F(8, 30), D = F(8, 31) that is not planar.
-    pattern.Pattern3DTable[7].values[30] = 0.2f;
-    pattern.Pattern3DTable[7].values[31] = 0.6f;
-    pattern.Pattern3DTable[8].values[30] = 1.0f;
-    pattern.Pattern3DTable[8].values[31] = 0.0f;
+    Pattern3DRows rows(361);
+    rows[7].values[30] = 0.2f;
+    rows[7].values[31] = 0.6f;
+    rows[8].values[30] = 1.0f;
+    rows[8].values[31] = 0.0f;
+    pattern.Replace3DTable(rows);
     float phi = 7.25f;
     float theta = 30.5f;
     // S0 = 0.2 + 0.25 (1.0 - 0.2) = 0.4; S1 = 0.6 + 0.25 (0 - 0.6) = 0.45; result 0.4 + 0.5 (0.05)
@@ -145,7 +153,9 @@ TEST(PatternInterpolation, ThreeDimensionalInterpolatesOverBothAngles) {
 
 TEST(PatternInterpolation, ShortThreeDimensionalTableReadsNothing) {
     PatternMemory pattern = Numbered3D();
-    pattern.Pattern3DTable.resize(10);
+    Pattern3DRows rows = pattern.Pattern3DTable();
+    rows.resize(10);
+    pattern.Replace3DTable(rows);
     float phi = 350.0f;
     float theta = 90.0f;
     EXPECT_EQ(InterpolatePattern3D(pattern, phi, theta), 0.0f);

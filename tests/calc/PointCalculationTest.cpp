@@ -308,11 +308,14 @@ TEST_F(PointCalculationTest, TotalAttenuationAndGainEnterTheEirp) {
 // A pattern memory with a two-cut pattern loaded for source 1 (pattern "ant.vlp").
 void LoadTwoCut(CalculationState& state, int sourceOrder, const QString& file, float gainDbi) {
     PatternMemory& pattern = state.CurrentPattern;
+    PatternCut vertical{};
+    PatternCut horizontal{};
     for (int i = 0; i <= 360; ++i) {
-        pattern.HrpTable[i] = 1.0f - static_cast<float>(i) / 400.0f; // falls off with the azimuth offset
-        pattern.VrpTable[i] = 1.0f - static_cast<float>(i) / 500.0f;
+        horizontal[i] = 1.0f - static_cast<float>(i) / 400.0f; // falls off with the azimuth offset
+        vertical[i] = 1.0f - static_cast<float>(i) / 500.0f;
     }
-    pattern.PatternGain = gainDbi;
+    pattern.ReplaceCuts(vertical, horizontal);
+    pattern.SetPatternGain(gainDbi);
     pattern.SetSource(sourceOrder, file);
 }
 
@@ -388,7 +391,8 @@ TEST_F(PointCalculationTest, PatternStepsUseTheStoredValues) {
 
 TEST_F(PointCalculationTest, HorizontalPatternValueZeroGivesMinus100Db) {
     LoadTwoCut(state, 1, QStringLiteral("ant.vlp"), 0.0f);
-    state.CurrentPattern.HrpTable.fill(0.0f);
+    state.CurrentPattern.ReplaceCuts(state.CurrentPattern.VrpTable(), PatternCut{});
+    state.CurrentPattern.SetSource(1, QStringLiteral("ant.vlp"));
     SourceRecord source = WorkedExampleSource();
     source.VRPfile = QStringLiteral("ant.vlp");
     const PointOutcome outcome = Compute(source, WorkedExampleLine());
@@ -400,10 +404,12 @@ TEST_F(PointCalculationTest, HorizontalPatternValueZeroGivesMinus100Db) {
 
 TEST_F(PointCalculationTest, ThreeDimensionalPatternIsReadAtPhiAndThetaFromTheZenith) {
     PatternMemory& pattern = state.CurrentPattern;
+    Pattern3DRows rows(361);
     for (int phi = 0; phi <= 360; ++phi)
         for (int theta = 0; theta <= 180; ++theta)
-            pattern.Pattern3DTable[phi].values[theta] = static_cast<float>(phi) * 0.002f + theta * 0.001f;
-    pattern.PatternGain = 8.0f;
+            rows[phi].values[theta] = static_cast<float>(phi) * 0.002f + theta * 0.001f;
+    pattern.Replace3DTable(rows);
+    pattern.SetPatternGain(8.0f);
     pattern.SetSource(1, QStringLiteral("panel.vl3"));
 
     SourceRecord source = WorkedExampleSource();
@@ -867,9 +873,12 @@ namespace {
 TEST(PointCalculationMemo, LongLivedContextGivesTheResultsOfAFreshOne) {
     CalculationState state;
     LoadTwoCut(state, 1, QStringLiteral("ant.vlp"), 9.0f);
+    Pattern3DRows rows(361);
     for (int phi = 0; phi <= 360; ++phi)
         for (int theta = 0; theta <= 180; ++theta)
-            state.CurrentPattern.Pattern3DTable[phi].values[theta] = 0.3f + 0.002f * theta;
+            rows[phi].values[theta] = 0.3f + 0.002f * theta;
+    state.CurrentPattern.Replace3DTable(rows);
+    state.CurrentPattern.SetSource(1, QStringLiteral("ant.vlp"));
     PointCalculationContext kept{state.Calculation, state.Limits, state.CurrentPattern, state.Totals};
     SourceRecord source = WorkedExampleSource();
     PointRecord point;
@@ -907,7 +916,7 @@ TEST(PointCalculationMemo, LongLivedContextGivesTheResultsOfAFreshOne) {
             state.CurrentPattern.SetSource(pick(2) + 1, files[pick(4)]);
             break;
         case 5:
-            state.CurrentPattern.PatternGain = numbers[pick(9)];
+            state.CurrentPattern.SetPatternGain(numbers[pick(9)]);
             break;
         case 6:
             state.Limits.UseIcnirpLimits = !state.Limits.UseIcnirpLimits;

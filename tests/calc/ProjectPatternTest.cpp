@@ -47,17 +47,20 @@ public:
     void SetUp() override {
         // Something recognisable in every member, to see what a load changes.
         PatternMemory& p = pattern;
-        p.VrpTable.fill(7.0f);
-        p.HrpTable.fill(7.0f);
+        PatternCut sevens{};
+        sevens.fill(7.0f);
+        p.ReplaceCuts(sevens, sevens);
         p.VrpChartValues.fill(7.0f);
         p.HrpChartValues.fill(7.0f);
         p.VrpChartAngles.fill(-1.0f);
         p.HrpChartAngles.fill(-1.0f);
-        for (auto& row : p.Pattern3DTable) {
+        Pattern3DRows rows(361);
+        for (auto& row : rows) {
             row.values.fill(7.0f);
             row.text = QStringLiteral("record text");
         }
-        p.PatternGain = 7.0f;
+        p.Replace3DTable(rows);
+        p.SetPatternGain(7.0f);
         p.PatternHorizontalBeamwidth = 7.0f;
         p.PatternFrequency = 7.0f;
         p.SetSource(9, QStringLiteral("previous.vlp"));
@@ -86,14 +89,14 @@ public:
 
     void ExpectUnchanged(const char* what) {
         const PatternMemory& p = pattern;
-        EXPECT_EQ(p.VrpTable, before.VrpTable) << what;
-        EXPECT_EQ(p.HrpTable, before.HrpTable) << what;
+        EXPECT_EQ(p.VrpTable(), before.VrpTable()) << what;
+        EXPECT_EQ(p.HrpTable(), before.HrpTable()) << what;
         EXPECT_EQ(p.VrpChartValues, before.VrpChartValues) << what;
         EXPECT_EQ(p.HrpChartValues, before.HrpChartValues) << what;
         EXPECT_EQ(p.VrpChartAngles, before.VrpChartAngles) << what;
-        EXPECT_EQ(p.Pattern3DTable[0].values, before.Pattern3DTable[0].values) << what;
-        EXPECT_EQ(p.Pattern3DTable[360].text, before.Pattern3DTable[360].text) << what;
-        EXPECT_EQ(p.PatternGain, before.PatternGain) << what;
+        EXPECT_EQ(p.Pattern3DTable()[0].values, before.Pattern3DTable()[0].values) << what;
+        EXPECT_EQ(p.Pattern3DTable()[360].text, before.Pattern3DTable()[360].text) << what;
+        EXPECT_EQ(p.PatternGain(), before.PatternGain()) << what;
         EXPECT_EQ(p.PatternHorizontalBeamwidth, before.PatternHorizontalBeamwidth) << what;
         EXPECT_TRUE(p.HoldsPatternOf(9, QStringLiteral("previous.vlp"))) << what;
     }
@@ -121,17 +124,17 @@ TEST_F(ProjectPatternTest, TwoCutPatternFillsTablesChartCopiesAndHeaderValues) {
         ASSERT_TRUE(Load(file, 2)) << file.toStdString();
         const PatternMemory& p = pattern;
         for (int i = 0; i <= 360; ++i) {
-            EXPECT_EQ(p.VrpTable[i], TwoCutValue(i)) << i;
-            EXPECT_EQ(p.HrpTable[i], TwoCutValue(361 + i)) << i;
+            EXPECT_EQ(p.VrpTable()[i], TwoCutValue(i)) << i;
+            EXPECT_EQ(p.HrpTable()[i], TwoCutValue(361 + i)) << i;
             EXPECT_EQ(p.VrpChartValues[i], TwoCutValue(i)) << i;
             EXPECT_EQ(p.HrpChartValues[i], TwoCutValue(361 + i)) << i;
             EXPECT_EQ(p.VrpChartAngles[i], static_cast<float>(i)) << i;
             EXPECT_EQ(p.HrpChartAngles[i], static_cast<float>(i)) << i;
         }
-        EXPECT_EQ(p.PatternGain, 11.5f);
+        EXPECT_EQ(p.PatternGain(), 11.5f);
         EXPECT_EQ(p.PatternHorizontalBeamwidth, 65.0f);
         EXPECT_EQ(p.PatternFrequency, 7.0f); // not a member this load writes
-        EXPECT_EQ(p.Pattern3DTable[5].values, before.Pattern3DTable[5].values);
+        EXPECT_EQ(p.Pattern3DTable()[5].values, before.Pattern3DTable()[5].values);
         EXPECT_TRUE(p.HoldsPatternOf(2, file));
         EXPECT_FALSE(p.HoldsPatternOf(1, file));
 
@@ -170,14 +173,14 @@ TEST_F(ProjectPatternTest, ThreeDimensionalPatternFillsTheTableAndItsCuts) {
     const auto f = [](int phi, int theta) { return ThreeDValue(phi, theta); };
     for (int phi = 0; phi <= 360; phi += 45)
         for (int theta = 0; theta <= 180; ++theta)
-            EXPECT_EQ(p.Pattern3DTable[phi].values[theta], f(phi, theta)) << phi << " " << theta;
-    EXPECT_EQ(p.Pattern3DTable[359].values[179], f(359, 179));
-    for (const auto& row : p.Pattern3DTable)
+            EXPECT_EQ(p.Pattern3DTable()[phi].values[theta], f(phi, theta)) << phi << " " << theta;
+    EXPECT_EQ(p.Pattern3DTable()[359].values[179], f(359, 179));
+    for (const auto& row : p.Pattern3DTable())
         EXPECT_TRUE(row.text.isEmpty());
-    EXPECT_EQ(p.PatternGain, 0.0f);
+    EXPECT_EQ(p.PatternGain(), 0.0f);
     EXPECT_EQ(p.PatternHorizontalBeamwidth, 90.0f);
-    EXPECT_EQ(p.VrpTable, before.VrpTable); // the two-cut tables keep the last two-cut pattern
-    EXPECT_EQ(p.HrpTable, before.HrpTable);
+    EXPECT_EQ(p.VrpTable(), before.VrpTable()); // the two-cut tables keep the last two-cut pattern
+    EXPECT_EQ(p.HrpTable(), before.HrpTable());
     EXPECT_TRUE(p.HoldsPatternOf(3, QStringLiteral("sector.vl3")));
 
     // The chart copies: the horizon cut, and the vertical cut through PHI 0 (front) and 180 (back).

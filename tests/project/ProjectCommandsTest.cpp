@@ -83,7 +83,7 @@ TEST(NewProject, ReplacesAnExistingFileWholeAndFailsToTheCleanState) {
     NewProject(env.session, env.parts, Text(file), false);
     EXPECT_EQ(env.session.RowCount(), 1);
     EXPECT_EQ(test::ProjectRows(file)[1].size(), 1u);
-    EXPECT_FALSE(env.pattern.HoldsSourcePattern);
+    EXPECT_FALSE(env.pattern.HoldsSourcePattern());
 
     // A folder that does not exist: a clear error, no project open afterwards.
     const auto nowhere = env.file("missing") / "new.exp";
@@ -389,8 +389,10 @@ TEST(OpenProject, APatternThatIsNotEmbeddedIsUnavailableWithoutALoader) {
         ++asked;
         EXPECT_EQ(name, QStringLiteral("library.vl3"));
         pattern.ForgetSource();
-        for (auto& row : pattern.Pattern3DTable)
+        Pattern3DRows rows(361);
+        for (auto& row : rows)
             row.values.fill(1.0f);
+        pattern.Replace3DTable(rows);
         return true;
     };
     const RecomputeReport report = RecomputeEverySource(env.session, env.parts, false);
