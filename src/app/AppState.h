@@ -8,6 +8,7 @@
 #include "charts/ChartMemory.h"
 #include "line/LineTotals.h"
 #include "patterns/PatternChartLevels.h"
+#include "patterns/PatternHeaderTexts.h"
 #include "project/ProjectState.h"
 
 namespace vorlanta {
@@ -25,6 +26,7 @@ struct AppState {
     LineTotals Line;
     ChartMemory Charts;
     PatternChartLevels PatternChart;
+    PatternHeaderTexts PatternTexts; // PatternHeaderText, PatternHeaderSaved
 };
 
 } // namespace vorlanta

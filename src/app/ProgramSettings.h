@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 
+#include "patterns/PatternFileFormat.h"
 #include "platform/Color.h"
 
 namespace vorlanta {
@@ -31,6 +32,7 @@ struct ProgramSettings {
     std::filesystem::path WorkingDirectory; // holds Temp, Library, UserLimits.def, Vorlanta.ini
     int CsvSeparatorCode = kDefaultCsvSeparatorCode;
     QString DatabasePassword = DefaultDatabasePassword();
+    QString PatternScrambleKey = DefaultPatternScrambleKey(); // the key of the pattern files' header texts
     std::array<PaletteColor, 41> SourcePalette{}; // entries 0..39 from the settings file; 40 is black
 };
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+namespace vorlanta {
+
+// Where pattern files are looked for: the program's Library folder and the folder of the open project.
+struct PatternPlaces {
+    std::filesystem::path workingDirectory; // WorkingDirectory; its "Library" folder is searched
+    QString projectPath;                    // ProjectPath; empty: no project open, its folder is skipped
+};
+
+// Shows a message with an OK button and the program's title.
+using PatternMessage = std::function<void(const QString& text)>;
+
+// The file a stored or typed pattern name names, searched as FindPatternFile does; nullopt when none.
+std::optional<std::filesystem::path> LocatePatternFile(const QString& fileName, const PatternPlaces& places);
+
+// "File with HRP and VRP not found!", CR, the name as passed, CR, "Copy file to Library directory or set
+// VLP/VL3 file".
+QString PatternFileNotFoundMessage(const QString& fileName);
+
+// Looks the file up: a name with a folder (split on "\" and "/") as it stands, then its last component
+// in Library, then in the project folder; a bare name in Library, then in the project folder. A name with
+// a folder found by the second or third try is replaced by the path found. Not found: false, and with
+// showMessage exactly 1 the message through `show`.
+bool FindPatternFile(QString& fileName, int showMessage, const PatternPlaces& places,
+                     const PatternMessage& show = {});
+
+} // namespace vorlanta
