@@ -113,14 +113,16 @@ int PowerGainFields::erpKey(int copy, int key) const {
     if (copy != 0)
         return 0;
     bool typed = erp->isModified();
+    bool milliwatts = showsMilliwatts("Label28", copy);
     if (erp->text().isEmpty()) {
         erp->setText(QStringLiteral("1"));
         typed = true;
+        milliwatts = false; // an empty ERP stands for 1 W
     }
     // Only what the user typed is stored: the shown ERP is rounded and would drift on every pass.
     if (typed && form_.Project().Session().IsOpen()) {
         QString text = erp->text();
-        const double eirp = PowerFromShown(form_.Liczba(text), showsMilliwatts("Label28", copy)) * kErpToEirp;
+        const double eirp = PowerFromShown(form_.Liczba(text), milliwatts) * kErpToEirp;
         fields_.StoreSourceValue(QStringLiteral("ERP"), eirp);
         erp->setModified(false);
         showPower(form_.Controls().Text7[copy], "Label80", copy, eirp);

@@ -103,8 +103,8 @@ void ShowBoxText(QLineEdit* box, const QString& text) {
 
 void KeepStartInView(QLineEdit* box) {
     QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& text) {
-        if (box->hasFocus() && box->isModified())
-            return; // the user is typing: the cursor stays where they are
+        if (box->hasFocus())
+            return; // the user is in the box: the cursor stays where they put it
         box->setCursorPosition(0);
         box->setToolTip(Fits(box, text) ? QString() : text);
     });
