@@ -23,6 +23,9 @@ Form2::Form2(AppState& state, UserDialogs& dialogs, Mode mode, QWidget* parent)
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       state_(state), guard_(dialogs, this), mode_(mode) {
     setObjectName(QStringLiteral("Form2"));
+    setAttribute(Qt::WA_WindowPropagation); // the main window's font
+    if (parent)
+        setFont(parent->font());
     setWindowTitle(QStringLiteral("ICNIRP Exposure Limits"));
     setAttribute(Qt::WA_DeleteOnClose);
     QPalette palette = this->palette();

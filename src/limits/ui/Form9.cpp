@@ -94,6 +94,9 @@ Form9::Form9(Form1& main, QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       main_(main), state_(main.State()), dialogs_(main.Dialogs()), guard_(main.Dialogs(), this) {
     setObjectName(QStringLiteral("Form9"));
+    setAttribute(Qt::WA_WindowPropagation); // the main window's font
+    if (parent)
+        setFont(parent->font());
     setWindowTitle(QStringLiteral("Limits"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
@@ -128,7 +131,7 @@ Form9::Form9(Form1& main, QWidget* parent)
         BindGrid(parts.grid, parts.model);
         parts.grid->setItemDelegate(new LimitCellDelegate(*this, d.tab, parts.grid));
         parts.grid->installEventFilter(this);
-        parts.grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+        parts.grid->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
         auto* add = Make<QPushButton>(page, QString::fromLatin1(d.add), {120, 3120, 2055, 375},
                                       QStringLiteral("Add new frequency"));
         auto* remove = Make<QPushButton>(page, QString::fromLatin1(d.remove), {2280, 3120, 1935, 375},
