@@ -14,12 +14,17 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <algorithm>
 
 #include "app/AppState.h"
 #include "app/StartUp.h"
 #include "app/ui/Form4.h"
+#include "app/ui/LineFields.h"
+#include "app/ui/PowerGainFields.h"
+#include "app/ui/SourceFields.h"
 #include "app/ui/frmAbout.h"
 #include "calc/NumberEntry.h"
+#include "calc/ui/ResultDisplay.h"
 #include "patterns/ui/Form3.h"
 #include "patterns/ui/PatternAssignment.h"
 #include "platform/ui/BoxEvents.h"
@@ -59,7 +64,14 @@ Form1::Form1(AppState& state, UserDialogs& dialogs, QWidget* parent)
     setWindowTitle(QStringLiteral("Vorlanta"));
     controls_ = BuildForm1Controls(*this);
     connectControls();
+    results_ = std::make_unique<ResultDisplay>(*this);
     project_ = std::make_unique<ProjectCommands>(*this);
+    // After the project commands: the field handlers take over the write-back of the boxes they bind.
+    sourceFields_ = std::make_unique<SourceFields>(*this);
+    powerGainFields_ = std::make_unique<PowerGainFields>(*this, *sourceFields_);
+    lineFields_ = std::make_unique<LineFields>(*this, *sourceFields_);
+    for (QLineEdit* box : centralWidget()->findChildren<QLineEdit*>())
+        KeepStartInView(box);
 }
 
 Form1::~Form1() = default;
@@ -395,9 +407,27 @@ void Form1::eCopySource_Click() {
 }
 void Form1::ObliczStrefy() {
     reachedHook(__func__);
+    results_->ObliczStrefy();
 }
 void Form1::RysujGeom() {
     reachedHook(__func__);
+    // Until the views are drawn: the field repairs the drawing relies on, and the height it must show.
+    ProjectSession& session = project_->Session();
+    if (!session.IsOpen() || !session.HasCurrent())
+        return;
+    for (const char* name : {"OdlX", "OdlY", "Azymut", "KierObl", "hodb"}) {
+        const QString field = QString::fromLatin1(name);
+        if (session.Field(field).isNull()) {
+            db::Recordset& systems = session.Systems();
+            systems.Edit();
+            systems.SetField(field, db::Value(0.0f));
+            systems.Update();
+        }
+    }
+    float highest = 0.0f;
+    for (const float height : state_.Project.SourceAntennaHeights)
+        highest = std::max(highest, height);
+    MaxSourceHeight = highest;
 }
 void Form1::ePrint1_Click() {
     reachedHook(__func__);
