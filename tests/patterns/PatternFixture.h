@@ -133,7 +133,8 @@ public:
         builder.Write(workingCopy, kPatternTestPassword);
         project = db::Database::Open(workingCopy, kPatternTestPassword);
         places.workingDirectory = home.path();
-        places.projectPath = QString::fromStdString((home.path() / "site.exp").string());
+        std::filesystem::create_directories(projectFolder);
+        places.projectPath = QString::fromStdString((projectFolder / "site.exp").string());
         FillRecognisably(pattern);
         texts.PatternHeaderText = QStringLiteral("work text");
         texts.PatternHeaderSaved = QStringLiteral("saved header line");
@@ -147,6 +148,7 @@ public:
 
     TempWorkingDirectory home;
     std::filesystem::path library = home.path() / "Library";
+    std::filesystem::path projectFolder = home.path() / "projects"; // where the project file lies
     std::filesystem::path workingCopy = home.path() / "Temp.exp";
     std::shared_ptr<db::Database> project;
     PatternPlaces places;
