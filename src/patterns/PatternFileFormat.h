@@ -26,7 +26,9 @@ inline constexpr int kPattern3DFileLength = 361 * kPattern3DRecordLength;      /
 // key in force. Kept in this one place; never logged or shown.
 QString DefaultPatternScrambleKey();
 
-// Fixed-size little-endian record access, shared by every reader and writer of pattern files.
+// Fixed-size little-endian record access, shared by every reader and writer of pattern files. Offsets are
+// bytes from the record's start; an access past the record's end fails (vorlanta::Error) and never reads
+// or writes beyond it. The reader does not own the bytes: they must outlive it.
 class RecordReader {
 public:
     explicit RecordReader(QByteArrayView record);

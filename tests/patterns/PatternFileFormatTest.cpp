@@ -153,6 +153,24 @@ TEST(PatternFileFormat, ThreeDimensionalFileIsWrittenByteForByteAndReadBack) {
     EXPECT_EQ(file.values, builder.ThreeDValues());
 }
 
+TEST(PatternFileFormat, RecordAccessIsLittleEndianAndStaysInsideTheRecord) {
+    RecordWriter writer(10);
+    writer.SetSingle(4, 1.0f);
+    writer.SetBytes(8, "ab");
+    EXPECT_EQ(writer.bytes(), QByteArray("\0\0\0\0\x00\x00\x80\x3f"
+                                         "ab",
+                                         10));
+    const RecordReader reader(writer.bytes());
+    EXPECT_EQ(reader.Single(4), 1.0f);
+    EXPECT_EQ(reader.Bytes(8, 2), QByteArray("ab"));
+    EXPECT_FALSE(ErrorOf([&] { writer.SetSingle(7, 1.0f); }).isEmpty());
+    EXPECT_FALSE(ErrorOf([&] { writer.SetBytes(9, "ab"); }).isEmpty());
+    EXPECT_FALSE(ErrorOf([&] { writer.SetSingle(-1, 1.0f); }).isEmpty());
+    EXPECT_FALSE(ErrorOf([&] { reader.Single(7); }).isEmpty());
+    EXPECT_FALSE(ErrorOf([&] { reader.Bytes(5, 6); }).isEmpty());
+    EXPECT_EQ(writer.bytes().size(), 10);
+}
+
 TEST(PatternFileFormat, ScramblingPairsCharacterOneWithKeyCharacterTwoAndUndoesItself) {
     const QByteArray key = "ABCDEFGHIJKLMNO"; // 15 characters
     // Zero bytes show the key character each one meets.
