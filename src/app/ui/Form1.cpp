@@ -1,4 +1,5 @@
 #include "app/ui/Form1.h"
+#include "limits/ui/LimitsCommands.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -459,9 +460,11 @@ void Form1::mnuRFS_Click() {
 }
 void Form1::exposure_limits_Click() {
     reachedHook(__func__);
+    ShowReferenceLevelChart(*this);
 }
 void Form1::UserDefinedLimits_Click() {
     reachedHook(__func__);
+    ShowLimitsEditor(*this);
 }
 void Form1::mnuCalcLine_Click() {
     reachedHook(__func__);
