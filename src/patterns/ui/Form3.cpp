@@ -64,6 +64,8 @@ Form3::Form3(Form1& form)
                          Qt::WindowMinimizeButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       form_(form), guard_(form.Dialogs(), this, ProgramTitle(form.State().Calculation.NationalVariant)) {
     setObjectName(kWindowName);
+    setAttribute(Qt::WA_WindowPropagation); // the main window's font
+    setFont(form.font());
     setWindowTitle(QStringLiteral("HRP / VRP"));
     setAttribute(Qt::WA_DeleteOnClose);
 
