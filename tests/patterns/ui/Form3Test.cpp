@@ -306,6 +306,40 @@ TEST_F(Form3Test, SetVl3FileEmbedsTheThreeDimensionalPatternAndCancelIsSilent) {
     EXPECT_FALSE(state.CurrentPattern.HoldsPatternOf(1, missing)) << "no other pattern counts as the source's";
 }
 
+TEST_F(Form3Test, FilesThatCannotBeReadAreReportedAndTheWindowGoesOn) {
+    const std::filesystem::path folder = home() / "Mixed";
+    std::filesystem::create_directories(folder);
+    test::PatternFileBuilder().WriteLibraryFile(folder / "good.vlp");
+    {
+        QFile shortFile(Text(folder / "short.vlp"));
+        ASSERT_TRUE(shortFile.open(QIODevice::WriteOnly));
+        shortFile.write(QByteArray(100, 'x'));
+    }
+    std::filesystem::create_directories(home() / "Empty");
+    Form3* window = openFor(0);
+    ASSERT_TRUE(window->ShowFolder(Text(home() / "Empty")));
+    EXPECT_EQ(child<QListWidget>(window, "File1")->count(), 0);
+
+    ASSERT_TRUE(window->ShowFolder(Text(folder)));
+    QListWidget* files = child<QListWidget>(window, "File1");
+    ASSERT_EQ(files->count(), 2);
+    files->setCurrentRow(0); // good.vlp
+    ASSERT_EQ(window->SzerokoscPicture2, 1);
+    const PatternCut shown = state.CurrentPattern.HrpChartValues;
+
+    dialogs.push(UserDialogs::Answer::Ok);
+    files->setCurrentRow(1); // short.vlp
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].startsWith(QStringLiteral("Error - "))) << dialogs.messages()[0].toStdString();
+    EXPECT_TRUE(dialogs.messages()[0].contains(QStringLiteral("short.vlp")));
+    EXPECT_EQ(state.CurrentPattern.HrpChartValues, shown) << "what was read before stays";
+    EXPECT_EQ(child<QLabel>(window, "Label1")->text(), QStringLiteral("File : short.vlp"));
+    // The window goes on: the good file previews again.
+    files->setCurrentRow(0);
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(child<QLabel>(window, "Label1")->text(), QStringLiteral("File : good.vlp"));
+}
+
 TEST_F(Form3Test, TheKeyboardDoesNotOpenTheWindow) {
     sources().setCurrentRow(2);
     form->Controls().SSTab1->setCurrentIndex(0);
