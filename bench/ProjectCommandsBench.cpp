@@ -20,6 +20,7 @@ namespace vorlanta {
 namespace {
 
 const QString kPassword = QStringLiteral("b3nchm4rk0nly00000");
+const QByteArray kKey = QByteArrayLiteral("b3nchK3y0nly000");
 
 struct Site {
     QTemporaryDir folder;
@@ -28,10 +29,11 @@ struct Site {
     ProjectSession session{project};
     ExposureTotals totals;
     PatternMemory pattern;
+    PatternHeaderTexts patternTexts;
     LimitsInForce limits;
     CalculationSettings calculation;
     ChartMemory charts;
-    ProjectParts parts{totals, pattern, limits, calculation, charts, home, kPassword, {}};
+    ProjectParts parts{totals, pattern, patternTexts, limits, calculation, charts, home, kPassword, kKey, {}};
     QString file = QString::fromStdString((home / "twenty sources.exp").string());
 
     Site() {

@@ -381,13 +381,20 @@ TEST(OpenProject, APatternThatIsNotEmbeddedIsUnavailableWithoutALoader) {
         builder.Write(file, test::kProjectPassword);
         return OpenProject(env.session, env.parts, Text(file));
     }();
-    EXPECT_EQ(outcome.recompute.patternUnavailable, std::vector<int>{2});
+    EXPECT_EQ(
+        outcome.recompute.patternUnavailable,
+        (std::vector<UnavailablePattern>{{2, QStringLiteral("Source 3"), QStringLiteral("library.vl3")}}));
 
-    // A loader that finds the file: the source is computed with it.
+    // A loader that finds the file: the source is computed with it. The recompute asks silently, in the
+    // project's places.
     int asked = 0;
-    env.parts.patternFiles = [&](const QString& name, PatternMemory& pattern) {
+    env.parts.patternFiles = [&](const QString& name, int showMessage, const PatternPlaces& places,
+                                 PatternMemory& pattern) {
         ++asked;
         EXPECT_EQ(name, QStringLiteral("library.vl3"));
+        EXPECT_EQ(showMessage, 0);
+        EXPECT_EQ(places.workingDirectory, env.home.path());
+        EXPECT_EQ(places.projectPath, env.project.ProjectPath);
         pattern.ForgetSource();
         Pattern3DRows rows(361);
         for (auto& row : rows)

@@ -1,0 +1,754 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <map>
+#include <random>
+#include <sys/stat.h>
+
+#include "platform/Files.h"
+#include "platform/db/FaultInjection.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectFixture.h"
+#include "project/ProjectUpgrade.h"
+#include "support/TestFiles.h"
+#include "support/builders/ProjectBuilder.h"
+
+namespace vorlanta {
+namespace {
+
+using test::ErrorOf;
+using test::FolderEntries;
+using test::ProjectEnvironment;
+using test::ReadBytes;
+using test::WriteBytes;
+
+QString Text(const std::filesystem::path& path) {
+    return ProjectEnvironment::Text(path);
+}
+
+// --- Project files of earlier releases ----------------------------------------------------------------
+
+// One source of an older file: only the fields its layout has are written.
+struct OlderSource {
+    QString name;
+    float hodb = 2.0f;       // m
+    float OdlPoziom = 20.0f; // m
+    int order = 0;           // Kolejnosc, where the layout has it; 0 = none written
+    QString patternFile;     // VRPfile, where the layout has it
+};
+
+// The layout of a project file as an earlier release wrote it: the first n fields of each table of the
+// current layout (0: no such table).
+struct OlderLayout {
+    int generalFields = 13;
+    int systemsFields = 36;
+    bool systemsIndex = true; // Kolejka on Kolejnosc (needs the field)
+    QString otherIndex;       // a further index on "System name"
+    bool lineRows = true;     // Systems2 of the current layout
+    int headerFields = 8;     // HRP_VRP_header; 0: neither pattern table
+    bool pointTable = true;   // HRP_VRP, when headerFields > 0
+    int headerRows = 0;       // rows of HRP_VRP_header, Kol 1, 2, ...
+    std::vector<OlderSource> sources = {{QStringLiteral("Mast"), 2.0f, 20.0f, 1, {}}};
+};
+
+db::TableDef Leading(const char* table, int count) {
+    const db::TableDef& current = ProjectTableDef(QString::fromLatin1(table));
+    db::TableDef leading{current.name, {}, {}};
+    leading.fields.assign(current.fields.begin(), current.fields.begin() + count);
+    return leading;
+}
+
+bool HasField(const db::TableDef& table, const char* name) {
+    for (const db::FieldDef& field : table.fields)
+        if (field.name == QLatin1String(name))
+            return true;
+    return false;
+}
+
+// The values an older GeneralData row holds, by field; the upgrade must keep them.
+const std::vector<std::pair<const char*, db::Value>>& OlderGeneralValues() {
+    static const std::vector<std::pair<const char*, db::Value>> values = {
+        {"PointHeight", 1.5f}, {"PointFrom", 10.0f}, {"PointTo", 100.0f},
+        {"PointStep", 5.0f},   {"Pkt1X", 1.0f},      {"Pkt1Y", 2.0f},
+        {"Pkt2X", 3.0f},       {"Pkt2Y", 4.0f},      {"LimitsFile", QStringLiteral("site.def")},
+        {"GeoN", 50.25},       {"GeoE", -1.5},       {"SqDim", 250.0},
+        {"StCal", 2.5}};
+    return values;
+}
+
+void WriteOlderProject(const std::filesystem::path& path, const OlderLayout& layout) {
+    auto database =
+        db::Database::Create(path, QString::fromLatin1(db::kGeneralLocale), test::kProjectPassword);
+    if (layout.generalFields > 0) {
+        const db::TableDef general = Leading("GeneralData", layout.generalFields);
+        database->CreateTable(general);
+        auto row = database->OpenTable(general.name);
+        row->AddNew();
+        for (const auto& [field, value] : OlderGeneralValues())
+            if (HasField(general, field))
+                row->SetField(QString::fromLatin1(field), value);
+        row->Update();
+    }
+    db::TableDef systems = Leading("Systems", layout.systemsFields);
+    if (layout.systemsIndex)
+        systems.indexes.push_back(ProjectTableDef(QStringLiteral("Systems")).indexes.front());
+    if (!layout.otherIndex.isEmpty())
+        systems.indexes.push_back(
+            db::IndexDef{layout.otherIndex, {QStringLiteral("System name")}, false, false});
+    database->CreateTable(systems);
+    {
+        auto rows = database->OpenTable(systems.name);
+        for (const OlderSource& source : layout.sources) {
+            rows->AddNew();
+            // Every number of the layout holds a value, as the source commands of every release left it.
+            for (const db::FieldDef& field : systems.fields)
+                if (field.type == db::FieldType::Single)
+                    rows->SetField(field.name, 0.0f);
+            rows->SetField(QStringLiteral("System name"), source.name);
+            rows->SetField(QStringLiteral("Pnad"), 1000.0f);
+            rows->SetField(QStringLiteral("Fnad"), 100.0f);
+            rows->SetField(QStringLiteral("hant"), 30.0f);
+            rows->SetField(QStringLiteral("hodb"), source.hodb);
+            rows->SetField(QStringLiteral("OdlPoziom"), source.OdlPoziom);
+            rows->SetField(QStringLiteral("MaxSizeAntenna"), 2.0f);
+            if (HasField(systems, "VRPfile") && !source.patternFile.isEmpty())
+                rows->SetField(QStringLiteral("VRPfile"), source.patternFile);
+            if (HasField(systems, "Kolejnosc") && source.order != 0)
+                rows->SetField(QStringLiteral("Kolejnosc"), source.order);
+            rows->Update();
+        }
+    }
+    if (layout.lineRows)
+        database->CreateTable(ProjectTableDef(QStringLiteral("Systems2")));
+    if (layout.headerFields > 0) {
+        const db::TableDef header = Leading("HRP_VRP_header", layout.headerFields);
+        database->CreateTable(header);
+        for (int k = 1; k <= layout.headerRows; ++k)
+            database->Execute(QStringLiteral("INSERT INTO HRP_VRP_header (Kol, Antena_name) VALUES (?, ?)"),
+                              {k, QStringLiteral("Panel %1").arg(k)});
+        if (layout.pointTable)
+            database->CreateTable(ProjectTableDef(QStringLiteral("HRP_VRP")));
+    }
+    database->Close();
+}
+
+// An oldest-layout file: Systems alone, 27 fields, no index.
+OlderLayout OldestLayout(std::vector<OlderSource> sources) {
+    OlderLayout layout;
+    layout.generalFields = 0;
+    layout.systemsFields = 27;
+    layout.systemsIndex = false;
+    layout.lineRows = false;
+    layout.headerFields = 0;
+    layout.sources = std::move(sources);
+    return layout;
+}
+
+// A companion file: a Systems table whose rows give the line distances in their OdlPoziom.
+void WriteCompanion(const std::filesystem::path& path, const std::vector<float>& distances) {
+    auto database =
+        db::Database::Create(path, QString::fromLatin1(db::kGeneralLocale), test::kProjectPassword);
+    database->CreateTable(Leading("Systems", 27));
+    auto rows = database->OpenTable(QStringLiteral("Systems"));
+    for (const float distance : distances) {
+        rows->AddNew();
+        rows->SetField(QStringLiteral("System name"), QStringLiteral("Line"));
+        rows->SetField(QStringLiteral("OdlPoziom"), distance);
+        rows->Update();
+    }
+    rows.reset();
+    database->Close();
+}
+
+// A field as "name type size", the way a table definition is compared.
+std::vector<std::string> FieldList(const db::TableDef& table) {
+    std::vector<std::string> fields;
+    for (const db::FieldDef& field : table.fields)
+        fields.push_back(field.name.toStdString() + " " + std::to_string(static_cast<int>(field.type)) + " " +
+                         std::to_string(field.type == db::FieldType::Text ? field.size : 0));
+    return fields;
+}
+
+// Every table of a closed file: its fields, its indexes and its rows (Systems in Kolejka order when it
+// has that index).
+std::map<std::string, std::vector<std::string>> Dump(const std::filesystem::path& path) {
+    auto database = db::Database::OpenReadOnly(path, test::kProjectPassword);
+    std::map<std::string, std::vector<std::string>> dump;
+    for (const QString& table : database->TableNames()) {
+        const db::TableDef definition = database->TableDefinition(table);
+        std::vector<std::string>& lines = dump[table.toStdString()];
+        lines = FieldList(definition);
+        bool kolejka = false;
+        for (const db::IndexDef& index : definition.indexes) {
+            lines.push_back("index " + index.name.toStdString());
+            kolejka = kolejka || index.name == QLatin1String("Kolejka");
+        }
+        auto rows = database->OpenTable(table, kolejka ? QStringLiteral("Kolejka") : QString());
+        if (rows->RecordCount() == 0)
+            continue;
+        for (rows->MoveFirst(); !rows->EOF_(); rows->MoveNext()) {
+            std::string line;
+            for (int i = 0; i < rows->FieldCount(); ++i) {
+                const db::Value value = rows->Field(i);
+                line += value.isNull() ? std::string("NULL")
+                                       : std::string(value.typeName()) + ":" + value.toString().toStdString();
+                line += "|";
+            }
+            lines.push_back(line);
+        }
+    }
+    database->Close();
+    return dump;
+}
+
+std::vector<std::string> CurrentFields(const char* table) {
+    return FieldList(ProjectTableDef(QString::fromLatin1(table)));
+}
+
+// The value of a field in each row of a table (Systems in Kolejka order).
+std::vector<db::Value> Column(db::Database& database, const char* table, const char* field) {
+    const QString name = QString::fromLatin1(table);
+    auto rows =
+        database.OpenTable(name, name == QLatin1String("Systems") ? QStringLiteral("Kolejka") : QString());
+    std::vector<db::Value> values;
+    if (rows->RecordCount() > 0)
+        for (rows->MoveFirst(); !rows->EOF_(); rows->MoveNext())
+            values.push_back(rows->Field(QString::fromLatin1(field)));
+    return values;
+}
+
+std::vector<db::Value> Column(const std::filesystem::path& path, const char* table, const char* field) {
+    auto database = db::Database::OpenReadOnly(path, test::kProjectPassword);
+    std::vector<db::Value> values = Column(*database, table, field);
+    database->Close();
+    return values;
+}
+
+// The GeneralData row of a closed file, field by field in the current layout's order.
+std::vector<db::Value> GeneralRow(const std::filesystem::path& path) {
+    auto database = db::Database::OpenReadOnly(path, test::kProjectPassword);
+    std::vector<db::Value> row;
+    for (const db::FieldDef& field : ProjectTableDef(QStringLiteral("GeneralData")).fields) {
+        const auto column = Column(*database, "GeneralData", field.name.toLatin1().constData());
+        row.push_back(column.size() == 1 ? column.front()
+                                         : db::Value(QStringLiteral("<%1 rows>").arg(column.size())));
+    }
+    database->Close();
+    return row;
+}
+
+// The names of temporaries left in a folder.
+std::vector<std::string> Temporaries(const std::filesystem::path& folder) {
+    std::vector<std::string> left;
+    for (const std::string& name : FolderEntries(folder))
+        if (files::IsTemporaryName(QString::fromStdString(name)))
+            left.push_back(name);
+    return left;
+}
+
+void Open(ProjectEnvironment& env, const std::filesystem::path& file) {
+    OpenProject(env.session, env.parts, Text(file));
+    env.session.Release();
+}
+
+// --- The oldest layout --------------------------------------------------------------------------------
+
+TEST(ProjectUpgrade, CompanionFileNameReplacesOnlyTheFinalExtension) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"C:\\Sites\\north.exp", "north.sxp"},
+        {"/home/user/Sites/north.exp", "north.sxp"},
+        {"NORTH.EXP", "NORTH.sxp"},
+        {"north.Exp", "north.sxp"},
+        {"my.exp.site.exp", "my.exp.site.sxp"},
+        {"C:\\a.exp\\b/../north.exp", "north.sxp"}, // only the last component, never a folder
+        {"north.exp.bak", ""},
+        {"north", ""},
+        {"", ""},
+    };
+    for (const auto& [path, companion] : cases)
+        EXPECT_EQ(CompanionFileName(QString::fromUtf8(path)), QString::fromUtf8(companion)) << path;
+}
+
+TEST(ProjectUpgrade, OldestLayoutTakesItsLineFromTheCompanionFileAndItsHeightFromTheFirstSource) {
+    struct Case {
+        const char* what;
+        const char* projectName;
+        std::optional<std::vector<float>> companion; // in the working directory, as <name>.sxp
+        float from, to, step;
+    };
+    const std::vector<Case> cases = {
+        {"no companion", "old.exp", std::nullopt, 0, 0, 0},
+        {"a companion without rows", "old.exp", std::vector<float>{}, 0, 0, 0},
+        {"one row: start and end, no step", "old.exp", std::vector<float>{12.5f}, 12.5f, 12.5f, 0},
+        // The step comes from the first two rows, the end from the last row in stored order.
+        {"rows in stored order", "old.exp", std::vector<float>{5.0f, 7.5f, 10.0f, 40.0f}, 5.0f, 40.0f, 2.5f},
+        {"an upper-case extension", "OLD.EXP", std::vector<float>{1.0f, 3.0f}, 1.0f, 3.0f, 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectEnvironment env;
+        // The project lies in a folder of its own; its companion is looked for in the program's folder.
+        const auto folder = env.home.path() / "Sites";
+        std::filesystem::create_directories(folder);
+        const auto file = folder / c.projectName;
+        WriteOlderProject(file, OldestLayout({{QStringLiteral("B"), 1.75f, 30.0f, 0, {}},
+                                              {QStringLiteral("A"), 9.0f, 40.0f, 0, {}},
+                                              {QStringLiteral("C"), 4.0f, 50.0f, 0, {}}}));
+        QByteArray companionBytes;
+        const auto companion = env.home.path() / CompanionFileName(Text(file)).toStdString();
+        if (c.companion) {
+            WriteCompanion(companion, *c.companion);
+            companionBytes = ReadBytes(companion);
+        }
+        // A companion beside the project is not the one: it is never read.
+        WriteCompanion(folder / CompanionFileName(Text(file)).toStdString(), {999.0f, 1999.0f});
+
+        OpenProject(env.session, env.parts, Text(file));
+        EXPECT_EQ(env.session.RowCount(), 3);
+        env.session.Release();
+
+        const std::vector<db::Value> expected = {
+            1.75f,  c.from, c.to,  c.step, 0.0f, 0.0f, 0.0f, 1.0f, QString(QLatin1String("")),
+            51.477, 0.0,    100.0, 1.0};
+        EXPECT_EQ(GeneralRow(file), expected);
+        const auto dump = Dump(file);
+        EXPECT_EQ(
+            std::vector<std::string>(dump.at("GeneralData").begin(), dump.at("GeneralData").begin() + 13),
+            CurrentFields("GeneralData"));
+        // The older line-row table, empty.
+        const std::vector<std::string> lineRows = dump.at("Systems2");
+        ASSERT_EQ(lineRows.size(), 30u);
+        EXPECT_EQ(lineRows[0], "Systemname 0 20");
+        EXPECT_EQ(lineRows[1], "Description 0 1");
+        EXPECT_EQ(lineRows[2], "TypeSystem 0 25");
+        EXPECT_EQ(lineRows[16], "hodb 5 0");
+        EXPECT_EQ(lineRows[29], "KierObl 5 0");
+        // The sources have every field, numbered in stored order; the pattern tables are there, empty.
+        EXPECT_EQ(std::vector<std::string>(dump.at("Systems").begin(), dump.at("Systems").begin() + 36),
+                  CurrentFields("Systems"));
+        EXPECT_EQ(Column(file, "Systems", "System name"),
+                  (std::vector<db::Value>{QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("C")}));
+        EXPECT_EQ(Column(file, "Systems", "Kolejnosc"), (std::vector<db::Value>{1, 2, 3}));
+        EXPECT_EQ(dump.at("HRP_VRP_header"), (std::vector<std::string>(CurrentFields("HRP_VRP_header"))));
+        EXPECT_EQ(dump.at("HRP_VRP"), (std::vector<std::string>(CurrentFields("HRP_VRP"))));
+        if (c.companion) {
+            EXPECT_EQ(ReadBytes(companion), companionBytes); // only read
+        }
+        EXPECT_TRUE(Temporaries(folder).empty());
+        EXPECT_TRUE(Temporaries(env.home.path()).empty());
+    }
+}
+
+TEST(ProjectUpgrade, OldestLayoutWithoutSourcesHasHeightZero) {
+    ProjectEnvironment env;
+    const auto file = env.file("empty.exp");
+    WriteOlderProject(file, OldestLayout({}));
+    WriteCompanion(env.file("empty.sxp"), {3.0f, 4.0f, 8.0f});
+    Open(env, file);
+    const std::vector<db::Value> expected = {
+        0.0f, 3.0f, 8.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, QString(QLatin1String("")), 51.477, 0.0, 100.0, 1.0};
+    EXPECT_EQ(GeneralRow(file), expected);
+    EXPECT_TRUE(Column(file, "Systems", "Kolejnosc").empty());
+}
+
+// --- Fields of later releases -------------------------------------------------------------------------
+
+TEST(ProjectUpgrade, GeneralDataOfEarlierReleasesGainsTheLaterFieldsAndKeepsItsValues) {
+    const db::Value kept[] = {1.5f,  10.0f, 100.0f, 5.0f, 1.0f, 2.0f, 3.0f, 4.0f, QStringLiteral("site.def"),
+                              50.25, -1.5,  250.0,  2.5};
+    const db::Value added[] = {QVariant(), QVariant(), QVariant(),
+                               QVariant(), QVariant(), QVariant(),
+                               QVariant(), QVariant(), QString(QLatin1String("")),
+                               51.477,     0.0,        100.0,
+                               1.0};
+    for (const int fields : {8, 9, 11, 13}) {
+        SCOPED_TRACE(fields);
+        ProjectEnvironment env;
+        const auto file = env.file("general.exp");
+        OlderLayout layout;
+        layout.generalFields = fields;
+        WriteOlderProject(file, layout);
+        Open(env, file);
+        std::vector<db::Value> expected;
+        for (int i = 0; i < 13; ++i)
+            expected.push_back(i < fields ? kept[i] : added[i]);
+        EXPECT_EQ(GeneralRow(file), expected);
+        EXPECT_EQ(Dump(file).at("GeneralData").size(), 14u); // 13 fields and the row
+    }
+}
+
+TEST(ProjectUpgrade, SourcesOfEarlierReleasesGainTheLaterFieldsInOrderAndKeepThemEmpty) {
+    for (const int fields : {27, 28, 30, 33, 34, 35, 36}) {
+        SCOPED_TRACE(fields);
+        ProjectEnvironment env;
+        const auto file = env.file("sources.exp");
+        OlderLayout layout;
+        layout.systemsFields = fields;
+        layout.systemsIndex = fields == 36;
+        layout.sources = {{QStringLiteral("North"), 2.0f, 20.0f, 5, QStringLiteral("north.vlp")},
+                          {QStringLiteral("South"), 3.0f, 25.0f, 2, {}}};
+        WriteOlderProject(file, layout);
+        OpenProject(env.session, env.parts, Text(file));
+        env.session.Release();
+
+        const auto dump = Dump(file);
+        const std::vector<std::string>& systems = dump.at("Systems");
+        EXPECT_EQ(std::vector<std::string>(systems.begin(), systems.begin() + 36), CurrentFields("Systems"));
+        EXPECT_EQ(systems[36], "index Kolejka");
+        // The fields added stay empty in the sources that were there; only Open fills these five.
+        const std::vector<std::pair<const char*, int>> later = {
+            {"ThermalPub", 28}, {"ThermalOcc", 29}, {"KierObl", 33}};
+        for (const auto& [field, position] : later) {
+            const auto values = Column(file, "Systems", field);
+            for (const db::Value& value : values)
+                EXPECT_EQ(value.isNull(), position >= fields) << field;
+        }
+        const auto patternFiles = Column(file, "Systems", "VRPfile");
+        if (fields == 36) {
+            EXPECT_EQ(Column(file, "Systems", "Kolejnosc"), (std::vector<db::Value>{2, 5}));
+            EXPECT_EQ(patternFiles[1], db::Value(QStringLiteral("north.vlp")));
+        } else {
+            // No index before: numbered in stored order.
+            EXPECT_EQ(Column(file, "Systems", "Kolejnosc"), (std::vector<db::Value>{1, 2}));
+            EXPECT_EQ(patternFiles[0].isNull(), fields == 27);
+        }
+    }
+}
+
+TEST(ProjectUpgrade, SourcesWithTwentyNineFieldsGainNothingAndTheFileIsRefusedUnchanged) {
+    ProjectEnvironment env;
+    const auto file = env.file("odd.exp");
+    OlderLayout layout;
+    layout.systemsFields = 29;
+    layout.systemsIndex = false;
+    WriteOlderProject(file, layout);
+    const QByteArray bytes = ReadBytes(file);
+    const QString message = ErrorOf([&] { OpenProject(env.session, env.parts, Text(file)); });
+    EXPECT_TRUE(message.contains(Text(file))) << message.toStdString();
+    // Without the order number the sources cannot be numbered.
+    EXPECT_TRUE(message.contains(QStringLiteral("Kolejnosc"))) << message.toStdString();
+    EXPECT_EQ(ReadBytes(file), bytes);
+    EXPECT_FALSE(env.session.IsOpen());
+    EXPECT_TRUE(Temporaries(env.home.path()).empty());
+}
+
+TEST(ProjectUpgrade, SourcesWithoutAnIndexAreNumberedInStoredOrderWhateverTheyHeld) {
+    ProjectEnvironment env;
+    const auto file = env.file("numbered.exp");
+    OlderLayout layout;
+    layout.systemsIndex = false;
+    layout.sources = {{QStringLiteral("Third"), 2, 20, 30, {}},
+                      {QStringLiteral("First"), 2, 20, 0, {}},
+                      {QStringLiteral("Second"), 2, 20, 30, {}}};
+    WriteOlderProject(file, layout);
+    OpenProject(env.session, env.parts, Text(file));
+    std::vector<QString> names;
+    for (int i = 0; i < env.session.RowCount(); ++i) {
+        env.session.MoveTo(i);
+        names.push_back(env.session.Field(0).toString());
+    }
+    EXPECT_EQ(names, (std::vector<QString>{QStringLiteral("Third"), QStringLiteral("First"),
+                                           QStringLiteral("Second")}));
+    env.session.Release();
+    EXPECT_EQ(Column(file, "Systems", "Kolejnosc"), (std::vector<db::Value>{1, 2, 3}));
+
+    // With the index Kolejka and a further one, the numbers stay and both indexes are there.
+    const auto indexed = env.file("indexed.exp");
+    layout.systemsIndex = true;
+    layout.otherIndex = QStringLiteral("ByName");
+    layout.sources = {{QStringLiteral("B"), 2, 20, 7, {}}, {QStringLiteral("A"), 2, 20, 3, {}}};
+    WriteOlderProject(indexed, layout);
+    Open(env, indexed);
+    EXPECT_EQ(Column(indexed, "Systems", "Kolejnosc"), (std::vector<db::Value>{3, 7}));
+    const auto systems = Dump(indexed).at("Systems");
+    EXPECT_NE(std::find(systems.begin(), systems.end(), "index Kolejka"), systems.end());
+    EXPECT_NE(std::find(systems.begin(), systems.end(), "index ByName"), systems.end());
+}
+
+TEST(ProjectUpgrade, PatternTablesAreCreatedAndASevenFieldHeaderGainsFrequency) {
+    struct Case {
+        const char* what;
+        int headerFields;
+        bool pointTable;
+        int headerRows;
+        std::vector<db::Value> frequencies;
+    };
+    const std::vector<Case> cases = {
+        {"no pattern tables", 0, false, 0, {}},
+        {"a header table without the point table", 8, false, 0, {}},
+        {"seven fields, no rows", 7, true, 0, {}},
+        // Only the first row in stored order gets 0; the others stay without a value.
+        {"seven fields and rows", 7, true, 3, {0.0f, QVariant(), QVariant()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectEnvironment env;
+        const auto file = env.file("patterns.exp");
+        OlderLayout layout;
+        layout.headerFields = c.headerFields;
+        layout.pointTable = c.pointTable;
+        layout.headerRows = c.headerRows;
+        WriteOlderProject(file, layout);
+        Open(env, file);
+        const auto dump = Dump(file);
+        const auto& header = dump.at("HRP_VRP_header");
+        EXPECT_EQ(std::vector<std::string>(header.begin(), header.begin() + 8),
+                  CurrentFields("HRP_VRP_header"));
+        EXPECT_EQ(header.size(), 8u + c.frequencies.size());
+        EXPECT_EQ(Column(file, "HRP_VRP_header", "Frequency"), c.frequencies);
+        EXPECT_EQ(dump.at("HRP_VRP"), CurrentFields("HRP_VRP"));
+    }
+}
+
+// --- Every open ---------------------------------------------------------------------------------------
+
+// Older layouts of every kind, each of which opens.
+std::vector<std::pair<const char*, OlderLayout>> OlderLayouts() {
+    std::vector<std::pair<const char*, OlderLayout>> layouts;
+    layouts.emplace_back(
+        "oldest", OldestLayout({{QStringLiteral("A"), 2, 20, 0, {}}, {QStringLiteral("B"), 3, 30, 0, {}}}));
+    OlderLayout general;
+    general.generalFields = 9;
+    general.systemsFields = 30;
+    general.systemsIndex = false;
+    general.headerFields = 7;
+    general.headerRows = 2;
+    layouts.emplace_back("GeneralData 9, Systems 30, header 7", general);
+    OlderLayout current;
+    current.sources = {{QStringLiteral("A"), 2, 20, 4, QStringLiteral("missing.vl3")},
+                       {QStringLiteral("B"), 3, 30, 1, {}}};
+    layouts.emplace_back("current", current);
+    return layouts;
+}
+
+TEST(ProjectUpgrade, ASecondOpenChangesNoTableAndNoRow) {
+    for (const auto& [what, layout] : OlderLayouts()) {
+        SCOPED_TRACE(what);
+        ProjectEnvironment env;
+        const auto file = env.file("twice.exp");
+        WriteOlderProject(file, layout);
+        Open(env, file);
+        const auto once = Dump(file);
+        Open(env, file);
+        EXPECT_EQ(Dump(file), once);
+        EXPECT_TRUE(Temporaries(env.home.path()).empty());
+    }
+}
+
+TEST(ProjectUpgrade, TheFileKeepsItsModificationTimeToTheSecond) {
+    for (const auto& [what, layout] : OlderLayouts()) {
+        SCOPED_TRACE(what);
+        ProjectEnvironment env;
+        const auto file = env.file("timed.exp");
+        WriteOlderProject(file, layout);
+        // 2019-03-31 01:59:58.75 UTC; the fraction is not kept.
+        const struct timespec times[2] = {{1553997598, 750000000}, {1553997598, 750000000}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+        Open(env, file);
+        struct stat status {};
+        ASSERT_EQ(::stat(file.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mtim.tv_sec, 1553997598);
+        EXPECT_EQ(status.st_mtim.tv_nsec, 0);
+        EXPECT_EQ(status.st_atim.tv_sec, 1553997598);
+        EXPECT_EQ(files::ModificationTimeSeconds(file), std::optional<qint64>(1553997598));
+    }
+}
+
+TEST(ProjectUpgrade, ALinkStaysALinkToTheFileBroughtUpToDate) {
+    ProjectEnvironment env;
+    const auto file = env.file("real.exp");
+    WriteOlderProject(file, OldestLayout({{QStringLiteral("A"), 2, 20, 0, {}}}));
+    const auto link = env.file("link.exp");
+    std::filesystem::create_symlink(file, link);
+    Open(env, link);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(Dump(file).at("GeneralData").size(), 14u);
+}
+
+// --- Failures -----------------------------------------------------------------------------------------
+
+TEST(ProjectUpgrade, FilesThatCannotBeBroughtUpToDateAreRefusedUnchanged) {
+    struct Case {
+        const char* what;
+        OlderLayout layout;
+        const char* named; // a word the message holds
+    };
+    std::vector<Case> cases;
+    {
+        OlderLayout noGeneral;
+        noGeneral.generalFields = 0; // Systems2 and the pattern tables are there: not the oldest layout
+        cases.push_back({"no GeneralData in a later layout", noGeneral, "GeneralData"});
+    }
+    {
+        OlderLayout noLineRows;
+        noLineRows.lineRows = false;
+        cases.push_back({"no Systems2", noLineRows, "Systems2"});
+    }
+    {
+        OlderLayout otherIndex;
+        otherIndex.systemsIndex = false;
+        otherIndex.otherIndex = QStringLiteral("ByName");
+        cases.push_back({"indexes, none named Kolejka", otherIndex, "Kolejka"});
+    }
+    {
+        OlderLayout noRow;
+        noRow.generalFields = 8;
+        cases.push_back({"GeneralData without its row", noRow, "GeneralData"});
+    }
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectEnvironment env;
+        const auto file = env.file("refused.exp");
+        WriteOlderProject(file, c.layout);
+        if (std::string(c.what) == "GeneralData without its row") {
+            auto database = db::Database::Open(file, test::kProjectPassword);
+            database->Execute(QStringLiteral("DELETE FROM GeneralData"));
+            database->Close();
+        }
+        const QByteArray bytes = ReadBytes(file);
+        const QString message = ErrorOf([&] { OpenProject(env.session, env.parts, Text(file)); });
+        EXPECT_TRUE(message.contains(Text(file))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromLatin1(c.named))) << message.toStdString();
+        EXPECT_EQ(ReadBytes(file), bytes);
+        EXPECT_FALSE(env.session.IsOpen());
+        EXPECT_TRUE(env.project.ProjectPath.isEmpty());
+        EXPECT_TRUE(Temporaries(env.home.path()).empty());
+    }
+}
+
+TEST(ProjectUpgrade, AFailureAtAnyWriteLeavesTheFileByteForByteAndNoCopyBehind) {
+    ProjectEnvironment env;
+    const auto file = env.file("faults.exp");
+    const OlderLayout layout =
+        OldestLayout({{QStringLiteral("A"), 2, 20, 0, {}}, {QStringLiteral("B"), 3, 30, 0, {}}});
+    WriteCompanion(env.file("faults.sxp"), {0.0f, 10.0f, 50.0f});
+    // How many writes a whole open makes (the upgrade's come first).
+    int writes = 0;
+    {
+        WriteOlderProject(file, layout);
+        db::faults::Injection counting;
+        Open(env, file);
+        writes = counting.writesInTransactions();
+        std::filesystem::remove(file);
+    }
+    ASSERT_GT(writes, 10);
+    WriteOlderProject(file, layout);
+    const QByteArray bytes = ReadBytes(file);
+    for (int n = 1; n <= writes; ++n) {
+        SCOPED_TRACE(n);
+        for (const bool engineEndsTransaction : {false, n % 4 == 0}) {
+            QString message;
+            {
+                db::faults::Injection injection;
+                injection.FailWrite(n, engineEndsTransaction);
+                message = ErrorOf([&] { OpenProject(env.session, env.parts, Text(file)); });
+            }
+            ASSERT_FALSE(message.isEmpty());
+            EXPECT_TRUE(message.contains(Text(file))) << message.toStdString();
+            EXPECT_FALSE(message.contains(QStringLiteral(".~vlt"))) << message.toStdString();
+            EXPECT_EQ(ReadBytes(file), bytes);
+            EXPECT_FALSE(env.session.IsOpen());
+            EXPECT_TRUE(Temporaries(env.home.path()).empty());
+        }
+    }
+    // With no fault the same file opens.
+    OpenProject(env.session, env.parts, Text(file));
+    EXPECT_EQ(env.session.RowCount(), 2);
+}
+
+TEST(ProjectUpgrade, AFailedFileStepLeavesTheFileAndNamesIt) {
+    using db::faults::FileStep;
+    struct Case {
+        const char* what;
+        FileStep step;
+        int n;
+    };
+    const std::vector<Case> cases = {
+        {"the copy to bring up to date", FileStep::Copy, 1},
+        {"putting that copy beside the file", FileStep::Link, 1},
+        {"the working copy", FileStep::Copy, 2},
+        {"the copy taking the file's place", FileStep::Rename, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectEnvironment env;
+        const auto file = env.file("steps.exp");
+        WriteOlderProject(file, OldestLayout({{QStringLiteral("A"), 2, 20, 0, {}}}));
+        const QByteArray bytes = ReadBytes(file);
+        QString message;
+        {
+            db::faults::Injection injection;
+            injection.FailFileStep(c.step, c.n);
+            message = ErrorOf([&] { OpenProject(env.session, env.parts, Text(file)); });
+        }
+        ASSERT_FALSE(message.isEmpty());
+        EXPECT_TRUE(message.contains(Text(file))) << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral(".~vlt"))) << message.toStdString();
+        EXPECT_EQ(ReadBytes(file), bytes);
+        EXPECT_FALSE(env.session.IsOpen());
+        EXPECT_TRUE(Temporaries(env.home.path()).empty());
+        EXPECT_FALSE(std::filesystem::exists(WorkingCopyPathFor(env.home.path(), Text(file))));
+    }
+}
+
+TEST(ProjectUpgrade, DamagedOlderFilesAndCompanionsAreRefusedCleanly) {
+    ProjectEnvironment env;
+    std::mt19937 random(20240927);
+    const auto mutate = [&](QByteArray bytes, int k) {
+        const int at = static_cast<int>(random() % static_cast<unsigned>(bytes.size()));
+        for (int i = 0; i < 16 && at + i < bytes.size(); ++i)
+            bytes[at + i] = static_cast<char>(random() & 0xff);
+        if (k % 4 == 3)
+            bytes.truncate(at);
+        return bytes;
+    };
+    const auto pristine = env.file("pristine.exp");
+    OlderLayout layout;
+    layout.generalFields = 9;
+    layout.systemsFields = 30;
+    layout.systemsIndex = false;
+    layout.headerFields = 7;
+    layout.headerRows = 2;
+    layout.sources = {{QStringLiteral("A"), 2, 20, 0, {}},
+                      {QStringLiteral("B"), 3, 30, 0, {}},
+                      {QStringLiteral("C"), 4, 40, 0, {}}};
+    WriteOlderProject(pristine, layout);
+    const QByteArray pristineBytes = ReadBytes(pristine);
+    const auto oldest = env.file("oldest.exp");
+    WriteOlderProject(oldest, OldestLayout({{QStringLiteral("A"), 2, 20, 0, {}}}));
+    WriteCompanion(env.file("oldest.sxp"), {1.0f, 2.0f, 3.0f});
+    const QByteArray oldestBytes = ReadBytes(oldest);
+    const QByteArray companionBytes = ReadBytes(env.file("oldest.sxp"));
+
+    int refused = 0;
+    for (int k = 0; k < 24; ++k) {
+        const bool damageCompanion = k % 3 == 2;
+        const auto file = damageCompanion ? oldest : env.file("damaged.exp");
+        if (damageCompanion) {
+            WriteBytes(file, oldestBytes);
+            WriteBytes(env.file("oldest.sxp"), mutate(companionBytes, k));
+        } else {
+            WriteBytes(file, mutate(pristineBytes, k));
+        }
+        SCOPED_TRACE(testing::Message() << "mutation " << k << (damageCompanion ? " of the companion" : ""));
+        const QByteArray bytes = ReadBytes(file);
+        const QByteArray companion = ReadBytes(env.file("oldest.sxp"));
+        const QString message = ErrorOf([&] { OpenProject(env.session, env.parts, Text(file)); });
+        EXPECT_EQ(ReadBytes(env.file("oldest.sxp")), companion);
+        if (message.isEmpty()) {
+            EXPECT_TRUE(env.session.IsOpen()); // the damage hit nothing the program reads
+            env.session.Release();
+            continue;
+        }
+        ++refused;
+        EXPECT_TRUE(message.contains(Text(file))) << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral(".~vlt"))) << message.toStdString();
+        EXPECT_EQ(ReadBytes(file), bytes);
+        EXPECT_FALSE(env.session.IsOpen());
+        EXPECT_TRUE(Temporaries(env.home.path()).empty());
+    }
+    EXPECT_GT(refused, 8);
+}
+
+} // namespace
+} // namespace vorlanta
