@@ -1,4 +1,5 @@
 #include "app/ui/Form1.h"
+#include "limits/ui/LimitsCommands.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -14,12 +15,17 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <algorithm>
 
 #include "app/AppState.h"
 #include "app/StartUp.h"
 #include "app/ui/Form4.h"
+#include "app/ui/LineFields.h"
+#include "app/ui/PowerGainFields.h"
+#include "app/ui/SourceFields.h"
 #include "app/ui/frmAbout.h"
 #include "calc/NumberEntry.h"
+#include "calc/ui/ResultDisplay.h"
 #include "platform/ui/BoxEvents.h"
 #include "platform/ui/KeyEvents.h"
 #include "platform/ui/Twips.h"
@@ -56,7 +62,14 @@ Form1::Form1(AppState& state, UserDialogs& dialogs, QWidget* parent)
     setWindowTitle(QStringLiteral("Vorlanta"));
     controls_ = BuildForm1Controls(*this);
     connectControls();
+    results_ = std::make_unique<ResultDisplay>(*this);
     project_ = std::make_unique<ProjectCommands>(*this);
+    // After the project commands: the field handlers take over the write-back of the boxes they bind.
+    sourceFields_ = std::make_unique<SourceFields>(*this);
+    powerGainFields_ = std::make_unique<PowerGainFields>(*this, *sourceFields_);
+    lineFields_ = std::make_unique<LineFields>(*this, *sourceFields_);
+    for (QLineEdit* box : centralWidget()->findChildren<QLineEdit*>())
+        KeepStartInView(box);
 }
 
 Form1::~Form1() = default;
@@ -390,9 +403,27 @@ void Form1::eCopySource_Click() {
 }
 void Form1::ObliczStrefy() {
     reachedHook(__func__);
+    results_->ObliczStrefy();
 }
 void Form1::RysujGeom() {
     reachedHook(__func__);
+    // Until the views are drawn: the field repairs the drawing relies on, and the height it must show.
+    ProjectSession& session = project_->Session();
+    if (!session.IsOpen() || !session.HasCurrent())
+        return;
+    for (const char* name : {"OdlX", "OdlY", "Azymut", "KierObl", "hodb"}) {
+        const QString field = QString::fromLatin1(name);
+        if (session.Field(field).isNull()) {
+            db::Recordset& systems = session.Systems();
+            systems.Edit();
+            systems.SetField(field, db::Value(0.0f));
+            systems.Update();
+        }
+    }
+    float highest = 0.0f;
+    for (const float height : state_.Project.SourceAntennaHeights)
+        highest = std::max(highest, height);
+    MaxSourceHeight = highest;
 }
 void Form1::ePrint1_Click() {
     reachedHook(__func__);
@@ -420,9 +451,11 @@ void Form1::mnuRFS_Click() {
 }
 void Form1::exposure_limits_Click() {
     reachedHook(__func__);
+    ShowReferenceLevelChart(*this);
 }
 void Form1::UserDefinedLimits_Click() {
     reachedHook(__func__);
+    ShowLimitsEditor(*this);
 }
 void Form1::mnuCalcLine_Click() {
     reachedHook(__func__);

@@ -21,6 +21,10 @@ class UserDialogs;
 class Form4;
 class frmAbout;
 class ProjectCommands;
+class ResultDisplay;
+class SourceFields;
+class PowerGainFields;
+class LineFields;
 
 // Stands in for one of the main window's data controls until they are bound to the working copy of a
 // project: the database (the working copy's full path) and the table or query the control presents.
@@ -147,6 +151,8 @@ public:
     void ObliczStrefy();
     // The main window's number conversion: see ParseNumber.
     double Liczba(QString& text) const;
+    // The largest antenna height of the sources (m), which the side view must show.
+    float MaxSourceHeight = 0.0f;
     // --- Geometry views and the printed report ------------------------------------------------------
     // Redraws the top and side views in Picture1. Needs a project.
     void RysujGeom();
@@ -210,6 +216,10 @@ private:
     Form1HookObserver* hookObserver_ = nullptr;
     bool loaded_ = false;
     int shownTab_ = 0;
+    std::unique_ptr<ResultDisplay> results_;
+    std::unique_ptr<SourceFields> sourceFields_;
+    std::unique_ptr<PowerGainFields> powerGainFields_;
+    std::unique_ptr<LineFields> lineFields_;
     std::unique_ptr<ProjectCommands> project_; // first to go: it unbinds the grids and boxes
 };
 

@@ -1,5 +1,26 @@
 #include "calc/ui/ResultDisplay.h"
 
+#include <array>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QStringList>
+#include <QTabWidget>
+
+#include "app/AppState.h"
+#include "app/ui/Form1.h"
+#include "calc/NumberEntry.h"
+#include "calc/ResultFormats.h"
+#include "platform/Text.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/RecordsetTableModel.h"
+#include "project/ui/ProjectCommands.h"
+
 namespace vorlanta {
 
 Rgb ComplianceBoxColor(int copy, bool raised) {
@@ -8,4 +29,310 @@ Rgb ComplianceBoxColor(int copy, bool raised) {
     return copy == 1 ? Rgb{255, 255, 192} : Rgb{224, 224, 224};
 }
 
+namespace ui {
+
+namespace {
+
+const QColor kGrey(224, 224, 224);
+const QColor kYellow(255, 255, 192);
+const QColor kRed(255, 0, 0);
+const QColor kBlack(0, 0, 0);
+
+QColor WindowBackground() {
+    return QApplication::palette().color(QPalette::Base);
+}
+
+QColor ToColor(const Rgb& rgb) {
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+void SetBackground(QLineEdit* box, const QColor& colour) {
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, colour);
+    box->setPalette(palette);
+}
+
+void SetTextColour(QLineEdit* box, const QColor& colour) {
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Text, colour);
+    box->setPalette(palette);
+}
+
+QColor Background(const QLineEdit* box) {
+    return box->palette().color(QPalette::Base);
+}
+
+bool Fits(const QLineEdit* box, const QString& text) {
+    const QMargins margins = box->textMargins();
+    // The frame and the box's own padding take a few pixels on each side.
+    const int room = box->width() - margins.left() - margins.right() - 6;
+    return QFontMetrics(box->font()).horizontalAdvance(text) <= room;
+}
+
+const QString kUnavailable = QStringLiteral("n/a");
+
+// Whether a calculation changed any field that it stores back into the source's row.
+bool ComputedFieldsDiffer(const SourceRecord& before, const SourceRecord& after, const PointOutcome& p) {
+    const auto differ = [&](float SourceRecord::*member) { return before.*member != after.*member; };
+    const auto differPoint = [&](float PointFields::*member) { return before.*member != after.*member; };
+    if (differ(&SourceRecord::hodb) || differ(&SourceRecord::TluCalk) || differPoint(&PointFields::KierObl) ||
+        differPoint(&PointFields::alfa) || differPoint(&PointFields::Odleglosc))
+        return true;
+    if (p.patternAvailable &&
+        (differ(&SourceRecord::ERP_TV) || differPoint(&PointFields::FF) || differPoint(&PointFields::FM_E) ||
+         differPoint(&PointFields::FM_S) || differPoint(&PointFields::E_7V) ||
+         differPoint(&PointFields::S_01W) || differPoint(&PointFields::ThermalPub) ||
+         differPoint(&PointFields::ThermalOcc)))
+        return true;
+    if (p.storedZyskMax && differ(&SourceRecord::ZyskMax))
+        return true;
+    if (p.storedErp && differ(&SourceRecord::ERP))
+        return true;
+    if (p.storedPointCuts && (differPoint(&PointFields::Vteta) || differPoint(&PointFields::Hfi)))
+        return true;
+    return p.storedMaxSizeAntenna;
+}
+
+} // namespace
+
+void ShowBoxText(QLineEdit* box, const QString& text) {
+    box->setText(text);
+    box->setCursorPosition(0);
+    box->setToolTip(Fits(box, text) ? QString() : text);
+}
+
+void KeepStartInView(QLineEdit* box) {
+    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& text) {
+        if (box->hasFocus())
+            return; // the user is in the box: the cursor stays where they put it
+        box->setCursorPosition(0);
+        box->setToolTip(Fits(box, text) ? QString() : text);
+    });
+}
+
+ResultDisplay::ResultDisplay(Form1& form) : form_(form) {}
+
+ResultDisplay::~ResultDisplay() = default;
+
+QLabel* ResultDisplay::label(const char* name, int copy) const {
+    return form_.findChild<QLabel*>(ControlName(QString::fromLatin1(name), copy));
+}
+
+void ResultDisplay::repairSource() {
+    ProjectSession& session = form_.Project().Session();
+    db::Recordset& systems = session.Systems();
+    for (const char* name : {"OdlX", "OdlY", "Azymut", "KierObl"}) {
+        const QString field = QString::fromLatin1(name);
+        if (!systems.Field(field).isNull())
+            continue;
+        systems.Edit();
+        systems.SetField(field, db::Value(0.0f));
+        systems.Update();
+    }
+    if (systems.Field(QStringLiteral("VRPfile")).isNull()) {
+        systems.Edit();
+        systems.SetField(QStringLiteral("VRPfile"), db::Value(QString(QLatin1String(""))));
+        systems.Update();
+    }
+}
+
+void ResultDisplay::ObliczStrefy() {
+    const int tab = form_.ShownTab();
+    if (tab < 0 || tab > 2)
+        return;
+    const Form1Controls& c = form_.Controls();
+    if (tab < 2) {
+        for (QLineEdit* box : {c.Text17[tab], c.Text18[tab], c.Text28[tab]})
+            SetBackground(box, kGrey);
+    }
+    ProjectSession& session = form_.Project().Session();
+    if (!session.IsOpen() || !session.HasCurrent())
+        return;
+    repairSource();
+    // The line results of tab 1 are not read yet: that tab has no point to compute.
+    if (tab == 1)
+        return;
+    if (tab == 0) {
+        for (QLineEdit* box : {c.Text9[0], c.Text10[0], c.Text30[0]})
+            SetBackground(box, WindowBackground());
+    }
+
+    AppState& state = form_.State();
+    if (!context_)
+        context_ = std::make_unique<PointCalculationContext>(state.Calculation, state.Limits,
+                                                             state.CurrentPattern, state.Totals);
+    context_->sourcePosition = session.CurrentPosition();
+    const SourceRecord before = session.CurrentSource();
+    SourceRecord source = before;
+    const GeneralDataRecord general = session.General();
+    const bool groundReflection = c.Check1[0]->checkState() != Qt::Unchecked;
+    const PointOutcome p =
+        ComputePointExposure(*context_, source, general, static_cast<CalculationTab>(tab), groundReflection);
+    // Writing only what changed keeps the working copy as it is when a recalculation finds nothing new.
+    if (ComputedFieldsDiffer(before, source, p))
+        session.StoreComputedFields(source, p);
+    if (tab == 0) {
+        if (p.patternAvailable)
+            withoutPattern_.erase(source.Kolejnosc);
+        else
+            withoutPattern_[source.Kolejnosc] = source.SystemName;
+    }
+
+    const QChar separator = form_.Project().SourcesModel().decimalSeparator();
+    ShowBoxText(c.Text15[tab],
+                FormatMask(p.result.DepressionAngle + 90.0, QStringLiteral("#0.0"), separator));
+    ShowBoxText(c.Text16[tab], FormatMask(p.result.AntennaDistance, QStringLiteral("#0.00"), separator));
+    if (tab == 2)
+        return;
+    showResults(tab, source, source, p);
+}
+
+void ResultDisplay::showResults(int tab, const SourceRecord& source, const PointFields& point,
+                                const PointOutcome& p) {
+    const Form1Controls& c = form_.Controls();
+    const PointResult& r = p.result;
+    const QChar separator = form_.Project().SourcesModel().decimalSeparator();
+    const auto fixed = [&](QLineEdit* box, double value, const char* mask) {
+        ShowBoxText(box, FormatMask(value, QString::fromLatin1(mask), separator));
+    };
+    const auto switched = [&](QLineEdit* box, const ShownValue& shown, const char* unitLabel) {
+        ShowBoxText(box, shown.text);
+        if (QLabel* unit = label(unitLabel, tab))
+            unit->setText(shown.unit);
+    };
+    const auto quotient = [&](QLineEdit* box, double value) {
+        ShowBoxText(box, value != 0.0 ? FormatMask(value, QStringLiteral("#0.00"), separator) : QString());
+    };
+
+    fixed(c.Text5[tab], r.TotalAttenuation, "#0.00");
+    switched(c.Text7[tab], ShownPower(r.Eirp, separator), "Label80");
+    switched(c.Text8[tab], ShownPower(r.EirpAfterService, separator), "Label29");
+    fixed(c.Text9[tab], r.HrpAttenuation, "#0.0000");
+    fixed(c.Text10[tab], r.VrpFactor, "#0.0000");
+    fixed(c.Text11[tab], r.PatternFactor, "#0.000");
+    switched(c.Text17[tab], ShownFieldStrength(r.FieldStrength, separator), "Label37");
+    const ShownValue density = ShownPowerDensity(r.PowerDensity, separator);
+    switched(c.Text18[tab], density, "Label38");
+    if (QLabel* square = label("Label56", tab))
+        square->move(Twips(PowerDensitySquareLeft(density.smallerUnit)), square->y());
+    fixed(c.Text19[tab], r.ComplianceDistancePublic, "#0.00");
+    fixed(c.Text20[tab], r.ComplianceDistanceOccupational, "#0.00");
+    fixed(c.Text24[tab], r.Wavelength, "#0.00");
+    fixed(c.Text58[tab], r.Wavelength, "#0.00");
+    fixed(c.Text25[tab], r.ValidityRadius, "#0.00");
+    fixed(c.Text26[tab], r.FarFieldDistance, "#0.00");
+    fixed(c.Text59[tab], r.FarFieldDistance, "#0.00");
+    switched(c.Text28[tab], ShownMagneticField(r.MagneticField, separator), "Label54");
+    fixed(c.Text30[tab], r.GainDbi, "#0.00");
+    fixed(c.Text31[tab], r.PublicFieldLevel, "#0.00");
+    fixed(c.Text32[tab], r.PublicDensityLevel, "#0.00");
+    fixed(c.Text33[tab], r.OccupationalFieldLevel, "#0.00");
+    fixed(c.Text34[tab], r.OccupationalDensityLevel, "#0.00");
+    fixed(c.Text35[tab], r.ThermalQuotientPublic, "#0.00");
+    fixed(c.Text36[tab], r.AllThermalPublic, "#0.00");
+    fixed(c.Text37[tab], r.ThermalQuotientOccupational, "#0.00");
+    fixed(c.Text38[tab], r.AllThermalOccupational, "#0.00");
+    switched(c.Text39[tab], ShownPower(r.Erp, separator), "Label28");
+    quotient(c.Text40[tab], r.StimulationQuotientPublic);
+    fixed(c.Text41[tab], r.AllStimulationPublic, "#0.00");
+    quotient(c.Text42[tab], r.StimulationQuotientOccupational);
+    fixed(c.Text43[tab], r.AllStimulationOccupational, "#0.00");
+    for (QLineEdit* all : {c.Text36[tab], c.Text38[tab], c.Text41[tab], c.Text43[tab]})
+        SetTextColour(all, kBlack);
+
+    // The compliance-distance indicators of the calculation.
+    if (p.indicators.copy == tab) {
+        SetBackground(c.Text19[tab], ToColor(ComplianceBoxColor(tab, p.indicators.publicRaised)));
+        SetBackground(c.Text20[tab], ToColor(ComplianceBoxColor(tab, p.indicators.occupationalRaised)));
+        c.Label20[tab]->setVisible(p.indicators.noteShown);
+    }
+    if (!p.patternAvailable)
+        showUnavailable(tab, source);
+
+    // Main beam, as far as the shown decimals tell.
+    QString hrpText = c.Text9[tab]->text();
+    QString vrpText = c.Text10[tab]->text();
+    c.Frame4[tab]->setVisible(InMainBeam(ParseNumber(hrpText), ParseNumber(vrpText)));
+
+    // Field regions, from the antenna's size and frequency and the wavelength as shown.
+    QString wavelengthText = c.Text24[tab]->text();
+    const RegionDistances regions =
+        RegionDistancesFor(source.MaxSizeAntenna.value_or(0.0f), source.Fnad, ParseNumber(wavelengthText));
+    const FieldRegionNote note = RegionNoteFor(point.Odleglosc, regions);
+    c.Frame7[tab]->setVisible(note != FieldRegionNote::None);
+    if (note != FieldRegionNote::None)
+        if (QLabel* caption = label("Label81", tab))
+            caption->setText(RegionNoteText(note));
+
+    // Pattern values fixed by a pattern file.
+    const QString patternFile = form_.Controls().Text53->text();
+    if (tab == 0 && !patternFile.isEmpty() && !patternFile.toUpper().contains(QLatin1String("USER.VLP"))) {
+        for (QLineEdit* box : {c.Text9[0], c.Text10[0], c.Text30[0]})
+            SetBackground(box, kGrey);
+    }
+
+    // The reactive near field, from the distance as shown; values the calculation suppressed there are
+    // never shown as if computed.
+    QString distanceText = c.Text16[tab]->text();
+    const bool hide = form_.State().Calculation.HideNearFieldResults;
+    const bool suppressed = hide && p.patternAvailable && point.Odleglosc <= r.ValidityRadius;
+    QGroupBox* notePanel = tab == 0 ? c.Frame12 : c.Frame13;
+    if (!InReactiveNearField(ParseNumber(distanceText), regions) && !suppressed) {
+        const std::array<QGroupBox*, 3> panels =
+            tab == 0 ? std::array<QGroupBox*, 3>{c.Frame2, c.Frame3, c.Frame6}
+                     : std::array<QGroupBox*, 3>{c.Frame8, c.Frame9, c.Frame10};
+        for (QGroupBox* panel : panels)
+            panel->show();
+        notePanel->hide();
+        for (QLineEdit* box : {c.Text17[tab], c.Text18[tab], c.Text28[tab]})
+            SetBackground(box, tab == 0 ? kGrey : kYellow);
+    } else {
+        notePanel->setVisible(hide);
+        Place(notePanel, {7230, 320, 5055, 5700});
+        if (QLabel* caption = label("Label98", tab))
+            Place(caption, {150, 5700 / 2 - 500, 5055 - 300, 1000});
+        notePanel->raise();
+        for (QLineEdit* box : {c.Text17[tab], c.Text18[tab], c.Text28[tab]}) {
+            SetBackground(box, kRed);
+            if (suppressed)
+                ShowBoxText(box, QString());
+        }
+    }
+
+    // A horizontal pattern of 0 towards the point: its values are written in their background colour.
+    for (QLineEdit* box : {c.Text9[tab], c.Text11[tab], c.Text18[tab]})
+        SetTextColour(box, r.HrpAttenuation > -100.0 ? kBlack : Background(box));
+
+    // The kind of pattern: a three-dimensional one has no cut values to show.
+    const bool cutsShown = source.VRPfile.isEmpty() || IsTwoCutPatternFile(source.VRPfile);
+    for (QWidget* control : {static_cast<QWidget*>(c.Text9[tab]), static_cast<QWidget*>(c.Text10[tab])})
+        control->setVisible(cutsShown);
+    for (const char* name : {"Label9", "Label10", "Label30", "Label31", "Label65", "Label66"})
+        if (QLabel* l = label(name, tab))
+            l->setVisible(cutsShown);
+}
+
+void ResultDisplay::showUnavailable(int tab, const SourceRecord& source) {
+    const Form1Controls& c = form_.Controls();
+    const QString tip = QStringLiteral("Pattern file not found: ") + source.VRPfile;
+    for (QLineEdit* box :
+         {c.Text30[tab], c.Text7[tab], c.Text8[tab], c.Text39[tab], c.Text9[tab], c.Text10[tab],
+          c.Text11[tab], c.Text17[tab], c.Text18[tab], c.Text28[tab], c.Text19[tab], c.Text20[tab],
+          c.Text35[tab], c.Text37[tab], c.Text40[tab], c.Text42[tab]}) {
+        box->setText(kUnavailable);
+        box->setToolTip(tip);
+    }
+    QStringList names;
+    for (const auto& [order, name] : withoutPattern_)
+        names << name;
+    if (names.isEmpty())
+        names << source.SystemName;
+    const QString without = QStringLiteral("Without: ") + names.join(QStringLiteral(", "));
+    for (QLineEdit* all : {c.Text36[tab], c.Text38[tab], c.Text41[tab], c.Text43[tab]}) {
+        SetTextColour(all, kRed);
+        all->setToolTip(without);
+    }
+}
+
+} // namespace ui
 } // namespace vorlanta

@@ -41,11 +41,15 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
 
 CanvasWidget::~CanvasWidget() = default;
 
+// A hidden widget is told of its size only when it is shown: the store takes the size it has now, so that
+// a drawing made before the window is shown covers the whole picture.
 Canvas& CanvasWidget::canvas() {
+    resizeStore();
     return *surface_;
 }
 
 const QImage& CanvasWidget::image() {
+    resizeStore();
     surface_->Finish();
     return store_;
 }

@@ -420,12 +420,15 @@ bool RecordsetTableModel::setData(const QModelIndex& index, const QVariant& valu
                                     ? found->second.toValue(text)
                                     : ParseFieldText(text, fields_[static_cast<std::size_t>(column)]);
         writeField(row, column, typed);
-        return true;
     } catch (...) {
         failure = std::current_exception();
     }
-    guard_.run([&] { std::rethrow_exception(failure); });
-    return false;
+    if (failure) {
+        guard_.run([&] { std::rethrow_exception(failure); });
+        return false;
+    }
+    emit afterUpdate(row);
+    return true;
 }
 
 Qt::ItemFlags RecordsetTableModel::flags(const QModelIndex& index) const {

@@ -132,6 +132,10 @@ signals:
     void currentRowUpdated();
     // Another record (or none, -1) became current; previous and current are row numbers.
     void currentRowChanged(int previous, int current);
+    // A cell edited in a view (setData) has been written into its row: the grid's after-update event.
+    // Not emitted for writes made from code (writeField), nor for an editor handed in unchanged. The row
+    // keeps its place until refresh(), even when the edited field is the one the rows are ordered by.
+    void afterUpdate(int row);
 
 private:
     struct Column {

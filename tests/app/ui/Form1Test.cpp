@@ -682,7 +682,7 @@ TEST_F(Form1Test, MenuCommandsWithoutAProjectDoNothing) {
     dialogs.push(test::ScriptedUserDialogs::Cancel{});
     dialogs.push(test::ScriptedUserDialogs::Cancel{});
     for (const char* name : {"eNew", "eOpen", "eSave", "eCopy", "mnuImportVRP", "mnuKathrein", "mnuAndrew",
-                             "mnuRFS", "eCopySource", "exposure_limits", "UserDefinedLimits", "nmuSimExpPub",
+                             "mnuRFS", "eCopySource", "nmuSimExpPub",
                              "nmuSimExpOcc", "nmuSimExpGrid", "mnuCalcLine", "mnuCalcGrid"})
         menuEntry(QString::fromLatin1(name))->trigger();
     for (int number : {1, 14, 2, 13, 15, 12, 3})

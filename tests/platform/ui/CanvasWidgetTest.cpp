@@ -75,6 +75,19 @@ TEST_F(CanvasWidgetTest, ResizeKeepsTheDrawingAtTheTopLeft) {
     EXPECT_EQ(name(widget.image().pixelColor(125, 25)), "#ffffc0");
 }
 
+// A window draws its picture while it builds itself, before it is shown; the whole drawing must stay.
+TEST(CanvasWidgetHidden, DrawingBeforeTheWidgetIsShownKeepsTheWholePicture) {
+    QWidget window;
+    auto* picture = new CanvasWidget(&window);
+    picture->setGeometry(0, 0, 200, 100); // hidden: no resize event yet
+    test::DrawSmallPicture(picture->canvas());
+    EXPECT_DOUBLE_EQ(picture->canvas().ScaleWidth(), 3000);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(name(picture->image().pixelColor(195, 70)), "#ff00ff") << "the circle's edge, far from the corner";
+    EXPECT_EQ(name(picture->image().pixelColor(125, 25)), "#00ff00");
+}
+
 TEST_F(CanvasWidgetTest, CopyPutsTheDrawingOnTheClipboard) {
     test::DrawSmallPicture(widget.canvas());
     QApplication::clipboard()->setText(QStringLiteral("something else"));

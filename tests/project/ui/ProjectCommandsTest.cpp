@@ -441,6 +441,8 @@ TEST_F(ProjectCommandsTest, GroundReflectionRecomputesEverySourceAndReturnsByPos
     std::vector<double> plain;
     for (int row = 0; row < 3; ++row)
         plain.push_back(cell(row, "FM_S").toDouble());
+    // The source that is current after Open is recalculated by the selection work, with the box.
+    plain[0] /= 2.56;
 
     // Recomputed with the box as it is now: ticked.
     sources().setCurrentRow(1);

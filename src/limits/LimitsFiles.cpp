@@ -1,0 +1,84 @@
+#include "limits/LimitsFiles.h"
+
+#include <system_error>
+
+#include "calc/LimitsFile.h"
+#include "limits/LimitsDecision.h"
+#include "platform/Error.h"
+#include "platform/Files.h"
+
+namespace vorlanta {
+
+namespace {
+
+QString PathText(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+} // namespace
+
+bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+void ValidateLimitsFile(const std::filesystem::path& path, const QString& password) {
+    LimitsInForce scratch;
+    try {
+        LoadLimitTables(scratch, path, password);
+    } catch (const Error& error) {
+        throw Error(QStringLiteral("The file %1 is not a readable limits file: %2")
+                        .arg(PathText(path), error.description()));
+    }
+}
+
+LimitsFilePlan PlanLimitsFileInForce(const std::filesystem::path& chosen, bool projectOpen,
+                                     const std::filesystem::path& workingDirectory) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(chosen, ec))
+        throw Error(QStringLiteral("The limits file %1 does not exist.").arg(PathText(chosen)));
+    LimitsFilePlan plan;
+    plan.chosen = chosen;
+    if (!projectOpen) {
+        const std::filesystem::path defaultPath = DefaultLimitsFilePath(workingDirectory);
+        if (!IsSameFile(chosen, defaultPath))
+            plan.copyTo = defaultPath;
+        plan.loadFrom = defaultPath;
+        plan.name = QString::fromLatin1(kUserLimitsFileName);
+        return plan;
+    }
+    plan.name = LimitsFileName(PathText(chosen.filename()));
+    if (plan.name.isEmpty())
+        throw Error(QStringLiteral("The limits file %1 does not exist.").arg(PathText(chosen)));
+    const std::filesystem::path inWorkingDirectory = workingDirectory / plan.name.toStdString();
+    if (IsSameFile(chosen, inWorkingDirectory)) {
+        plan.loadFrom = chosen;
+        return plan;
+    }
+    plan.copyTo = inWorkingDirectory;
+    plan.replacesOtherFile = std::filesystem::exists(std::filesystem::symlink_status(inWorkingDirectory, ec));
+    plan.loadFrom = inWorkingDirectory;
+    return plan;
+}
+
+void PutLimitsFileInForce(LimitsInForce& limits, const LimitsFilePlan& plan, const QString& password) {
+    ValidateLimitsFile(plan.chosen, password);
+    if (plan.copyTo)
+        files::CopyClosedDatabase(plan.chosen, *plan.copyTo, /*replace=*/true);
+    LoadLimitTables(limits, plan.loadFrom, password);
+    limits.UseIcnirpLimits = false;
+}
+
+void SaveLimitsCopy(LimitsInForce& limits, const std::filesystem::path& inUse,
+                    const std::filesystem::path& target, const QString& password) {
+    if (IsSameFile(inUse, target))
+        throw Error(QStringLiteral("The file %1 is the limits file in use; it cannot be saved onto itself.")
+                        .arg(PathText(target)));
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(std::filesystem::symlink_status(target, ec));
+    files::CopyClosedDatabase(inUse, target, /*replace=*/exists);
+    LoadLimitTables(limits, target, password);
+    limits.UseIcnirpLimits = false;
+}
+
+} // namespace vorlanta

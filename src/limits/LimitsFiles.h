@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <filesystem>
+#include <optional>
+
+#include "calc/LimitsInForce.h"
+
+namespace vorlanta {
+
+// Whether two paths name one file (however they are written); false when either is missing.
+bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// Reads both tables of the limits file at path into a scratch table, so that a file is known to be a
+// readable limits file before it replaces anything. Fails (vorlanta::Error) as LoadLimitTables does.
+void ValidateLimitsFile(const std::filesystem::path& path, const QString& password);
+
+// How a chosen limits file is put in force.
+struct LimitsFilePlan {
+    std::filesystem::path chosen;                // the file the user chose
+    std::optional<std::filesystem::path> copyTo; // the working-directory file it is first copied over
+    bool replacesOtherFile = false; // copyTo holds another file, which the user must agree to lose
+    std::filesystem::path loadFrom; // the file whose tables come into force and that is bound
+    QString name;                   // the bare name the project records
+};
+
+// Where the chosen file goes. Without a project user limits always come from the default file: another
+// file's content is copied over it (without a question). With a project the project records only a bare
+// name, which is looked for in the working directory, so a file chosen elsewhere is copied there under
+// its name (replacesOtherFile when a file of that name is there already). Fails (vorlanta::Error) when
+// the chosen file does not exist.
+LimitsFilePlan PlanLimitsFileInForce(const std::filesystem::path& chosen, bool projectOpen,
+                                     const std::filesystem::path& workingDirectory);
+
+// Carries the plan out: the chosen file is validated, copied where the plan says (atomically, through a
+// temporary beside the target), and its tables loaded from plan.loadFrom; user limits are then in force.
+// Every file involved must be closed. On failure (vorlanta::Error) no file has changed when the chosen
+// file is no readable limits file, and the tables in memory are left whole.
+void PutLimitsFileInForce(LimitsInForce& limits, const LimitsFilePlan& plan, const QString& password);
+
+// Copies the limits file in use to target, replacing a file there atomically, then loads the copy's
+// tables (user limits in force). A target that is the file in use itself is refused, and the file stays
+// intact. Both files must be closed. Fails with vorlanta::Error.
+void SaveLimitsCopy(LimitsInForce& limits, const std::filesystem::path& inUse,
+                    const std::filesystem::path& target, const QString& password);
+
+} // namespace vorlanta
