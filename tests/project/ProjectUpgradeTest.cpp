@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <map>
 #include <random>
 #include <sys/stat.h>
@@ -12,6 +14,7 @@
 #include "project/ProjectFixture.h"
 #include "project/ProjectUpgrade.h"
 #include "support/TestFiles.h"
+#include "support/builders/PatternFileBuilder.h"
 #include "support/builders/ProjectBuilder.h"
 
 namespace vorlanta {
@@ -424,6 +427,239 @@ TEST(ProjectUpgrade, ALinkStaysALinkToTheFileBroughtUpToDate) {
     Open(env, link);
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(Dump(file).at("GeneralData").size(), 14u);
+}
+
+// --- Library patterns embedded ------------------------------------------------------------------------
+
+// Pattern files written with the key the tests' program state holds.
+test::PatternFileBuilder PatternFile() {
+    test::PatternFileBuilder builder;
+    builder.key = test::kPatternKey;
+    return builder;
+}
+
+std::filesystem::path Library(const ProjectEnvironment& env) {
+    const auto folder = env.home.path() / "Library";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+struct PointRowValues {
+    int kolRek;
+    float hrpAngle, vrpAngle, value;
+};
+
+// The point rows under one order number, in Kol_rek order.
+std::vector<PointRowValues> PointRows(const std::filesystem::path& path, int order) {
+    auto database = db::Database::OpenReadOnly(path, test::kProjectPassword);
+    auto rows = database->OpenRecordset(
+        QStringLiteral(
+            "SELECT Kol_rek, HRP_Angle, VRP_Angle, F_value FROM HRP_VRP WHERE Kol = ? ORDER BY Kol_rek"),
+        {order});
+    std::vector<PointRowValues> values;
+    if (rows->RecordCount() > 0)
+        for (rows->MoveFirst(); !rows->EOF_(); rows->MoveNext())
+            values.push_back({rows->Field(0).toInt(), rows->Field(1).toFloat(), rows->Field(2).toFloat(),
+                              rows->Field(3).toFloat()});
+    rows.reset();
+    database->Close();
+    return values;
+}
+
+// The header rows as "Kol|name|height|gain|horizontal|vertical|downtilt|frequency", in stored order.
+std::vector<std::string> HeaderRows(const std::filesystem::path& path) {
+    auto database = db::Database::OpenReadOnly(path, test::kProjectPassword);
+    std::vector<std::string> rows = test::TableRows(*database, QStringLiteral("HRP_VRP_header"));
+    database->Close();
+    return rows;
+}
+
+const std::string kDefaultHeader =
+    "|QString:Test panel 1|float:1290|float:17.5|float:65|float:7.5|float:2|float:900|";
+
+TEST(ProjectUpgrade, OpenEmbedsTheLibraryPatternsItsSourcesNameOnce) {
+    ProjectEnvironment env;
+    const auto library = Library(env);
+    PatternFile().WriteLibraryFile(library / "panel.vlp");
+    PatternFile().Write3DFile(library / "WIDE.VL3");
+    test::ProjectBuilder builder(3);
+    // A lower-case ending is a two-cut pattern; a path of another system is found by its name in the
+    // Library, and the name found there tells the kind.
+    builder.source(0).Set("VRPfile", QStringLiteral("panel.vlp"));
+    builder.source(2).Set("VRPfile", QStringLiteral("C:\\Antennas\\WIDE.VL3"));
+    const auto file = env.file("site.exp");
+    builder.Write(file, test::kProjectPassword);
+
+    const OpenOutcome outcome = OpenProject(env.session, env.parts, Text(file));
+    EXPECT_TRUE(outcome.recompute.patternUnavailable.empty());
+    env.session.Release();
+
+    EXPECT_EQ(HeaderRows(file),
+              (std::vector<std::string>{"int:1" + kDefaultHeader, "int:3" + kDefaultHeader}));
+    const auto twoCut = PointRows(file, 1);
+    ASSERT_EQ(twoCut.size(), 722u);
+    for (int k = 0; k < 722; ++k) {
+        const PointRowValues& row = twoCut[static_cast<std::size_t>(k)];
+        ASSERT_EQ(row.kolRek, k);
+        // The stored angles of the file are not used: each row's angle is its index.
+        const bool vertical = k <= 360;
+        const int index = vertical ? k : k - 361;
+        EXPECT_EQ(row.hrpAngle, vertical ? 0.0f : static_cast<float>(index)) << k;
+        EXPECT_EQ(row.vrpAngle, vertical ? static_cast<float>(index) : 0.0f) << k;
+        EXPECT_EQ(row.value,
+                  vertical ? test::LibraryVerticalValue(index) : test::LibraryHorizontalValue(index))
+            << k;
+    }
+    EXPECT_TRUE(PointRows(file, 2).empty());
+    const auto threeD = PointRows(file, 3);
+    ASSERT_EQ(threeD.size(), 65341u);
+    for (int phi = 0; phi <= 360; ++phi)
+        for (int theta = 0; theta <= 180; ++theta) {
+            const PointRowValues& row = threeD[static_cast<std::size_t>(181 * phi + theta)];
+            ASSERT_EQ(row.kolRek, 181 * phi + theta);
+            ASSERT_EQ(row.hrpAngle, static_cast<float>(phi));
+            ASSERT_EQ(row.vrpAngle, static_cast<float>(theta));
+            ASSERT_EQ(row.value, test::ThreeDValue(phi, theta)) << phi << " " << theta;
+        }
+    EXPECT_EQ(threeD.back().kolRek, 65340);
+
+    // A second open embeds nothing more, and the project carries its patterns without the files.
+    const auto once = Dump(file);
+    Open(env, file);
+    EXPECT_EQ(Dump(file), once);
+    std::filesystem::remove_all(library);
+    const OpenOutcome again = OpenProject(env.session, env.parts, Text(file));
+    EXPECT_TRUE(again.recompute.patternUnavailable.empty());
+    env.session.Release();
+    EXPECT_EQ(Dump(file), once);
+}
+
+// The project's own folder is searched during the open, after the Library: the file beside the project
+// is embedded, and the Library's file of the same name wins over it.
+TEST(ProjectUpgrade, APatternBesideTheProjectIsFoundAfterTheLibrary) {
+    ProjectEnvironment env;
+    const auto folder = env.home.path() / "Sites";
+    std::filesystem::create_directories(folder);
+    test::PatternFileBuilder beside = PatternFile();
+    beside.verticalValue = [](int) { return 0.75f; };
+    beside.WriteLibraryFile(folder / "beside.vlp");
+    beside.WriteLibraryFile(folder / "both.vlp");
+    PatternFile().WriteLibraryFile(Library(env) / "both.vlp");
+    test::ProjectBuilder builder(2);
+    builder.source(0).Set("VRPfile", QStringLiteral("beside.vlp"));
+    builder.source(1).Set("VRPfile", QStringLiteral("both.vlp"));
+    const auto file = folder / "site.exp";
+    builder.Write(file, test::kProjectPassword);
+    Open(env, file);
+    EXPECT_EQ(PointRows(file, 1).at(7).value, 0.75f);
+    EXPECT_EQ(PointRows(file, 2).at(7).value, test::LibraryVerticalValue(7));
+    EXPECT_EQ(env.project.ProjectPath, Text(file));
+}
+
+TEST(ProjectUpgrade, WhatIsEmbeddedAlreadyOrFoundNowhereStaysAsItIs) {
+    ProjectEnvironment env;
+    const auto library = Library(env);
+    PatternFile().WriteLibraryFile(library / "panel.vlp");
+    test::ProjectBuilder builder;
+    // Embedded already, with other values than the file's: kept.
+    builder.AddSource(QStringLiteral("Embedded"), 1)
+        .WithPattern(test::TwoCutPattern(0.25f))
+        .Set("VRPfile", QStringLiteral("panel.vlp"));
+    // Two sources sharing an order number share one pattern: the first one's file is embedded.
+    builder.AddSource(QStringLiteral("Shared A"), 2).Set("VRPfile", QStringLiteral("panel.vlp"));
+    builder.AddSource(QStringLiteral("Shared B"), 2).Set("VRPfile", QStringLiteral("other.vlp"));
+    // Point rows left under a number whose header row is missing: replaced by the file's.
+    auto& stale = builder.AddSource(QStringLiteral("Stale rows"), 4);
+    stale.WithPattern(test::TwoCutPattern(0.75f)).Set("VRPfile", QStringLiteral("PANEL.vlp"));
+    stale.pattern->writeHeader = false;
+    stale.pattern->pointRows = 10;
+    // Found nowhere: nothing is embedded and nothing said.
+    builder.AddSource(QStringLiteral("Missing"), 5).Set("VRPfile", QStringLiteral("missing.vl3"));
+    const auto file = env.file("mixed.exp");
+    builder.Write(file, test::kProjectPassword);
+
+    const OpenOutcome outcome = OpenProject(env.session, env.parts, Text(file));
+    ASSERT_EQ(outcome.recompute.patternUnavailable.size(), 1u);
+    EXPECT_EQ(outcome.recompute.patternUnavailable[0].sourceName, QStringLiteral("Missing"));
+    env.session.Release();
+
+    const auto headers = HeaderRows(file);
+    ASSERT_EQ(headers.size(), 3u);
+    EXPECT_EQ(headers[0].rfind("int:1|QString:Panel 1|", 0), 0u) << headers[0];
+    EXPECT_EQ(headers[1], "int:2" + kDefaultHeader);
+    EXPECT_EQ(headers[2], "int:4" + kDefaultHeader);
+    const auto embedded = PointRows(file, 1);
+    ASSERT_EQ(embedded.size(), 722u);
+    EXPECT_EQ(embedded[5].value, 0.25f);
+    EXPECT_EQ(PointRows(file, 2).size(), 722u);
+    const auto replaced = PointRows(file, 4);
+    ASSERT_EQ(replaced.size(), 722u);
+    EXPECT_EQ(replaced[5].value, test::LibraryVerticalValue(5));
+    EXPECT_TRUE(PointRows(file, 5).empty());
+}
+
+TEST(ProjectUpgrade, APatternFileFoundButUnreadableEndsTheOpenWithTheFileUnchanged) {
+    ProjectEnvironment env;
+    const auto library = Library(env);
+    PatternFile().WriteLibraryFile(library / "good.vlp");
+    const QByteArray good = ReadBytes(library / "good.vlp");
+    PatternFile().Write3DFile(library / "good.vl3");
+    const QByteArray good3D = ReadBytes(library / "good.vl3");
+    struct Case {
+        const char* what;
+        const char* name;
+        QByteArray bytes;
+    };
+    std::vector<Case> cases = {
+        {"an empty file", "bad.vlp", QByteArray()},
+        {"one record of two", "bad.vlp", good.left(4122)},
+        {"a three-dimensional file cut short", "bad.vl3", good3D.left(100 * 1236)},
+        {"a two-cut file named as three-dimensional", "bad.vl3", good},
+    };
+    {
+        // A value that is not a number.
+        QByteArray notANumber = good;
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        std::memcpy(notANumber.data() + 512 + 4 * 361 + 4 * 7, &nan, sizeof nan);
+        cases.push_back({"a value that is not a number", "bad.vlp", notANumber});
+    }
+    std::mt19937 random(77);
+    for (int k = 0; k < 6; ++k) {
+        QByteArray mutated = good;
+        const int at = static_cast<int>(random() % static_cast<unsigned>(mutated.size()));
+        for (int i = 0; i < 24 && at + i < mutated.size(); ++i)
+            mutated[at + i] = static_cast<char>(random() & 0xff);
+        if (k % 2 == 1)
+            mutated.truncate(at);
+        cases.push_back({"mutated bytes", "bad.vlp", mutated});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(library / "bad.vlp");
+        std::filesystem::remove(library / "bad.vl3");
+        WriteBytes(library / c.name, c.bytes);
+        test::ProjectBuilder builder(3);
+        builder.source(0).Set("VRPfile", QStringLiteral("good.vlp"));
+        builder.source(1).Set("VRPfile", QString::fromLatin1(c.name));
+        const auto file = env.file("bad pattern.exp");
+        std::filesystem::remove(file);
+        builder.Write(file, test::kProjectPassword);
+        const QByteArray bytes = ReadBytes(file);
+        const QString message = ErrorOf([&] { OpenProject(env.session, env.parts, Text(file)); });
+        const bool mutated = std::string(c.what) == "mutated bytes";
+        EXPECT_TRUE(mutated || !message.isEmpty());
+        if (message.isEmpty()) {
+            // Damage that the reader need not see (a byte of a header text): the pattern is embedded.
+            env.session.Release();
+            EXPECT_EQ(PointRows(file, 2).size(), 722u);
+            continue;
+        }
+        EXPECT_TRUE(message.contains(Text(file))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromLatin1(c.name))) << message.toStdString();
+        EXPECT_EQ(ReadBytes(file), bytes);
+        EXPECT_FALSE(env.session.IsOpen());
+        EXPECT_TRUE(Temporaries(env.home.path()).empty());
+    }
 }
 
 // --- Failures -----------------------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include "project/ProjectFixture.h"
 #include "project/ui/ProjectCommands.h"
 #include "support/TempWorkingDirectory.h"
+#include "support/builders/PatternFileBuilder.h"
 #include "support/builders/ProjectBuilder.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/ScriptedUserDialogs.h"
@@ -840,8 +841,12 @@ TEST_F(ProjectCommandsTest, OpenOfAnOldestLayoutFileShowsItsSourcesAndTheLineOfI
 TEST_F(ProjectCommandsTest, MissingPatternFilesAreNamedOnceWhenTheirSourceBecomesCurrent) {
     test::ProjectBuilder builder(3);
     builder.source(0).Set("VRPfile", QStringLiteral("C:\\Antennas\\gone.vlp"));
+    // Found in the Library: embedded by the open, named in no message.
+    builder.source(1).Set("VRPfile", QStringLiteral("panel.vlp"));
     builder.source(2).Set("VRPfile", QStringLiteral("lost.vl3"));
     writeProject(file("Missing.exp"), builder);
+    std::filesystem::create_directories(home() / "Library");
+    test::PatternFileBuilder().WriteLibraryFile(home() / "Library" / "panel.vlp");
     dialogs.setAnswerMessagesWithOk(true);
     const QString title = QStringLiteral("Vorlanta");
 
@@ -869,6 +874,8 @@ TEST_F(ProjectCommandsTest, MissingPatternFilesAreNamedOnceWhenTheirSourceBecome
     const QString gone = QStringLiteral("File with HRP and VRP not found!\rC:\\Antennas\\gone.vlp\rCopy file "
                                         "to Library directory or set VLP/VL3 file");
     EXPECT_EQ(shownAfter([&] { sources().setCurrentRow(1); }), QStringList());
+    EXPECT_TRUE(state.CurrentPattern.HoldsPatternOf(2, QStringLiteral("panel.vlp")));
+    EXPECT_EQ(test::RowsUnderOrder(session().Database(), "HRP_VRP", 2), 722);
     EXPECT_EQ(shownAfter([&] { sources().setCurrentRow(2); }), QStringList{lost});
     EXPECT_EQ(dialogs.boxes.at(0).title, title);
     EXPECT_EQ(shownAfter([&] { sources().setCurrentRow(2); }), QStringList());
