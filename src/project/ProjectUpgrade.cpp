@@ -1,6 +1,5 @@
 #include "project/ProjectUpgrade.h"
 
-#include <QStringList>
 #include <algorithm>
 #include <system_error>
 #include <vector>
@@ -226,14 +225,14 @@ void RebuildOrderIndex(db::Database& database) {
     database.CreateIndex(systems, kolejka);
 }
 
-void CompletePatternTables(db::Database& database, const QString& path) {
+// The pattern tables of a release that had none (or only one of them), and the pattern frequency of
+// one that had no Frequency: 0 in the first header row, none in the others.
+void CompletePatternTables(db::Database& database) {
     for (const char* table : {"HRP_VRP_header", "HRP_VRP"}) {
         if (!database.HasTable(QString::fromLatin1(table)))
             database.CreateTable(ProjectTableDef(QString::fromLatin1(table)));
     }
     const QString header = QStringLiteral("HRP_VRP_header");
-    if (!database.HasTable(header))
-        MissingTable(path, "HRP_VRP_header");
     if (database.FieldCount(header) == 7) {
         AppendCurrentFields(database, "HRP_VRP_header", 7, 7);
         auto rows = database.OpenTable(header);
@@ -372,7 +371,7 @@ void UpgradeCopy(db::Database& database, const QString& path, const ProjectUpgra
         MissingTable(path, "Systems2");
     CompleteSourceFields(database, path);
     RebuildOrderIndex(database);
-    CompletePatternTables(database, path);
+    CompletePatternTables(database);
     EmbedLibraryPatterns(database, parts);
 
     // A file that would not open as a project is never changed.
