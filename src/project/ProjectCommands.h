@@ -109,9 +109,10 @@ struct OpenOutcome {
 
 // Open of the project file at `path`: the chart memory is emptied, CurrentPattern forgets its source,
 // the open project is released, ProjectPath := path (the project folder is searched for pattern files
-// from here on), the file brought up to date and its library patterns embedded (UpgradeProjectFile,
-// which leaves the file as it was when it fails), copied to the working copy and bound; the limits-file
-// rule applied; every source computed without ground reflection. On failure the session is released,
+// from here on), the file brought up to date and its library patterns embedded on a copy beside it
+// (UpgradedProjectFile), the working copy made from that copy and bound; the limits-file rule applied;
+// every source computed without ground reflection; then the copy replaces the file, which gets back its
+// modification time. On failure the file is byte for byte as it was, the session is released,
 // ProjectPath is "" and the working copy made for it removed.
 OpenOutcome OpenProject(ProjectSession& session, ProjectParts& parts, const QString& path);
 
