@@ -9,6 +9,7 @@
 #include "line/LineTotals.h"
 #include "patterns/PatternChartLevels.h"
 #include "patterns/PatternHeaderTexts.h"
+#include "patterns/PatternWindowState.h"
 #include "project/ProjectState.h"
 
 namespace vorlanta {
@@ -27,6 +28,7 @@ struct AppState {
     ChartMemory Charts;
     PatternChartLevels PatternChart;
     PatternHeaderTexts PatternTexts; // PatternHeaderText, PatternHeaderSaved
+    PatternWindowState PatternWindow; // PatternInfoTexts, VrpPlotValues
 };
 
 } // namespace vorlanta

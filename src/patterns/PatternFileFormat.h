@@ -26,7 +26,9 @@ inline constexpr int kPattern3DFileLength = 361 * kPattern3DRecordLength;      /
 // key in force. Kept in this one place; never logged or shown.
 QString DefaultPatternScrambleKey();
 
-// Fixed-size little-endian record access, shared by every reader and writer of pattern files.
+// Fixed-size little-endian record access, shared by every reader and writer of pattern files. Offsets are
+// bytes from the record's start; an access past the record's end fails (vorlanta::Error) and never reads
+// or writes beyond it. The reader does not own the bytes: they must outlive it.
 class RecordReader {
 public:
     explicit RecordReader(QByteArrayView record);
@@ -63,22 +65,27 @@ enum class PatternRecordKind { LibraryVertical, LibraryHorizontal, ThreeD };
 // The header values as the user typed them (trimmed by the builder).
 struct PatternHeaderValues {
     QString antennaName;
-    QString antennaHeight;        // mm
-    QString gain;                 // dBi
-    QString horizontalBeamwidth;  // degrees
-    QString verticalBeamwidth;    // degrees
-    QString downtilt;             // degrees
-    QString frequency;            // MHz
+    QString antennaHeight;       // mm
+    QString gain;                // dBi
+    QString horizontalBeamwidth; // degrees
+    QString verticalBeamwidth;   // degrees
+    QString downtilt;            // degrees
+    QString frequency;           // MHz
 };
 
-// The header line (line 2): the heading for the kind, the nine entries and the end mark, in code 1252.
+// The header line (line 2): the heading for the kind, the nine entries and the end mark, in code 1252;
+// 196 characters plus the seven value texts. Fails (vorlanta::Error) for a value that the readers could
+// not find again: one holding a marker code (169, 174, 167, 176), a CR or LF, or a blank inside one of the
+// values read up to the first blank (the beamwidths, the downtilt, the frequency).
 QByteArray BuildHeaderLine(PatternRecordKind kind, const PatternHeaderValues& values);
 // The 512 stored bytes of a record text: nine lines, scrambled with key, prefixed for the kind, padded
-// with blanks and cut at 512.
+// with blanks and cut at 512. Fails as BuildHeaderLine does, and when the header line and the CR behind
+// it would not fit in the field (more than 308 characters of value text; 311 in a horizontal record).
 QByteArray BuildRecordText(PatternRecordKind kind, const PatternHeaderValues& values, const QByteArray& key);
 // The header line of a stored 512-byte text (prefix dropped for the kind; unscrambled unless it holds
 // "Charakterystyka"; the text after the first CR LF up to the next CR), in code 1252. Fails
-// (vorlanta::Error) when the text holds no CR before the line or none after it.
+// (vorlanta::Error, a sentence on the text alone: callers name the file) when the text holds no CR
+// before the line or none after it.
 QByteArray ReadHeaderLine(QByteArrayView storedText, PatternRecordKind kind, const QByteArray& key);
 
 // A pattern library file as stored: record 1 the vertical cut, record 2 the horizontal cut.
@@ -97,13 +104,16 @@ struct Pattern3DFile {
 };
 
 // Reading: the whole file is read and checked before the caller sees anything. A file shorter than its
-// records, a value that is not a finite number >= 0, or a file that cannot be read fails with a
-// vorlanta::Error naming the file; bytes after the last record are ignored.
+// records, a value that is not a finite number >= 0, an angle that is not a finite number, something
+// other than a regular file (a folder, a FIFO, a device: refused at once, never waited on) or a file that
+// cannot be read fails with a vorlanta::Error naming the file; bytes after the last record are not read.
 PatternLibraryFile ReadPatternLibraryFile(const std::filesystem::path& path);
 Pattern3DFile ReadPattern3DFile(const std::filesystem::path& path);
 
-// Writing, as given (no normalising): the header values become each record's text, the angles and
-// values are stored as they are, the reserved bytes zero. The file is replaced atomically.
+// Writing, as given (no normalising, no checks of the numbers: the importers check what they write): the
+// header values become each record's text, the angles and values are stored as they are, the reserved
+// bytes zero. The file is replaced atomically; a header that cannot be stored fails before anything is
+// written. A VL3 pattern must have 361 rows.
 void WritePatternLibraryFile(const std::filesystem::path& path, const PatternHeaderValues& header,
                              const PatternCut& verticalAngles, const PatternCut& verticalValues,
                              const PatternCut& horizontalAngles, const PatternCut& horizontalValues,

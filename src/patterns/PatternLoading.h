@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 #include "calc/CurrentPattern.h"
 #include "patterns/PatternHeaderTexts.h"
@@ -13,15 +14,34 @@ namespace db {
 class Database;
 }
 
+// The header values a header line states, as the scan of its entries finds them; an entry the line does
+// not hold stays empty. Numbers are read as the user typed them (a comma counts as the decimal point).
+struct PatternHeaderScan {
+    std::optional<QString> antennaName;
+    std::optional<float> antennaHeight;       // mm
+    std::optional<float> gain;                // dBi
+    std::optional<float> horizontalBeamwidth; // degrees
+    std::optional<float> verticalBeamwidth;   // degrees
+    std::optional<float> downtilt;            // degrees
+    std::optional<float> frequency;           // MHz
+};
+
+// Takes a header line apart (the line as ReadHeaderLine gives it, decoded from code page 1252): from the
+// first "Antenna name" on, entry by entry while 30 characters or more are left. A line without "Antenna
+// name" states nothing. Fails (vorlanta::Error) when an entry lacks the separators (code 174) that part
+// its name, fixed field and value.
+PatternHeaderScan ScanPatternHeader(const QString& headerLine);
+
 // Loads a pattern file into `pattern`: a library file into VrpTable and HrpTable, a VL3 file into
-// Pattern3DTable, and the header values from the header line of record 1 (all seven reset first). With
-// sourceOrder above 0 the pattern is also embedded in `project` (the working copy): the HRP_VRP_header
-// row with Kol = sourceOrder reused or added and its fields set, every HRP_VRP row with that Kol replaced
-// by the 722 or 65,341 rows of the pattern, in one transaction. The whole file is read and checked before
-// anything changes. Not found: false, nothing changed, no message. A file that cannot be read or taken
-// apart fails (vorlanta::Error naming the file) with `pattern`, the texts and the project as they were.
-// True: the tables hold the file's pattern (not yet marked as any source's: the caller calls
-// SetSource), texts.PatternHeaderText == texts.PatternHeaderSaved.
+// Pattern3DTable, and the header values from the header line of record 1 (all seven reset first, then
+// set from what the line states). With sourceOrder above 0 and a project the pattern is also embedded in
+// `project` (the working copy): the first HRP_VRP_header row with Kol = sourceOrder reused (or one added)
+// and its seven fields set to the header values, every HRP_VRP row with that Kol replaced by the 722 or
+// 65,341 rows of the pattern, in one transaction. The whole file is read and checked before anything
+// changes. Not found: false, nothing changed, no message. A file that cannot be read or taken apart, or
+// a refused database write, fails (vorlanta::Error naming the file) with `pattern`, the texts and the
+// project as they were. True: the tables hold the file's pattern (not yet marked as any source's: the
+// caller calls SetSource), texts.PatternHeaderText == texts.PatternHeaderSaved.
 bool LoadPatternFile(const QString& fileName, int sourceOrder, PatternMemory& pattern,
                      PatternHeaderTexts& texts, const PatternPlaces& places, const QByteArray& key,
                      db::Database* project = nullptr);

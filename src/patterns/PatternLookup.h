@@ -27,6 +27,11 @@ QString PatternFileNotFoundMessage(const QString& fileName);
 // in Library, then in the project folder; a bare name in Library, then in the project folder. A name with
 // a folder found by the second or third try is replaced by the path found. Not found: false, and with
 // showMessage exactly 1 the message through `show`.
+// A name is used as it stands only when it is an absolute path of this system; one written elsewhere
+// ("C:\x\a.vlp", "..\a.vlp", "../a.vlp") contributes only its last component, which is never "", "." or
+// "..", so that no name leads out of Library or the project folder. Each folder is searched for the exact
+// name, then for a name that differs in letter case only; only regular files count. With no project open
+// (projectPath empty) the project folder is not searched. A folder that cannot be read holds nothing.
 bool FindPatternFile(QString& fileName, int showMessage, const PatternPlaces& places,
                      const PatternMessage& show = {});
 

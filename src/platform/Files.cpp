@@ -257,6 +257,18 @@ void CopyClosedDatabase(const std::filesystem::path& source, const std::filesyst
     }
 }
 
+std::optional<qint64> ModificationTimeSeconds(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return static_cast<qint64>(status.st_mtim.tv_sec);
+}
+
+bool SetFileTimes(const std::filesystem::path& path, qint64 seconds) {
+    const struct timespec times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
+    return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
 int RemoveLeftoverTemporaries(const std::filesystem::path& folder) {
     std::error_code ec;
     std::filesystem::directory_iterator entries(folder, ec);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <filesystem>
+#include <optional>
 
 #include "platform/Error.h"
 
@@ -60,6 +61,15 @@ void WriteFileAtomically(const std::filesystem::path& target, const QByteArray& 
 // copy would miss what the journal holds).
 void CopyClosedDatabase(const std::filesystem::path& source, const std::filesystem::path& target,
                         bool replace);
+
+// The last-modification time of a file in whole seconds since 1970 (UTC), the fraction dropped; nullopt
+// when the file cannot be examined.
+std::optional<qint64> ModificationTimeSeconds(const std::filesystem::path& path);
+
+// Sets a file's last-access and last-modification times to `seconds` since 1970 (UTC), no fraction, as a
+// file given back the time it had before the program rewrote it. False when the system refuses (the file
+// keeps the times it has). Linux keeps no creation time that could be set.
+bool SetFileTimes(const std::filesystem::path& path, qint64 seconds);
 
 // Removes, from folder itself (not its subfolders), the temporary files and their journals that
 // TemporaryBeside named for processes that no longer run: what a write killed midway left. Files of this

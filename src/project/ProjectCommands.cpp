@@ -9,6 +9,7 @@
 #include "calc/ProjectPattern.h"
 #include "platform/Files.h"
 #include "project/ProjectFile.h"
+#include "project/ProjectUpgrade.h"
 
 namespace vorlanta {
 
@@ -223,17 +224,37 @@ std::filesystem::path WorkingCopyPathFor(const std::filesystem::path& workingDir
     return workingDirectory / "Temp" / ("tmp_" + LastComponent(projectPath).toStdString());
 }
 
-void UpgradeProjectFile(const std::filesystem::path&) {}
+PatternPlaces PatternPlacesOf(const ProjectSession& session, const ProjectParts& parts) {
+    return PatternPlaces{parts.workingDirectory, session.project().ProjectPath};
+}
 
-bool LoadSourcePattern(ProjectSession& session, PatternMemory& pattern,
-                       const PatternFileLoader& patternFiles) {
+QString PatternsNotFoundMessage(const std::vector<UnavailablePattern>& unavailable) {
+    if (unavailable.empty())
+        return QString();
+    if (unavailable.size() == 1)
+        return PatternFileNotFoundMessage(unavailable.front().patternFile);
+    // The lookup's own message, its one name replaced by a line per source.
+    QString sources;
+    for (const UnavailablePattern& source : unavailable) {
+        if (!sources.isEmpty())
+            sources += QLatin1Char('\r');
+        sources += source.sourceName + QStringLiteral(": ") + source.patternFile;
+    }
+    return QStringLiteral(
+               "File with HRP and VRP not found!\r%1\rCopy file to Library directory or set VLP/VL3 file")
+        .arg(sources);
+}
+
+bool LoadSourcePattern(ProjectSession& session, ProjectParts& parts, int showMessage) {
     const SourceRecord source = session.CurrentSource();
     if (source.VRPfile.isEmpty())
         return true;
+    PatternMemory& pattern = parts.pattern;
     if (LoadProjectPattern(pattern, session.PatternHeaders(), session.PatternPoints(), source.VRPfile,
                            source.Kolejnosc))
         return true;
-    if (patternFiles && patternFiles(source.VRPfile, pattern)) {
+    if (parts.patternFiles &&
+        parts.patternFiles(source.VRPfile, showMessage, PatternPlacesOf(session, parts), pattern)) {
         pattern.SetSource(source.Kolejnosc, source.VRPfile);
         return true;
     }
@@ -270,7 +291,8 @@ RecomputeReport RecomputeEverySource(ProjectSession& session, ProjectParts& part
                     entry.filled.push_back(name);
             }
         }
-        LoadSourcePattern(session, parts.pattern, parts.patternFiles);
+        // Silent: one message after the loop names every source whose file is missing.
+        LoadSourcePattern(session, parts, 0);
         // The record reads the empty fields as their defaults already (0, no pattern file).
         entry.source = session.CurrentSource();
         PointCalculationContext context(parts.calculation, parts.limits, parts.pattern, parts.totals,
@@ -278,7 +300,7 @@ RecomputeReport RecomputeEverySource(ProjectSession& session, ProjectParts& part
         entry.outcome =
             ComputePointExposure(context, entry.source, general, CalculationTab::Sources, groundReflection);
         if (!entry.outcome.patternAvailable)
-            report.patternUnavailable.push_back(position);
+            report.patternUnavailable.push_back({position, entry.source.SystemName, entry.source.VRPfile});
         project.SourceAntennaHeights[static_cast<std::size_t>(position)] = entry.source.hant;
         project.SourceHorizontalDistances[static_cast<std::size_t>(position)] = entry.source.OdlPoziom;
     }
@@ -373,15 +395,28 @@ OpenOutcome OpenProject(ProjectSession& session, ProjectParts& parts, const QStr
     parts.charts.ChartMemoryCount = 0;
     parts.pattern.ForgetSource();
     session.Release();
+    // The project's folder is where pattern files are looked for once the Library has not got them.
+    session.project().ProjectPath = path;
     const std::filesystem::path workingCopy = WorkingCopyPathFor(parts.workingDirectory, path);
     bool copied = false;
     try {
         if (!Exists(chosen))
             throw Error(QStringLiteral("Could not find file '%1'.").arg(path));
-        UpgradeProjectFile(chosen);
+        // The file is brought up to date on a copy, from which the working copy is made; the copy takes
+        // the file's place only once the project is open, so a failed open leaves the file as it was.
+        UpgradedProjectFile upgraded(
+            path, ProjectUpgradeParts{parts.workingDirectory, parts.password, parts.patternKey, parts.pattern,
+                                      parts.patternTexts, PatternPlacesOf(session, parts)});
         EnsureTempFolder(workingCopy);
         RemoveJournalBeside(workingCopy);
-        files::CopyClosedDatabase(chosen, workingCopy, true);
+        try {
+            files::CopyClosedDatabase(upgraded.copy(), workingCopy, true);
+        } catch (const files::FileError& error) {
+            throw Error(QStringLiteral("The working copy '%1' cannot be made: %2.")
+                            .arg(PathText(workingCopy), error.reason().isEmpty()
+                                                            ? QStringLiteral("the file is in use")
+                                                            : error.reason()));
+        }
         copied = true;
         session.Bind(workingCopy, parts.password, chosen);
 
@@ -390,7 +425,7 @@ OpenOutcome OpenProject(ProjectSession& session, ProjectParts& parts, const QStr
             ApplyProjectLimitsFile(session.GeneralField(QStringLiteral("LimitsFile")).toString(),
                                    parts.limits, parts.workingDirectory, parts.password);
         outcome.recompute = RecomputeEverySource(session, parts, false, true);
-        session.project().ProjectPath = path;
+        upgraded.Commit();
         session.MarkSaved();
         return outcome;
     } catch (const Error& error) {

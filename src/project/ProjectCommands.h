@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <filesystem>
 #include <functional>
@@ -10,6 +11,8 @@
 #include "calc/ExposureTotals.h"
 #include "calc/LimitsInForce.h"
 #include "charts/ChartMemory.h"
+#include "patterns/PatternHeaderTexts.h"
+#include "patterns/PatternLookup.h"
 #include "project/ProjectSession.h"
 
 // The rules of the project commands: which files, in which order, what is copied and what a failure
@@ -19,50 +22,69 @@
 
 namespace vorlanta {
 
-// Finds a source's pattern file outside the project (the pattern library, the project's folder) and
-// loads it into `pattern` (calling ForgetSource() first, as every writer of the tables does). True when
-// the tables now hold the file's pattern; the caller then marks them for the source. Shows its own
-// not-found message where the window side wants one.
-using PatternFileLoader = std::function<bool(const QString& fileName, PatternMemory& pattern)>;
+// Finds a source's pattern file outside the project (the pattern library, the project's folder) in
+// `places` and loads it into `pattern` without embedding it (the tables are written only through
+// PatternMemory's functions, which forget whose pattern they held). True when the tables now hold the
+// file's pattern; the caller then marks them for the source. showMessage 1: a file found nowhere is
+// reported with the pattern lookup's own message; 0: silently. A file found but unreadable fails
+// (vorlanta::Error).
+using PatternFileLoader = std::function<bool(const QString& fileName, int showMessage,
+                                             const PatternPlaces& places, PatternMemory& pattern)>;
 
 // The parts of the program's state the commands read and write, and what they need to know.
 struct ProjectParts {
     ExposureTotals& totals;
-    PatternMemory& pattern; // CurrentPattern
+    PatternMemory& pattern;           // CurrentPattern
+    PatternHeaderTexts& patternTexts; // PatternHeaderText, PatternHeaderSaved
     LimitsInForce& limits;
     const CalculationSettings& calculation;
     ChartMemory& charts;
     std::filesystem::path workingDirectory;
     QString password;               // the DatabasePassword setting
+    QByteArray patternKey;          // the PatternScrambleKey setting, in code page 1252
     PatternFileLoader patternFiles; // empty: a pattern that is not embedded cannot be loaded
 };
+
+// Where the pattern files of the open project are looked for: the Library folder of the working
+// directory, then the folder of ProjectPath.
+PatternPlaces PatternPlacesOf(const ProjectSession& session, const ProjectParts& parts);
 
 // WorkingDirectory/Temp/tmp_<name>, name being the last component of projectPath (split on "\" and "/").
 std::filesystem::path WorkingCopyPathFor(const std::filesystem::path& workingDirectory,
                                          const QString& projectPath);
 
-// Brings a project file of an older layout to the current one, in place. Current-layout files are all
-// there is so far: it does nothing.
-void UpgradeProjectFile(const std::filesystem::path& path);
-
-// What a recomputation of every source found: the positions (from 0) of the sources whose named pattern
-// could be neither loaded from the project nor found; their pattern-dependent results were not computed.
-struct RecomputeReport {
-    std::vector<int> patternUnavailable;
+// A source whose named pattern could be neither loaded from the project nor found: its position (from
+// 0), System name and VRPfile.
+struct UnavailablePattern {
+    int position = 0;
+    QString sourceName;
+    QString patternFile;
+    bool operator==(const UnavailablePattern&) const = default;
 };
 
-// Loads the pattern of the current source into pattern: nothing when its VRPfile is empty; else the
-// pattern embedded under its Kolejnosc, else through patternFiles. True when the source has no pattern
-// file or its pattern is now loaded and marked as its own.
-bool LoadSourcePattern(ProjectSession& session, PatternMemory& pattern,
-                       const PatternFileLoader& patternFiles);
+// What a recomputation of every source found: the sources, in order, whose pattern-dependent results
+// were not computed because their pattern is missing.
+struct RecomputeReport {
+    std::vector<UnavailablePattern> patternUnavailable;
+};
+
+// The one message that names every source whose pattern file was found nowhere: the pattern lookup's
+// own message for a single source; for several, its first and last lines around one line per source
+// ("<System name>: <VRPfile>"). "" when there is none.
+QString PatternsNotFoundMessage(const std::vector<UnavailablePattern>& unavailable);
+
+// Loads the pattern of the current source into parts.pattern: nothing when its VRPfile is empty; else
+// the pattern embedded under its Kolejnosc, else through parts.patternFiles with showMessage (1: a file
+// found nowhere is reported, 0: silently). True when the source has no pattern file or its pattern is
+// now loaded and marked as its own.
+bool LoadSourcePattern(ProjectSession& session, ProjectParts& parts, int showMessage);
 
 // Recomputes every source in Kolejnosc order, each with its own Systems row as the point, for the main
 // tab: the totals and SourceQuotients are cleared and refilled, SourceAntennaHeights and
 // SourceHorizontalDistances rebuilt, each source's pattern loaded first (CurrentPattern forgets its
-// source before the loop), the results stored back into each row (not counted as a change). The first
-// source is current afterwards. With fillEmptyFields (Open) empty Downtilt, Azymut, VRPfile, OdlX and
-// OdlY are first filled with 0 / "".
+// source before the loop; a pattern file found nowhere is not reported here, the report names it), the
+// results stored back into each row (not counted as a change). The first source is current afterwards. With
+// fillEmptyFields (Open) empty Downtilt, Azymut, VRPfile, OdlX and OdlY are first filled with 0 / "".
 RecomputeReport RecomputeEverySource(ProjectSession& session, ProjectParts& parts, bool groundReflection,
                                      bool fillEmptyFields = false);
 
@@ -86,10 +108,12 @@ struct OpenOutcome {
 };
 
 // Open of the project file at `path`: the chart memory is emptied, CurrentPattern forgets its source,
-// the open project is released, the file upgraded (UpgradeProjectFile), copied to the working copy and
-// bound; the limits-file rule applied; every source computed without ground reflection. The file is not
-// written. ProjectPath := path on success; on failure the session is released, ProjectPath is "" and the
-// working copy made for it removed.
+// the open project is released, ProjectPath := path (the project folder is searched for pattern files
+// from here on), the file brought up to date and its library patterns embedded on a copy beside it
+// (UpgradedProjectFile), the working copy made from that copy and bound; the limits-file rule applied;
+// every source computed without ground reflection; then the copy replaces the file, which gets back its
+// modification time. On failure the file is byte for byte as it was, the session is released,
+// ProjectPath is "" and the working copy made for it removed.
 OpenOutcome OpenProject(ProjectSession& session, ProjectParts& parts, const QString& path);
 
 // Save to ProjectPath; Save as to `path`. The new file is built beside the target (every row of the five

@@ -65,9 +65,9 @@ db::Value TextValue(const QString& text) {
                     .arg(QString::fromStdString(shownPath.string()), reason));
 }
 
-// The working copy must have the current layout: every table and field (Systems field by field in
-// order, as Save copies it by position), the index Kolejka and the GeneralData row.
-void CheckLayout(db::Database& database, const std::filesystem::path& shownPath) {
+} // namespace
+
+void CheckProjectLayout(db::Database& database, const std::filesystem::path& shownPath) {
     for (const db::TableDef& expected : ProjectTableDefs()) {
         if (!database.HasTable(expected.name))
             NotAProject(shownPath, QStringLiteral("it has no table '%1'.").arg(expected.name));
@@ -98,9 +98,10 @@ void CheckLayout(db::Database& database, const std::filesystem::path& shownPath)
                     QStringLiteral("the table '%1' has no index '%2'.").arg(expected.name, index.name));
         }
     }
+    auto general = database.OpenTable(QStringLiteral("GeneralData"));
+    if (general->RecordCount() == 0)
+        NotAProject(shownPath, QStringLiteral("its table 'GeneralData' has no row."));
 }
-
-} // namespace
 
 SourceRecord ReadSourceRecord(const db::Recordset& systems) {
     SourceRecord source;
@@ -139,11 +140,9 @@ void ProjectSession::Bind(const std::filesystem::path& workingCopy, const QStrin
     workingCopy_ = workingCopy;
     try {
         database_ = db::Database::Open(workingCopy, password, shownPath);
-        CheckLayout(*database_, shownPath);
+        CheckProjectLayout(*database_, shownPath);
         systems_ = database_->OpenTable(QStringLiteral("Systems"), QStringLiteral("Kolejka"));
         generalData_ = database_->OpenTable(QStringLiteral("GeneralData"));
-        if (generalData_->RecordCount() == 0)
-            NotAProject(shownPath, QStringLiteral("its table 'GeneralData' has no row."));
         generalData_->MoveFirst();
         patternHeaders_ = database_->OpenRecordset(QString::fromLatin1(kPatternHeaderQuery));
         patternPoints_ = database_->OpenRecordset(QString::fromLatin1(kPatternPointQuery));

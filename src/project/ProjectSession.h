@@ -22,6 +22,11 @@ SourceRecord ReadSourceRecord(const db::Recordset& systems);
 // Reads the calculation's values of a GeneralData row (empty numbers read 0).
 GeneralDataRecord ReadGeneralDataRecord(const db::Recordset& generalData);
 
+// Fails (vorlanta::Error naming shownPath) unless the database has the current project layout: every
+// table and field (Systems field by field in order, as Save copies it by position; the others by name),
+// the index Kolejka and a GeneralData row.
+void CheckProjectLayout(db::Database& database, const std::filesystem::path& shownPath);
+
 // The open project: its working copy and everything that holds it. The working copy is a byte copy of
 // the project file in WorkingDirectory/Temp, opened with the database password; while it is bound the
 // session holds

@@ -381,13 +381,20 @@ TEST(OpenProject, APatternThatIsNotEmbeddedIsUnavailableWithoutALoader) {
         builder.Write(file, test::kProjectPassword);
         return OpenProject(env.session, env.parts, Text(file));
     }();
-    EXPECT_EQ(outcome.recompute.patternUnavailable, std::vector<int>{2});
+    EXPECT_EQ(
+        outcome.recompute.patternUnavailable,
+        (std::vector<UnavailablePattern>{{2, QStringLiteral("Source 3"), QStringLiteral("library.vl3")}}));
 
-    // A loader that finds the file: the source is computed with it.
+    // A loader that finds the file: the source is computed with it. The recompute asks silently, in the
+    // project's places.
     int asked = 0;
-    env.parts.patternFiles = [&](const QString& name, PatternMemory& pattern) {
+    env.parts.patternFiles = [&](const QString& name, int showMessage, const PatternPlaces& places,
+                                 PatternMemory& pattern) {
         ++asked;
         EXPECT_EQ(name, QStringLiteral("library.vl3"));
+        EXPECT_EQ(showMessage, 0);
+        EXPECT_EQ(places.workingDirectory, env.home.path());
+        EXPECT_EQ(places.projectPath, env.project.ProjectPath);
         pattern.ForgetSource();
         Pattern3DRows rows(361);
         for (auto& row : rows)
@@ -400,6 +407,36 @@ TEST(OpenProject, APatternThatIsNotEmbeddedIsUnavailableWithoutALoader) {
     EXPECT_EQ(asked, 1);
     env.session.MoveTo(2);
     EXPECT_GT(env.session.Field(QStringLiteral("FM_E")).toDouble(), 0.0);
+}
+
+TEST(OpenProject, OneMessageNamesEverySourceWhosePatternFileIsMissing) {
+    const QString lead = QStringLiteral("File with HRP and VRP not found!\r");
+    const QString tail = QStringLiteral("\rCopy file to Library directory or set VLP/VL3 file");
+    EXPECT_EQ(PatternsNotFoundMessage({}), QString());
+    // One source: the lookup's own message, the name as stored.
+    EXPECT_EQ(PatternsNotFoundMessage({{2, QStringLiteral("Mast"), QStringLiteral("C:\\Ant\\a.vlp")}}),
+              lead + QStringLiteral("C:\\Ant\\a.vlp") + tail);
+    EXPECT_EQ(PatternsNotFoundMessage({{0, QStringLiteral("Mast"), QStringLiteral("a.vlp")},
+                                       {3, QStringLiteral("Roof"), QStringLiteral("b.vl3")}}),
+              lead + QStringLiteral("Mast: a.vlp\rRoof: b.vl3") + tail);
+
+    // The selection asks with the flag it is given, in the places of the open project.
+    ProjectEnvironment env;
+    ProjectBuilder builder(1);
+    builder.source(0).Set("VRPfile", QStringLiteral("gone.vlp"));
+    const auto file = env.file("p.exp");
+    builder.Write(file, test::kProjectPassword);
+    OpenProject(env.session, env.parts, Text(file));
+    std::vector<int> flags;
+    env.parts.patternFiles = [&](const QString&, int showMessage, const PatternPlaces& places,
+                                 PatternMemory&) {
+        flags.push_back(showMessage);
+        EXPECT_EQ(places.projectPath, Text(file));
+        return false;
+    };
+    EXPECT_FALSE(LoadSourcePattern(env.session, env.parts, 1));
+    EXPECT_FALSE(LoadSourcePattern(env.session, env.parts, 0));
+    EXPECT_EQ(flags, (std::vector<int>{1, 0}));
 }
 
 // --- Bad input ----------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "calc/ExposureTotals.h"
 #include "calc/LimitsInForce.h"
 #include "charts/ChartMemory.h"
+#include "patterns/PatternHeaderTexts.h"
 #include "platform/db/Database.h"
 #include "project/ProjectCommands.h"
 #include "project/ProjectSession.h"
@@ -22,6 +23,7 @@
 namespace vorlanta::test {
 
 inline const QString kProjectPassword = QStringLiteral("pr0j3ctt3st5only00");
+inline const QByteArray kPatternKey = QByteArrayLiteral("t3stK3yf0rP4tt3");
 
 struct ProjectEnvironment {
     TempWorkingDirectory home;
@@ -29,10 +31,12 @@ struct ProjectEnvironment {
     ProjectSession session{project};
     ExposureTotals totals;
     PatternMemory pattern;
+    PatternHeaderTexts patternTexts;
     LimitsInForce limits;
     CalculationSettings calculation;
     ChartMemory charts;
-    ProjectParts parts{totals, pattern, limits, calculation, charts, home.path(), kProjectPassword, {}};
+    ProjectParts parts{totals, pattern,     patternTexts,     limits,      calculation,
+                       charts, home.path(), kProjectPassword, kPatternKey, {}};
 
     std::filesystem::path file(const char* name) const { return home.file(name); }
     static QString Text(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }

@@ -26,8 +26,11 @@
 #include "app/ui/frmAbout.h"
 #include "calc/NumberEntry.h"
 #include "calc/ui/ResultDisplay.h"
+#include "patterns/ui/Form3.h"
+#include "patterns/ui/PatternAssignment.h"
 #include "platform/ui/BoxEvents.h"
 #include "platform/ui/KeyEvents.h"
+#include "platform/ui/MouseEvents.h"
 #include "platform/ui/Twips.h"
 #include "project/ui/ProjectCommands.h"
 #include "views/GeometryViews.h"
@@ -100,13 +103,15 @@ void Form1::connectControls() {
 
     using Handler = void (Form1::*)();
     const std::pair<QPushButton*, Handler> buttons[] = {
-        {c.Command1, &Form1::Command1_Click},   {c.Command14, &Form1::Command14_Click},
-        {c.Command2, &Form1::Command2_Click},   {c.Command13, &Form1::Command13_Click},
+        {c.Command1, &Form1::Command1_Click},   {c.Command2, &Form1::Command2_Click},
+        {c.Command13, &Form1::Command13_Click},
         {c.Command15, &Form1::Command15_Click}, {c.Command12, &Form1::Command12_Click},
         {c.Command3, &Form1::Command3_Click},
     };
     for (const auto& [button, handler] : buttons)
         connect(button, &QPushButton::clicked, this, guard_.slot([this, handler] { (this->*handler)(); }));
+    // "Show / Set VLP File" answers a mouse button released over it, whichever button, never the keyboard.
+    HandleMouseRelease(c.Command14, [this] { Command14_Click(); }, guard_);
 
     const std::pair<QAction*, Handler> items[] = {
         {c.eNew, &Form1::eNew_Click},
@@ -438,9 +443,13 @@ void Form1::eprint2_Click() {
 }
 void Form1::Command14_Click() {
     reachedHook(__func__);
+    // The window shows the current source's pattern: there is none while no project is open.
+    if (project_->Session().IsOpen())
+        OpenPatternWindow(*this);
 }
 void Form1::Command1_Click() {
     reachedHook(__func__);
+    SetVl3File(*this);
 }
 void Form1::mnuImportVRP_Click() {
     reachedHook(__func__);

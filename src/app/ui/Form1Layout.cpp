@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -150,10 +151,15 @@ void Form1Builder::build() {
     window_.setFont(windowFont);
     window_.setWindowIcon(QIcon(siteEmblem(64, 48)));
 
-    auto* central = Make<QWidget>(&window_, QStringLiteral("Form1Client"));
+    // On a screen smaller than the tabs the window scrolls instead of cutting them off.
+    auto* scroll = Make<QScrollArea>(&window_, QStringLiteral("Form1Scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* central = Make<QWidget>(scroll, QStringLiteral("Form1Client"));
     auto* grid = new QGridLayout(central);
     grid->setContentsMargins(4, 4, 4, 4);
-    window_.setCentralWidget(central);
+    scroll->setWidget(central);
+    window_.setCentralWidget(scroll);
 
     auto* image2 = Make<QLabel>(central, QStringLiteral("Image2"));
     image2->setPixmap(siteEmblem(360, 270));

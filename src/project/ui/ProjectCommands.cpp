@@ -13,7 +13,10 @@
 #include "app/AppState.h"
 #include "app/StartUp.h"
 #include "app/ui/Form1.h"
+#include "patterns/PatternLoading.h"
+#include "patterns/PatternLookup.h"
 #include "platform/Error.h"
+#include "platform/Text.h"
 #include "platform/ui/BoxEvents.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/RecordsetTableModel.h"
@@ -143,16 +146,35 @@ ProjectCommands::~ProjectCommands() {
 
 ProjectParts ProjectCommands::Parts() {
     AppState& state = form_.State();
-    // Pattern files outside the project come with the pattern library; until then only embedded
-    // patterns load.
     return ProjectParts{state.Totals,
                         state.CurrentPattern,
+                        state.PatternTexts,
                         state.Limits,
                         state.Calculation,
                         state.Charts,
                         state.Settings.WorkingDirectory,
                         state.Settings.DatabasePassword,
-                        {}};
+                        ToWindows1252(state.Settings.PatternScrambleKey),
+                        [this](const QString& fileName, int showMessage, const PatternPlaces& places,
+                               PatternMemory& pattern) {
+                            return LoadLibraryPattern(fileName, showMessage, places, pattern);
+                        }};
+}
+
+bool ProjectCommands::LoadLibraryPattern(const QString& fileName, int showMessage,
+                                         const PatternPlaces& places, PatternMemory& pattern) {
+    AppState& state = form_.State();
+    QString name = fileName; // the lookup may replace it by the path where the file was found
+    const auto show = [this](const QString& text) { ShowMessage(text); };
+    if (!FindPatternFile(name, showMessage, places, show))
+        return false;
+    return LoadPatternFile(name, 0, pattern, state.PatternTexts, places,
+                           ToWindows1252(state.Settings.PatternScrambleKey));
+}
+
+void ProjectCommands::ShowMessage(const QString& text) {
+    form_.Dialogs().message(&form_, text, ProgramTitle(form_.State().Calculation.NationalVariant),
+                            UserDialogs::Buttons::Ok, UserDialogs::Icon::None);
 }
 
 bool ProjectCommands::GroundReflection() const {
@@ -192,6 +214,7 @@ void ProjectCommands::New() {
         ShowNoProject();
         throw;
     }
+    selected_.reset(); // its source becomes current
     ShowOpenProject();
     SetTitle(*path);
 }
@@ -218,12 +241,16 @@ void ProjectCommands::Open() {
         ShowNoProject();
         throw;
     }
+    // The first source becomes current: a missing pattern file of it is named in the one message below
+    // that names every source whose file is missing, and not again by its selection.
+    selected_ = CurrentSelection();
     ShowOpenProject();
     SetTitle(*path);
     if (!outcome.limitsMessage.isEmpty())
-        form_.Dialogs().message(&form_, outcome.limitsMessage,
-                                ProgramTitle(form_.State().Calculation.NationalVariant),
-                                UserDialogs::Buttons::Ok, UserDialogs::Icon::None);
+        ShowMessage(outcome.limitsMessage);
+    const QString missingPatterns = PatternsNotFoundMessage(outcome.recompute.patternUnavailable);
+    if (!missingPatterns.isEmpty())
+        ShowMessage(missingPatterns);
     const Form1Controls& c = form_.Controls();
     if (session_.RowCount() == 0) {
         // No source: the all-sources thermal quotients read 0.
@@ -435,6 +462,7 @@ void ProjectCommands::ShowOpenProject() {
 void ProjectCommands::ShowNoProject() {
     DetachWindow();
     session_.Release();
+    selected_.reset();
     const Form1Controls& c = form_.Controls();
     form_.setWindowTitle(ProgramTitle(form_.State().Calculation.NationalVariant));
     c.SSTab1->setCurrentIndex(kTabSources);
@@ -509,8 +537,23 @@ void ProjectCommands::SelectionWork() {
     const db::Value name = session_.Field(0);
     c.SSTab1->setTabText(kTabSelectedSource,
                          QStringLiteral("Source - ") + (name.isNull() ? QString() : name.toString()));
-    LoadSourcePattern(session_, form_.State().CurrentPattern, PatternFileLoader());
+    // A missing pattern file is named once each time its source becomes current, not again when the
+    // same source is only shown anew (Save, ground reflection, the source list's focus).
+    const std::optional<SelectedSource> now = CurrentSelection();
+    const int showMessage = now == selected_ ? 0 : 1;
+    selected_ = now;
+    ProjectParts parts = Parts();
+    LoadSourcePattern(session_, parts, showMessage);
     form_.ObliczStrefy();
+}
+
+std::optional<ProjectCommands::SelectedSource> ProjectCommands::CurrentSelection() const {
+    if (!session_.IsOpen() || !session_.HasCurrent())
+        return std::nullopt;
+    const db::Value order = session_.Field(QStringLiteral("Kolejnosc"));
+    const db::Value file = session_.Field(QStringLiteral("VRPfile"));
+    return SelectedSource{session_.CurrentPosition(), order.isNull() ? 0 : order.toInt(),
+                          file.isNull() ? QString() : file.toString()};
 }
 
 void ProjectCommands::Dbgrid1GotFocus() {
@@ -519,7 +562,8 @@ void ProjectCommands::Dbgrid1GotFocus() {
         return; // the name column: nothing to do
     for (int column = 1; column <= 24 && column < sources_->columnCount(); ++column)
         grid->setColumnHidden(column, true);
-    LoadSourcePattern(session_, form_.State().CurrentPattern, PatternFileLoader());
+    ProjectParts parts = Parts();
+    LoadSourcePattern(session_, parts, 0); // the source is current already: its message has been shown
     form_.ObliczStrefy();
 }
 

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "project/ProjectCommands.h"
@@ -69,7 +70,23 @@ public:
     bool MayDiscardProject();
 
 private:
+    // The source the selection work ran for last, told apart by its position, order number and pattern
+    // file.
+    struct SelectedSource {
+        int position = -1;
+        int order = 0;
+        QString patternFile;
+        bool operator==(const SelectedSource&) const = default;
+    };
+
     ProjectParts Parts();
+    // The pattern files outside the project: looked up (a file found nowhere reported when showMessage
+    // is 1) and loaded without embedding.
+    bool LoadLibraryPattern(const QString& fileName, int showMessage, const PatternPlaces& places,
+                            PatternMemory& pattern);
+    // A message box with an OK button and the program's title.
+    void ShowMessage(const QString& text);
+    std::optional<SelectedSource> CurrentSelection() const;
     bool GroundReflection() const;
     QString ProjectFilter() const;
     QString WorkingFolder() const;
@@ -97,6 +114,7 @@ private:
     RecordsetTableModel* sources_; // a child of this object
     std::vector<FieldBinding*> bindings_;
     bool quiet_ = false; // the window's own rebinding: no selection work, no unsaved change counted
+    std::optional<SelectedSource> selected_;
 };
 
 } // namespace ui

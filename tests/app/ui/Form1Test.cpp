@@ -726,7 +726,6 @@ TEST_F(Form1Test, EveryMenuItemAndButtonReachesItsOwnEntryPoint) {
         {"mnuCalcLine", "mnuCalcLine_Click"},
         {"mnuCalcGrid", "mnuCalcGrid_Click"},
         {"Command1", "Command1_Click", true},
-        {"Command14", "Command14_Click", true},
         {"Command2", "Command2_Click", true},
         {"Command13", "Command13_Click", true},
         {"Command15", "Command15_Click", true},
@@ -749,6 +748,12 @@ TEST_F(Form1Test, EveryMenuItemAndButtonReachesItsOwnEntryPoint) {
             menuEntry(QString::fromLatin1(c.control))->trigger();
         EXPECT_EQ(hooks.calls, (std::map<std::string, int, std::less<>>{{c.entryPoint, 1}}));
     }
+    // "Show / Set VLP File" answers a mouse button released over it, not a click by keyboard.
+    hooks.calls.clear();
+    control<QPushButton>(QStringLiteral("Command14"))->click();
+    EXPECT_TRUE(hooks.calls.empty());
+    QTest::mouseClick(control<QPushButton>(QStringLiteral("Command14")), Qt::LeftButton);
+    EXPECT_EQ(hooks.calls, (std::map<std::string, int, std::less<>>{{"Command14_Click", 1}}));
     EXPECT_TRUE(dialogs.messages().isEmpty());
     EXPECT_TRUE(dialogs.allRepliesUsed());
 }

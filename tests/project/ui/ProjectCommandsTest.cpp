@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -20,9 +21,11 @@
 #include "platform/db/FaultInjection.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/RecordsetTableModel.h"
+#include "project/OlderProjectFiles.h"
 #include "project/ProjectFixture.h"
 #include "project/ui/ProjectCommands.h"
 #include "support/TempWorkingDirectory.h"
+#include "support/builders/PatternFileBuilder.h"
 #include "support/builders/ProjectBuilder.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/ScriptedUserDialogs.h"
@@ -786,13 +789,116 @@ TEST_F(ProjectCommandsTest, MutatedProjectFilesAreOpenedOrRefusedCleanly) {
         }
         dialogs.clear();
         open(path);
-        EXPECT_EQ(Bytes(path), bytes);
-        if (session().IsOpen())
+        if (session().IsOpen()) {
+            // Opened: brought up to date in place (its index rebuilt).
             EXPECT_EQ(form->windowTitle(), QStringLiteral("Vorlanta - ") + Text(path));
-        else
+        } else {
+            EXPECT_EQ(Bytes(path), bytes);
             expectNoProject("refused");
+        }
         session().MarkSaved();
     }
+}
+
+// --- Older layouts and missing pattern files ------------------------------------------------------------
+
+TEST_F(ProjectCommandsTest, OpenOfAnOldestLayoutFileShowsItsSourcesAndTheLineOfItsCompanion) {
+    const std::filesystem::path path = file("Old site.exp");
+    test::WriteOlderProject(path,
+                            test::OldestLayout({{QStringLiteral("West"), 1.5f, 20.0f, 0, {}},
+                                                {QStringLiteral("East"), 3.0f, 35.0f, 0, {}}}),
+                            password());
+    test::WriteCompanion(file("Old site.sxp"), {10.0f, 12.5f, 15.0f, 60.0f}, password());
+    open(path);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Vorlanta - ") + Text(path));
+    ASSERT_EQ(sources().rowCount(), 2);
+    EXPECT_EQ(cell(0, "System name").toString(), QStringLiteral("West"));
+    EXPECT_EQ(cell(1, "System name").toString(), QStringLiteral("East"));
+    EXPECT_EQ(cell(1, "Kolejnosc"), db::Value(2));
+    EXPECT_EQ(sources().columnCount(), 36);
+    EXPECT_EQ(tabs()->tabText(1), QStringLiteral("Source - West"));
+    // The line: the first source's observation height, the companion's distances, pointing north.
+    EXPECT_EQ(box("Text47")->text(), QStringLiteral("1.5"));
+    EXPECT_EQ(box("Text44")->text(), QStringLiteral("10"));
+    EXPECT_EQ(box("Text45")->text(), QStringLiteral("60"));
+    EXPECT_EQ(box("Text46")->text(), QStringLiteral("2.5"));
+    EXPECT_EQ(box("Text56")->text(), QStringLiteral("1"));
+    EXPECT_EQ(box("Text61")->text(), QString());
+    EXPECT_GT(cell(1, "FM_S").toDouble(), 0.0);
+    // Saved and opened again it is a project like any other.
+    dialogs.push(Answer::Yes);
+    item("eSave")->trigger();
+    open(path);
+    EXPECT_TRUE(dialogs.messages().filter(QStringLiteral("Error")).isEmpty())
+        << dialogs.messages().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(sources().rowCount(), 2);
+}
+
+// A missing pattern file is named once each time its source becomes current: Open names every source
+// whose file is missing in one message; a later selection of such a source names its file again, while
+// showing the same source anew (ground reflection, Save) says nothing.
+TEST_F(ProjectCommandsTest, MissingPatternFilesAreNamedOnceWhenTheirSourceBecomesCurrent) {
+    test::ProjectBuilder builder(3);
+    builder.source(0).Set("VRPfile", QStringLiteral("C:\\Antennas\\gone.vlp"));
+    // Found in the Library: embedded by the open, named in no message.
+    builder.source(1).Set("VRPfile", QStringLiteral("panel.vlp"));
+    builder.source(2).Set("VRPfile", QStringLiteral("lost.vl3"));
+    writeProject(file("Missing.exp"), builder);
+    std::filesystem::create_directories(home() / "Library");
+    test::PatternFileBuilder().WriteLibraryFile(home() / "Library" / "panel.vlp");
+    dialogs.setAnswerMessagesWithOk(true);
+    const QString title = QStringLiteral("Vorlanta");
+
+    open(file("Missing.exp"));
+    ASSERT_EQ(dialogs.boxes.size(), 1u) << dialogs.messages().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(dialogs.boxes[0].text,
+              QStringLiteral("File with HRP and VRP not found!\rSource 1: C:\\Antennas\\gone.vlp\r"
+                             "Source 3: lost.vl3\rCopy file to Library directory or set "
+                             "VLP/VL3 file"));
+    EXPECT_EQ(dialogs.boxes[0].title, title);
+    EXPECT_EQ(dialogs.boxes[0].buttons, Buttons::Ok);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Vorlanta - ") + Text(file("Missing.exp")));
+    EXPECT_EQ(sources().currentRow(), 0);
+
+    const auto shownAfter = [&](const std::function<void()>& action) {
+        dialogs.boxes.clear();
+        action();
+        QStringList texts;
+        for (const auto& shown : dialogs.boxes)
+            texts << shown.text;
+        return texts;
+    };
+    const QString lost = QStringLiteral("File with HRP and VRP not found!\rlost.vl3\rCopy file to Library "
+                                        "directory or set VLP/VL3 file");
+    const QString gone = QStringLiteral("File with HRP and VRP not found!\rC:\\Antennas\\gone.vlp\rCopy file "
+                                        "to Library directory or set VLP/VL3 file");
+    EXPECT_EQ(shownAfter([&] { sources().setCurrentRow(1); }), QStringList());
+    EXPECT_TRUE(state.CurrentPattern.HoldsPatternOf(2, QStringLiteral("panel.vlp")));
+    EXPECT_EQ(test::RowsUnderOrder(session().Database(), "HRP_VRP", 2), 722);
+    EXPECT_EQ(shownAfter([&] { sources().setCurrentRow(2); }), QStringList{lost});
+    EXPECT_EQ(dialogs.boxes.at(0).title, title);
+    EXPECT_EQ(shownAfter([&] { sources().setCurrentRow(2); }), QStringList());
+    EXPECT_EQ(shownAfter(
+                  [&] { QTest::mouseClick(control<QCheckBox>(QStringLiteral("Check1_0")), Qt::LeftButton); }),
+              QStringList());
+    EXPECT_EQ(sources().currentRow(), 2);
+    // Save makes the first source current again: its file is named, once.
+    EXPECT_EQ(shownAfter([&] {
+                  dialogs.push(Answer::Yes); // "File exists. Overwrite ?"
+                  item("eSave")->trigger();
+              }),
+              (QStringList{QStringLiteral("File exists. Overwrite ?"), gone}));
+    EXPECT_EQ(sources().currentRow(), 0);
+    EXPECT_EQ(shownAfter([&] { sources().setCurrentRow(0); }), QStringList());
+    EXPECT_EQ(shownAfter([&] { sources().setCurrentRow(2); }), QStringList{lost});
+
+    // One source whose file is missing: the lookup's own message, naming the file as stored.
+    test::ProjectBuilder one(2);
+    one.source(1).Set("VRPfile", QStringLiteral("lost.vl3"));
+    writeProject(file("One missing.exp"), one);
+    EXPECT_EQ(shownAfter([&] { open(file("One missing.exp")); }), QStringList{lost});
+    EXPECT_EQ(shownAfter([&] { sources().setCurrentRow(1); }), QStringList{lost});
 }
 
 // --- A picture --------------------------------------------------------------------------------------

@@ -1,0 +1,84 @@
+#include "patterns/ui/PatternAssignment.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include "app/AppState.h"
+#include "app/StartUp.h"
+#include "app/ui/Form1.h"
+#include "patterns/PatternLoading.h"
+#include "patterns/PatternLookup.h"
+#include "platform/Error.h"
+#include "platform/ui/RecordsetTableModel.h"
+#include "platform/ui/UserDialogs.h"
+#include "project/ui/ProjectCommands.h"
+
+namespace vorlanta::ui {
+
+namespace {
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+void AssignPatternFile(Form1& form, const QString& path, PatternAssignment how, QWidget* window) {
+    ProjectCommands& project = form.Project();
+    ProjectSession& session = project.Session();
+    if (!session.IsOpen() || session.IsEof())
+        throw Error(QStringLiteral("No source is selected."));
+    AppState& state = form.State();
+
+    // The source names the file (Text53 follows the field); the session counts it as a change.
+    RecordsetTableModel& sources = project.SourcesModel();
+    sources.writeField(sources.currentRow(), sources.fieldColumn(QStringLiteral("VRPfile")), db::Value(path));
+    session.MarkChanged();
+    if (window)
+        window->close();
+
+    const int order = session.Field(QStringLiteral("Kolejnosc")).toInt();
+    const PatternPlaces places{state.Settings.WorkingDirectory, state.Project.ProjectPath};
+    const QString title = ProgramTitle(state.Calculation.NationalVariant);
+    QString name = path;
+    const bool found = FindPatternFile(name, 1, places, [&](const QString& text) {
+        form.Dialogs().message(&form, text, title);
+    });
+
+    std::exception_ptr failure;
+    if (found) {
+        try {
+            WaitCursor wait;
+            if (LoadPatternFile(name, order, state.CurrentPattern, state.PatternTexts, places,
+                                state.Settings.PatternScrambleKey.toLatin1(), &session.Database()))
+                state.CurrentPattern.SetSource(order, path);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (found || how == PatternAssignment::SetVl3File)
+        session.RequeryPatterns();
+    if (found && !failure && how == PatternAssignment::Select)
+        form.RysujGeom();
+    form.ObliczStrefy();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void SetVl3File(Form1& form) {
+    if (!form.Project().Session().IsOpen())
+        return;
+    const std::optional<QString> chosen =
+        form.Dialogs().openFile(&form, QStringLiteral("Open file"),
+                                QString::fromStdString(form.State().Settings.WorkingDirectory.string()),
+                                QStringLiteral("F(THETA,PHI) file - VL3|*.vl3"));
+    if (!chosen || chosen->isEmpty())
+        return;
+    AssignPatternFile(form, *chosen, PatternAssignment::SetVl3File);
+}
+
+} // namespace vorlanta::ui
