@@ -79,10 +79,11 @@ void BM_RedrawWithEmbeddedPattern(benchmark::State& state) {
     ProjectSession session(project);
     ExposureTotals totals;
     PatternMemory pattern;
+    PatternHeaderTexts patternTexts;
     LimitsInForce limits;
     CalculationSettings calculation;
     ChartMemory charts;
-    ProjectParts parts{totals, pattern, limits, calculation, charts, home, kPassword, {}};
+    ProjectParts parts{totals, pattern, patternTexts, limits, calculation, charts, home, kPassword, {}, {}};
     OpenProject(session, parts, file);
     const SourceRecord source = session.CurrentSource();
     RecordingCanvas canvas(kGeometryPictureWidth, kGeometryPictureHeight);

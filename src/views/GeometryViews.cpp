@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "patterns/PatternWindowRules.h"
 #include "platform/Canvas.h"
 
 namespace vorlanta {
@@ -15,7 +16,7 @@ float HighestAntenna(const std::vector<float>& antennaHeights) {
 }
 
 GeometryViewsResult DrawGeometryViews(Canvas& canvas, const GeometryInputs& in,
-                                      const GeometryPattern* pattern) {
+                                      const GeometryPattern* pattern, PatternCut* vrpPlotValues) {
     GeometryViewsResult result;
     result.side = SideViewGeometryFor(in);
     canvas.Cls();
@@ -26,8 +27,11 @@ GeometryViewsResult DrawGeometryViews(Canvas& canvas, const GeometryInputs& in,
     DrawSideViewFirstLayer(canvas, result.side);
     if (pattern) {
         DrawHorizontalPatternPlot(canvas, top.source.x(), top.source.y(), in.Azymut, *pattern, in.PiValue);
+        const PatternCut turned = VrpPlotValuesOf(pattern->VrpChartValues);
         DrawVerticalPatternPlot(canvas, result.side.xF, result.side.ya, in.Downtilt, result.side.facing,
-                                *pattern, in.PiValue);
+                                *pattern, turned, in.PiValue);
+        if (vrpPlotValues)
+            *vrpPlotValues = turned;
     }
     DrawSideViewSecondLayer(canvas, result.side, in);
     return result;

@@ -20,9 +20,9 @@ struct GeometryViewsResult {
 };
 
 // Clears the canvas and draws the top view and the side view of the source and the calculation line,
-// with the patterns when `pattern` is given.
+// with the patterns when `pattern` is given; then the vertical cut as plotted is in *vrpPlotValues.
 GeometryViewsResult DrawGeometryViews(Canvas& canvas, const GeometryInputs& in,
-                                      const GeometryPattern* pattern);
+                                      const GeometryPattern* pattern, PatternCut* vrpPlotValues = nullptr);
 
 // The largest of 0 and the antenna heights (m).
 float HighestAntenna(const std::vector<float>& antennaHeights);

@@ -40,19 +40,6 @@ int PatternPlotIndex(double degrees) {
     return std::clamp(static_cast<int>(rounded), 0, 360);
 }
 
-PatternCut TurnedVerticalCut(const PatternCut& vrpChartValues) {
-    PatternCut turned{};
-    for (int i = 0; i <= 360; ++i) {
-        int k = i + 90;
-        if (k > 360)
-            k -= 360;
-        turned[Entry(k)] = vrpChartValues[Entry(i)];
-        if (k == 360)
-            turned[0] = vrpChartValues[Entry(i)];
-    }
-    return turned;
-}
-
 void ChartCutsFrom3DTable(PatternMemory& pattern) {
     const Pattern3DRows& rows = pattern.Pattern3DTable();
     const auto f = [&rows](int phi, int theta) -> float {
@@ -92,11 +79,10 @@ void DrawHorizontalPatternPlot(Canvas& canvas, double sx, double sy, double azim
 }
 
 void DrawVerticalPatternPlot(Canvas& canvas, double xF, double ya, double downtiltDegrees, int facing,
-                             const GeometryPattern& pattern, double pi) {
+                             const GeometryPattern& pattern, const PatternCut& turned, double pi) {
     const double tilt = std::isfinite(downtiltDegrees) ? downtiltDegrees : 0.0;
     const double toRadians = pi / 180.0;
     const double s = facing < 0 ? -1.0 : 1.0;
-    const PatternCut turned = TurnedVerticalCut(pattern.VrpChartValues);
     canvas.SetDrawStyle(LineStyle::Solid);
     canvas.SetDrawWidth(1);
     for (int d = 1; d <= 360; ++d) {

@@ -18,9 +18,6 @@ struct GeometryPattern {
 // below 0 plus 360; far outside by the remainder), then rounded half to even.
 int PatternPlotIndex(double degrees);
 
-// The vertical cut re-indexed clockwise from straight up (0 up, 90 front horizon, 180 down, 270 back).
-PatternCut TurnedVerticalCut(const PatternCut& vrpChartValues);
-
 // Rebuilds the chart copies from Pattern3DTable: the horizontal cut at the horizon and the vertical cut
 // through PHI 0 and 180, every angle equal to its index.
 void ChartCutsFrom3DTable(PatternMemory& pattern);
@@ -29,8 +26,9 @@ void ChartCutsFrom3DTable(PatternMemory& pattern);
 void DrawHorizontalPatternPlot(Canvas& canvas, double sx, double sy, double azimuthDegrees,
                                const GeometryPattern& pattern, double pi);
 // The vertical pattern around the antenna at (xF, ya) twips, turned down by the downtilt and mirrored
-// for an antenna facing left (facing -1).
+// for an antenna facing left (facing -1). vrpPlotValues is the vertical cut re-indexed clockwise from
+// straight up (VrpPlotValuesOf of its chart values).
 void DrawVerticalPatternPlot(Canvas& canvas, double xF, double ya, double downtiltDegrees, int facing,
-                             const GeometryPattern& pattern, double pi);
+                             const GeometryPattern& pattern, const PatternCut& vrpPlotValues, double pi);
 
 } // namespace vorlanta

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "patterns/PatternWindowRules.h"
 #include "platform/RecordingCanvas.h"
 #include "views/GeometryViews.h"
 
@@ -117,7 +118,7 @@ TEST(PatternPlots, AzimuthsPickTheirIndexes) {
 }
 
 TEST(PatternPlots, TurnedVerticalCutEntries) {
-    const PatternCut turned = TurnedVerticalCut(Identity());
+    const PatternCut turned = VrpPlotValuesOf(Identity());
     EXPECT_EQ(turned[0], 270);
     EXPECT_EQ(turned[360], 270);
     EXPECT_EQ(turned[1], 271);
@@ -151,7 +152,8 @@ TEST(PatternPlots, VerticalPlotFacingAndDowntilt) {
         cuts.vrpValues[90] = 0.5; // straight down
         RecordingCanvas canvas(kGeometryPictureWidth, kGeometryPictureHeight);
         const QPointF antenna(4850, 6000);
-        DrawVerticalPatternPlot(canvas, antenna.x(), antenna.y(), c.downtilt, c.facing, cuts.view(), kPi);
+        DrawVerticalPatternPlot(canvas, antenna.x(), antenna.y(), c.downtilt, c.facing, cuts.view(),
+                                VrpPlotValuesOf(cuts.vrpValues), kPi);
         const auto segments = Segments(canvas);
         ASSERT_EQ(segments.size(), 360u);
         EXPECT_NEAR(segments[90].p1.x() - antenna.x(), c.front.x(), 1e-3) << c.reason;
@@ -193,7 +195,8 @@ TEST(PatternPlots, FarOutAnglesDrawWithoutFault) {
     for (const double angle : {1e6, -1e9, 5000.0, -725.0, std::nan(""), HUGE_VAL}) {
         RecordingCanvas canvas(kGeometryPictureWidth, kGeometryPictureHeight);
         DrawHorizontalPatternPlot(canvas, 2000, 2000, angle, cuts.view(), kPi);
-        DrawVerticalPatternPlot(canvas, 4850, 6000, angle, -1, cuts.view(), kPi);
+        DrawVerticalPatternPlot(canvas, 4850, 6000, angle, -1, cuts.view(), VrpPlotValuesOf(cuts.vrpValues),
+                                kPi);
         const auto segments = Segments(canvas);
         ASSERT_EQ(segments.size(), 720u) << angle;
         for (const CanvasItem& s : segments)

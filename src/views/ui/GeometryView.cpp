@@ -1,8 +1,12 @@
 #include "views/ui/GeometryView.h"
 
 #include "app/AppState.h"
+#include "app/StartUp.h"
 #include "app/ui/Form1.h"
 #include "calc/ProjectPattern.h"
+#include "patterns/PatternLoading.h"
+#include "platform/Text.h"
+#include "platform/ui/UserDialogs.h"
 #include "project/ui/ProjectCommands.h"
 #include "views/ui/SourceReportCommands.h"
 
@@ -13,12 +17,28 @@ GeometryView::GeometryView(QWidget* parent)
 
 GeometryView::~GeometryView() = default;
 
+GeometryPatternFiles GeometryView::LibraryFiles(Form1& form) {
+    AppState& state = form.State();
+    const PatternPlaces places{state.Settings.WorkingDirectory, state.Project.ProjectPath};
+    GeometryPatternFiles files;
+    files.find = [&form, places](QString& fileName, int showMessage) {
+        return FindPatternFile(fileName, showMessage, places, [&form](const QString& text) {
+            form.Dialogs().message(&form, text, ProgramTitle(form.State().Calculation.NationalVariant),
+                                   UserDialogs::Buttons::Ok, UserDialogs::Icon::None);
+        });
+    };
+    files.readForDisplay = [&state, places](const QString& fileName, PatternMemory& pattern) {
+        return ReadPatternForDisplay(fileName, pattern, state.PatternTexts, places,
+                                     ToWindows1252(state.Settings.PatternScrambleKey));
+    };
+    return files;
+}
+
 void GeometryView::Redraw(Form1& form) {
     Canvas& picture = canvas();
     ProjectSession& session = form.Project().Session();
     if (!session.IsOpen() || !session.HasCurrent()) {
         picture.Cls();
-        lastSourceKey_.clear();
         lastHadPattern_ = false;
         update();
         return;
@@ -44,27 +64,26 @@ void GeometryView::Redraw(Form1& form) {
     const PatternMemory& pattern = state.CurrentPattern;
     const GeometryPattern cuts{pattern.HrpChartAngles, pattern.HrpChartValues, pattern.VrpChartAngles,
                                pattern.VrpChartValues};
-    last_ = DrawGeometryViews(picture, in, lastHadPattern_ ? &cuts : nullptr);
+    last_ =
+        DrawGeometryViews(picture, in, lastHadPattern_ ? &cuts : nullptr, &state.PatternWindow.VrpPlotValues);
     update();
 }
 
 bool GeometryView::loadPattern(Form1& form, const SourceRecord& source) {
     ProjectSession& session = form.Project().Session();
-    const QString key = form.State().Project.ProjectPath + QLatin1Char('|') +
-                        QString::number(source.Kolejnosc) + QLatin1Char('|') + source.VRPfile;
-    const bool becameCurrent = key != lastSourceKey_;
-    lastSourceKey_ = key;
     if (source.VRPfile.isEmpty())
         return false;
     PatternMemory& pattern = form.State().CurrentPattern;
     if (LoadProjectPattern(pattern, session.PatternHeaders(), session.PatternPoints(), source.VRPfile,
                            source.Kolejnosc))
         return true;
+    const GeometryPatternFiles files = files_.find ? files_ : LibraryFiles(form);
     QString fileName = source.VRPfile;
-    if (!files_.find || !files_.find(fileName, becameCurrent ? 1 : 0))
+    // The selection of the source has told of a file found nowhere; a redraw says nothing more.
+    if (!files.find(fileName, 0))
         return false;
     if (IsTwoCutPatternFile(source.VRPfile))
-        return files_.readForDisplay && files_.readForDisplay(fileName, pattern);
+        return files.readForDisplay && files.readForDisplay(fileName, pattern);
     // A three-dimensional file is drawn from the table in memory, and only when that table is this
     // source's own pattern: never another source's in its place.
     if (!pattern.HoldsPatternOf(source.Kolejnosc, source.VRPfile))

@@ -45,7 +45,10 @@ public:
     // Whether the last drawing showed the source's pattern.
     bool LastDrawingHadPattern() const { return lastHadPattern_; }
 
+    // Replaces the lookup in the Library and project folders (FindPatternFile, ReadPatternForDisplay).
     void SetPatternFiles(GeometryPatternFiles files) { files_ = std::move(files); }
+    // The lookup in the Library and project folders, with the not-found message shown on the window.
+    static GeometryPatternFiles LibraryFiles(Form1& form);
 
     SourceReportCommands& Reports() { return *reports_; }
 
@@ -54,10 +57,7 @@ private:
 
     GeometryViewsResult last_;
     bool lastHadPattern_ = false;
-    GeometryPatternFiles files_;
-    // The source drawn last: a not-found message is shown when a source has become current since, not
-    // on every redraw of the same source.
-    QString lastSourceKey_;
+    GeometryPatternFiles files_; // empty: LibraryFiles
     std::unique_ptr<SourceReportCommands> reports_;
 };
 

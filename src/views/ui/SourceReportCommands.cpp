@@ -7,6 +7,8 @@
 
 #include "app/AppState.h"
 #include "app/ui/Form1.h"
+#include "patterns/PatternLoading.h"
+#include "platform/Text.h"
 #include "platform/gui/PainterCanvas.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/RecordsetTableModel.h"
@@ -66,8 +68,25 @@ SourceReportValues SourceReportCommands::ValuesFromBoxes(Form1& form) {
 SourceReportValues SourceReportCommands::ValuesFromCalculation(Form1& form) {
     AppState& state = form.State();
     ProjectSession& session = form.Project().Session();
-    // The selection loaded the source's pattern; a pattern browsed since is replaced by its own again.
-    LoadSourcePattern(session, state.CurrentPattern, {});
+    // The selection loaded the source's pattern; a pattern browsed since is replaced by its own again
+    // (silently: the selection has told of a missing file).
+    ProjectParts parts{state.Totals,
+                       state.CurrentPattern,
+                       state.PatternTexts,
+                       state.Limits,
+                       state.Calculation,
+                       state.Charts,
+                       state.Settings.WorkingDirectory,
+                       state.Settings.DatabasePassword,
+                       ToWindows1252(state.Settings.PatternScrambleKey),
+                       [&state](const QString& fileName, int showMessage, const PatternPlaces& places,
+                                PatternMemory& pattern) {
+                           QString name = fileName;
+                           return FindPatternFile(name, showMessage, places) &&
+                                  LoadPatternFile(name, 0, pattern, state.PatternTexts, places,
+                                                  ToWindows1252(state.Settings.PatternScrambleKey));
+                       }};
+    LoadSourcePattern(session, parts, 0);
     PointCalculationContext context(state.Calculation, state.Limits, state.CurrentPattern, state.Totals,
                                     session.CurrentPosition());
     SourceRecord source = session.CurrentSource();

@@ -157,28 +157,32 @@ TEST_F(GeometryViewTest, RedrawRepairsEmptyPlacementFieldsAndTheHeightSpan) {
     EXPECT_NEAR(picture().LastDrawing().side.xF, 4850, 1e-6); // the source at the origin
 }
 
-// A pattern file that is neither embedded nor found: drawn without the pattern; the lookup shows its
-// message when the source has become current, not on every redraw.
+// A pattern file that is neither embedded nor found: drawn without the pattern. The selection of the
+// source tells of it once; redraws say nothing more.
 TEST_F(GeometryViewTest, MissingPatternIsToldOncePerSelection) {
+    dialogs.setAnswerMessagesWithOk(true);
+    showTab(2);
+    select(1);
+    session().SetField(QStringLiteral("VRPfile"), db::Value(QStringLiteral("missing.vlp")));
+    select(0);
+    select(1);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].contains(QStringLiteral("missing.vlp")));
+    form->RysujGeom();
+    form->RysujGeom();
+    EXPECT_FALSE(picture().LastDrawingHadPattern());
+    EXPECT_EQ(picture().LastDrawing().side.facing, 1);
+    EXPECT_EQ(dialogs.messages().size(), 1);
+
+    // The lookup the views make is a silent one.
     std::vector<int> messageFlags;
     picture().SetPatternFiles({[&](QString&, int showMessage) {
                                    messageFlags.push_back(showMessage);
                                    return false;
                                },
                                {}});
-    showTab(2);
-    select(1);
-    session().SetField(QStringLiteral("VRPfile"), db::Value(QStringLiteral("missing.vlp")));
     form->RysujGeom();
-    form->RysujGeom();
-    EXPECT_FALSE(picture().LastDrawingHadPattern());
-    EXPECT_EQ(picture().LastDrawing().side.facing, 1);
-    select(0);
-    form->RysujGeom();
-    select(1);
-    form->RysujGeom();
-    EXPECT_EQ(messageFlags, (std::vector<int>{1, 0, 1}));
-    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(messageFlags, std::vector<int>{0});
 }
 
 // "Radiating source ...": one page of the first tab as it stands, no recalculation; the PDF and a picture
