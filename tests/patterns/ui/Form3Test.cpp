@@ -87,8 +87,14 @@ protected:
     RecordsetTableModel& sources() const { return form->Project().SourcesModel(); }
 
     // Selects the source at position, then presses and releases "Show / Set VLP File" with the mouse.
+    // Messages shown when the source became current (its pattern file missing) are not the window's:
+    // messagesBeforeOpening counts them.
     Form3* openFor(int position) {
+        const bool answering = answerWithOk;
+        dialogs.setAnswerMessagesWithOk(true);
         sources().setCurrentRow(position);
+        dialogs.setAnswerMessagesWithOk(answering);
+        messagesBeforeOpening = static_cast<int>(dialogs.messages().size());
         form->Controls().SSTab1->setCurrentIndex(0);
         QTest::mouseClick(form->Controls().Command14, Qt::LeftButton);
         Form3* window = form->Windows().find<Form3>(QStringLiteral("Form3"));
@@ -107,10 +113,14 @@ protected:
     }
     bool windowOpen() const { return form->Windows().find<Form3>(QStringLiteral("Form3")) != nullptr; }
 
+    int windowMessages() const { return static_cast<int>(dialogs.messages().size()) - messagesBeforeOpening; }
+
     test::TempWorkingDirectory tempHome;
     AppState state;
     test::ScriptedUserDialogs dialogs;
     std::unique_ptr<Form1> form;
+    bool answerWithOk = false;
+    int messagesBeforeOpening = 0;
 };
 
 TEST_F(Form3Test, OpeningShowsTheSourcesPatternWhereverItIs) {
@@ -130,11 +140,11 @@ TEST_F(Form3Test, OpeningShowsTheSourcesPatternWhereverItIs) {
         {2, "a library file: its folder, its entry selected", 1, "File : lib.vlp", "lib.vlp", true, false},
         {3, "found nowhere: the message, the Library lists", 0, "File : ", "", true, true},
     };
+    answerWithOk = true; // the not-found messages, counted below
+    dialogs.setAnswerMessagesWithOk(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         dialogs.clear();
-        if (c.message)
-            dialogs.push(UserDialogs::Answer::Ok);
         Form3* window = openFor(c.source);
         EXPECT_EQ(window->windowTitle(), QStringLiteral("HRP / VRP"));
         EXPECT_EQ(window->SzerokoscPicture2, c.mode);
@@ -143,9 +153,9 @@ TEST_F(Form3Test, OpeningShowsTheSourcesPatternWhereverItIs) {
         if (c.atLibrary) {
             EXPECT_EQ(window->FolderShown(), library);
         }
-        EXPECT_EQ(dialogs.messages().size(), c.message ? 1 : 0);
+        EXPECT_EQ(windowMessages(), c.message ? 1 : 0);
         if (c.message) {
-            EXPECT_EQ(dialogs.messages()[0], PatternFileNotFoundMessage(QStringLiteral("nowhere.vlp")));
+            EXPECT_EQ(dialogs.messages().back(), PatternFileNotFoundMessage(QStringLiteral("nowhere.vlp")));
         }
         EXPECT_FALSE(child<QPushButton>(window, "Command5")->isVisible());
         // The file list shows library files only, in any letter case.
