@@ -65,15 +65,14 @@ void BM_DrawGeometryViews(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawGeometryViews)->Unit(benchmark::kMillisecond);
 
-// A redraw as RysujGeom makes it for a source with an embedded two-cut pattern: the pattern loaded from
-// the working copy, then both views drawn.
-void BM_RedrawWithEmbeddedPattern(benchmark::State& state) {
+// A redraw as RysujGeom makes it for a source with an embedded pattern: the pattern loaded from the
+// working copy, then both views drawn.
+void RedrawWithEmbeddedPattern(benchmark::State& state, const test::PatternSpec& spec) {
     QTemporaryDir folder;
     const std::filesystem::path home(folder.path().toStdString());
     const QString file = QString::fromStdString((home / "views.exp").string());
     test::ProjectBuilder builder(1);
-    builder.source(0).WithPattern(
-        test::TwoCutPattern([](int record) { return 0.1f + 0.001f * (record % 700); }));
+    builder.source(0).WithPattern(spec);
     builder.Write(file.toStdString(), kPassword);
     ProjectState project;
     ProjectSession session(project);
@@ -93,12 +92,50 @@ void BM_RedrawWithEmbeddedPattern(benchmark::State& state) {
         canvas.ClearRecord();
         const bool loaded = LoadProjectPattern(pattern, session.PatternHeaders(), session.PatternPoints(),
                                                source.VRPfile, source.Kolejnosc);
-        DrawGeometryViews(canvas, Inputs(), loaded ? &cuts : nullptr);
+        if (!loaded) {
+            state.SkipWithError("the embedded pattern did not load");
+            break;
+        }
+        DrawGeometryViews(canvas, Inputs(), &cuts);
         benchmark::DoNotOptimize(canvas.Items().size());
     }
     state.SetLabel("target < 30 ms");
 }
-BENCHMARK(BM_RedrawWithEmbeddedPattern)->Unit(benchmark::kMillisecond);
+void BM_RedrawWithEmbeddedTwoCutPattern(benchmark::State& state) {
+    RedrawWithEmbeddedPattern(state,
+                              test::TwoCutPattern([](int record) { return 0.1f + 0.001f * (record % 700); }));
+}
+BENCHMARK(BM_RedrawWithEmbeddedTwoCutPattern)->Unit(benchmark::kMillisecond);
+
+// A three-dimensional pattern: 65,341 rows read again at every redraw.
+void BM_RedrawWithEmbedded3DPattern(benchmark::State& state) {
+    RedrawWithEmbeddedPattern(
+        state, test::ThreeDPattern([](int phi, int theta) { return 0.2f + 0.002f * phi + 0.001f * theta; }));
+}
+BENCHMARK(BM_RedrawWithEmbedded3DPattern)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The redraw the views make for a three-dimensional pattern held as the source's own: the cuts made again
+// from the table, then both views drawn.
+void BM_RedrawWithHeld3DPattern(benchmark::State& state) {
+    PatternMemory pattern;
+    Pattern3DRows rows(361);
+    for (int phi = 0; phi <= 360; ++phi)
+        for (int theta = 0; theta <= 180; ++theta)
+            rows[static_cast<std::size_t>(phi)].values[static_cast<std::size_t>(theta)] =
+                0.2f + 0.002f * phi + 0.001f * theta;
+    pattern.Replace3DTable(rows);
+    const GeometryPattern cuts{pattern.HrpChartAngles, pattern.HrpChartValues, pattern.VrpChartAngles,
+                               pattern.VrpChartValues};
+    RecordingCanvas canvas(kGeometryPictureWidth, kGeometryPictureHeight);
+    for (auto _ : state) {
+        canvas.ClearRecord();
+        ChartCutsFrom3DTable(pattern);
+        DrawGeometryViews(canvas, Inputs(), &cuts);
+        benchmark::DoNotOptimize(canvas.Items().size());
+    }
+    state.SetLabel("target < 30 ms");
+}
+BENCHMARK(BM_RedrawWithHeld3DPattern)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace vorlanta

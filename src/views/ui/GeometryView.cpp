@@ -74,6 +74,12 @@ bool GeometryView::loadPattern(Form1& form, const SourceRecord& source) {
     if (source.VRPfile.isEmpty())
         return false;
     PatternMemory& pattern = form.State().CurrentPattern;
+    // A three-dimensional pattern that memory holds as this source's own (the selection loaded it) is cut
+    // again from the table: reading its 65,341 rows from the project at every redraw takes about a second.
+    if (!IsTwoCutPatternFile(source.VRPfile) && pattern.HoldsPatternOf(source.Kolejnosc, source.VRPfile)) {
+        ChartCutsFrom3DTable(pattern);
+        return true;
+    }
     if (LoadProjectPattern(pattern, session.PatternHeaders(), session.PatternPoints(), source.VRPfile,
                            source.Kolejnosc))
         return true;

@@ -44,7 +44,8 @@ struct EntryPoints : Form1HookObserver {
 
 // A main window with a project of three sources open:
 //   Source 1 at (20, 10), azimuth 90, antenna 30 m, with an embedded two-cut pattern;
-//   Source 2 at (-10, 0), antenna 40 m, no pattern;  Source 3 at (0, 0), antenna 20 m, no pattern;
+//   Source 2 at (-10, 0), antenna 40 m, no pattern;
+//   Source 3 at (0, 0), antenna 20 m, with an embedded three-dimensional pattern F = (PHI + THETA) / 1000;
 // the calculation line from (-40, 0) towards (40, 0), observation height 2 m, every point 20 m along it.
 class GeometryViewTest : public ::testing::Test {
 protected:
@@ -57,6 +58,8 @@ protected:
         }));
         builder.source(1).Set("OdlX", -10.0f).Set("OdlY", 0.0f).Set("hant", 40.0f);
         builder.source(2).Set("OdlX", 0.0f).Set("OdlY", 0.0f).Set("hant", 20.0f);
+        builder.source(2).WithPattern(
+            test::ThreeDPattern([](int phi, int theta) { return 0.001f * static_cast<float>(phi + theta); }));
         builder.SetGeneral("Pkt1X", -40.0f).SetGeneral("Pkt1Y", 0.0f).SetGeneral("Pkt2X", 40.0f);
         builder.SetGeneral("Pkt2Y", 0.0f).SetGeneral("PointHeight", 2.0f);
         form = std::make_unique<Form1>(state, dialogs);
@@ -153,8 +156,23 @@ TEST_F(GeometryViewTest, RedrawRepairsEmptyPlacementFieldsAndTheHeightSpan) {
         EXPECT_EQ(value.toFloat(), 0.0f) << name;
     }
     EXPECT_FLOAT_EQ(form->MaxSourceHeight, 40);
-    EXPECT_FALSE(picture().LastDrawingHadPattern());
     EXPECT_NEAR(picture().LastDrawing().side.xF, 4850, 1e-6); // the source at the origin
+}
+
+// A three-dimensional pattern is drawn from its cuts: the horizon for the top view, PHI 0 and 180 for
+// the side view, the plotted cut kept for the pattern window.
+TEST_F(GeometryViewTest, ThreeDimensionalPatternDrawsItsCuts) {
+    showTab(2);
+    select(2);
+    form->RysujGeom();
+    ASSERT_TRUE(picture().LastDrawingHadPattern());
+    const PatternMemory& pattern = state.CurrentPattern;
+    EXPECT_FLOAT_EQ(pattern.HrpChartValues[45], 0.001f * 135);             // F(45, 90)
+    EXPECT_FLOAT_EQ(pattern.VrpChartValues[270], 0.0f);                    // F(0, 0), straight up
+    EXPECT_FLOAT_EQ(pattern.VrpChartValues[90], 0.001f * 360);             // F(180, 180), straight down
+    EXPECT_FLOAT_EQ(pattern.VrpChartValues[269], 0.001f * 181);            // F(180, 1)
+    EXPECT_FLOAT_EQ(state.PatternWindow.VrpPlotValues[180], 0.001f * 360); // plotted straight down
+    test::SaveScreenshot(picture(), QStringLiteral("GeometryView-Picture1-3D.png"));
 }
 
 // A pattern file that is neither embedded nor found: drawn without the pattern. The selection of the
