@@ -115,7 +115,7 @@ void SourceReportCommands::PrintProject(Form1& form) {
     ProjectSession& session = form.Project().Session();
     if (!session.IsOpen())
         return;
-    if (!form.Dialogs().print(&form, printer_))
+    if (!form.Dialogs().print(&form, printer_, QStringLiteral("Print project")))
         return;
     RecordsetTableModel& sources = form.Project().SourcesModel();
     const int count = session.RowCount();
@@ -131,7 +131,7 @@ void SourceReportCommands::PrintCurrentSource(Form1& form) {
     const ProjectSession& session = form.Project().Session();
     if (!session.IsOpen() || !session.HasCurrent())
         return;
-    if (!form.Dialogs().print(&form, printer_))
+    if (!form.Dialogs().print(&form, printer_, QStringLiteral("Print radiating source")))
         return;
     PrintSource(form, ValuesFromBoxes(form));
 }

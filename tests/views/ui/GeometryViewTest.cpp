@@ -274,6 +274,12 @@ TEST_F(GeometryViewTest, CancelPrintsNothingAndSaysNothing) {
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_TRUE(dialogs.messages().isEmpty());
     EXPECT_EQ(session().CurrentPosition(), 1);
+    // The two print dialogs by their titles.
+    QStringList titles;
+    for (const auto& shown : dialogs.shown())
+        if (shown.kind == test::ScriptedUserDialogs::Shown::Kind::Print)
+            titles << shown.title;
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Print project"), QStringLiteral("Print radiating source")}));
 }
 
 TEST_F(GeometryViewTest, PrintFailureIsReported) {
