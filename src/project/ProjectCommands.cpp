@@ -17,18 +17,12 @@ namespace vorlanta {
 
 namespace {
 
-QString PathText(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
-}
+using files::PathText;
 
-std::filesystem::path PathOf(const QString& text) {
-    return std::filesystem::path(text.toStdString());
-}
+using files::PathOf;
 
-// The last component of a stored or typed name, split on both "\" and "/".
 QString LastComponent(const QString& name) {
-    const qsizetype slash = std::max(name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char('/')));
-    return name.mid(slash + 1);
+    return files::LastNameComponent(name);
 }
 
 // Rethrows a failure so that its text names the user's file: a description that names it already
