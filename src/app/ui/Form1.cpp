@@ -1,5 +1,6 @@
 #include "app/ui/Form1.h"
 #include "limits/ui/LimitsCommands.h"
+#include "line/ui/LineCommands.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -468,12 +469,15 @@ void Form1::UserDefinedLimits_Click() {
 }
 void Form1::mnuCalcLine_Click() {
     reachedHook(__func__);
+    OpenLineWindow(*this);
 }
 void Form1::Command12_Click() {
     reachedHook(__func__);
+    RunMainLineCalculation(*this);
 }
 void Form1::Command15_Click() {
     reachedHook(__func__);
+    ExportSourceLineResults(*this);
 }
 void Form1::Command2_Click() {
     reachedHook(__func__);
