@@ -171,8 +171,13 @@ void Form10::FocusFirstBox() {
         return;
     }
     activateWindow();
+    const bool hadFocus = first->hasFocus();
     first->setFocus(Qt::OtherFocusReason);
     first->selectAll();
+    // A window that is not active yet receives the focus only when it is activated, which counts as no
+    // entry of the box: the view is drawn here then.
+    if (hadFocus || !first->hasFocus())
+        guard_.run([this] { gotFocus(); });
 }
 
 // --- The project the window belongs to -------------------------------------------------------------------
