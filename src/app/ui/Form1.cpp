@@ -1,5 +1,6 @@
 #include "app/ui/Form1.h"
 #include "limits/ui/LimitsCommands.h"
+#include "line/ui/LineCommands.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -473,12 +474,15 @@ void Form1::UserDefinedLimits_Click() {
 }
 void Form1::mnuCalcLine_Click() {
     reachedHook(__func__);
+    OpenLineWindow(*this);
 }
 void Form1::Command12_Click() {
     reachedHook(__func__);
+    RunMainLineCalculation(*this);
 }
 void Form1::Command15_Click() {
     reachedHook(__func__);
+    ExportSourceLineResults(*this);
 }
 void Form1::Command2_Click() {
     reachedHook(__func__);

@@ -1,0 +1,281 @@
+#include "line/LineRun.h"
+
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+
+#include "calc/PointCalculation.h"
+#include "calc/ReferenceLevels.h"
+
+namespace vorlanta {
+
+namespace {
+
+constexpr double kSpeedOfLightMHz = 299.7925; // m·MHz: the wavelength is this over the frequency
+constexpr double kLineEndTolerance = 0.001;   // m
+// Rows inserted by one statement (14 values each, well inside SQLite's limit of bound values).
+constexpr int kRowsPerInsert = 64;
+
+const char* const kLineRowFields[] = {"Systemname", "Hfi",        "Vteta",      "FF",     "OdlPoziom",
+                                      "alfa",       "Odleglosc",  "FM_E",       "FM_S",   "E_7V",
+                                      "S_01W",      "ThermalPub", "ThermalOcc", "KierObl"};
+constexpr int kLineRowFieldCount = sizeof(kLineRowFields) / sizeof(kLineRowFields[0]);
+
+QString InsertStatement(int rows) {
+    QStringList names;
+    for (const char* name : kLineRowFields)
+        names << QString::fromLatin1(name);
+    const QString one = QStringLiteral("(") + QStringList(kLineRowFieldCount, QStringLiteral("?")).join(',') +
+                        QStringLiteral(")");
+    return QStringLiteral("INSERT INTO Systems2 (%1) VALUES %2")
+        .arg(names.join(QLatin1Char(',')), QStringList(rows, one).join(QLatin1Char(',')));
+}
+
+void AppendRow(db::Params& params, const QString& name, const PointRecord& row, bool withCuts) {
+    params.push_back(name);
+    params.push_back(withCuts ? db::Value(row.Hfi) : db::Value());
+    params.push_back(withCuts ? db::Value(row.Vteta) : db::Value());
+    for (const float value : {row.FF, row.OdlPoziom, row.alfa, row.Odleglosc, row.FM_E, row.FM_S, row.E_7V,
+                              row.S_01W, row.ThermalPub, row.ThermalOcc, row.KierObl})
+        params.push_back(value);
+}
+
+// What the run computed for one source before anything is written.
+struct ComputedSource {
+    SourceRecord source;
+    PointOutcome outcome;
+    std::vector<PointRecord> rows;
+    std::vector<bool> nullFields; // OdlX, OdlY, Azymut, KierObl empty in the row
+};
+
+const char* const kRepairedFields[] = {"OdlX", "OdlY", "Azymut", "KierObl"};
+
+QString DuplicateNamesMessage(const QStringList& names) {
+    return QStringLiteral("Two or more sources have the same name: %1\rGive each source a name of its own "
+                          "before the line calculation.")
+        .arg(names.join(QStringLiteral(", ")));
+}
+
+// Makes the source current again that was current before the run, with its own pattern.
+void RestoreCurrentSource(ProjectSession& session, ProjectParts& parts, int position) {
+    if (!session.IsOpen() || position < 0 || position >= session.RowCount())
+        return;
+    session.MoveTo(position);
+    const SourceRecord source = session.CurrentSource();
+    if (!source.VRPfile.isEmpty() && !parts.pattern.HoldsPatternOf(source.Kolejnosc, source.VRPfile))
+        LoadSourcePattern(session, parts, 0);
+}
+
+} // namespace
+
+QString WrongLineDataMessage() {
+    return QStringLiteral("Wrong data for generate !");
+}
+
+bool IsValidLineRange(double from, double to, double step) {
+    return std::isfinite(from) && std::isfinite(to) && std::isfinite(step) && from <= to && step > 0;
+}
+
+std::vector<float> LineDistances(float from, float to, float step) {
+    std::vector<float> distances;
+    if (!IsValidLineRange(from, to, step))
+        return distances;
+    const double end = static_cast<double>(to) + kLineEndTolerance;
+    double d = from;
+    // A step too small to move d on ends the line at the cap.
+    while (d <= end && static_cast<int>(distances.size()) <= kMaxLinePoints) {
+        distances.push_back(static_cast<float>(d));
+        d += step;
+    }
+    return distances;
+}
+
+int CountLinePoints(float from, float to, float step) {
+    return static_cast<int>(LineDistances(from, to, step).size());
+}
+
+double ValidityRadius(double fMHz, double sizeM) {
+    if (!(fMHz > 0))
+        return 0.0;
+    const double wavelength = kSpeedOfLightMHz / fMHz;
+    const double radius = 0.62 * sizeM * sizeM * fMHz / kSpeedOfLightMHz;
+    return std::max(radius, wavelength);
+}
+
+LineRun RunLineCalculation(ProjectSession& session, ProjectParts& parts, LineTotals& totals,
+                           const LineRunRequest& request, LineRunHost& host) {
+    if (!IsValidLineRange(request.from, request.to, request.step))
+        throw LineRunRefused(WrongLineDataMessage());
+    if (!session.IsOpen())
+        throw LineRunRefused(QStringLiteral("No project is open."));
+    const auto stored = [&](const char* name) {
+        const db::Value value = session.GeneralField(QString::fromLatin1(name));
+        return value.isNull() ? 0.0f : value.toFloat();
+    };
+    LineRun run;
+    run.PointFrom = stored("PointFrom");
+    run.PointTo = stored("PointTo");
+    run.PointStep = stored("PointStep");
+    if (!IsValidLineRange(run.PointFrom, run.PointTo, run.PointStep))
+        throw LineRunRefused(WrongLineDataMessage());
+    run.Distances = LineDistances(run.PointFrom, run.PointTo, run.PointStep);
+    const int n = static_cast<int>(run.Distances.size());
+    if (n > kMaxLinePoints) {
+        const double count =
+            std::floor((static_cast<double>(run.PointTo) - run.PointFrom + kLineEndTolerance) /
+                       run.PointStep) +
+            1.0;
+        throw LineRunRefused(QStringLiteral("The line has %1 points; at most %2 can be computed.")
+                                 .arg(QString::number(count, 'f', 0))
+                                 .arg(kMaxLinePoints));
+    }
+    run.PointCount = n;
+
+    const int sourceCount = session.RowCount();
+    const int remembered = session.CurrentPosition();
+
+    // Line rows belong to their source by name, compared as the database compares texts (without
+    // regard to case): each source needs a name of its own.
+    QStringList names;
+    {
+        QSet<QString> seen;
+        QStringList repeated;
+        for (int position = 0; position < sourceCount; ++position) {
+            session.MoveTo(position);
+            const db::Value value = session.Field(0);
+            const QString name = value.isNull() ? QString() : value.toString();
+            names << name;
+            const QString key = name.toCaseFolded();
+            if (seen.contains(key) && !repeated.contains(name, Qt::CaseInsensitive))
+                repeated << name;
+            seen.insert(key);
+        }
+        if (!repeated.isEmpty()) {
+            RestoreCurrentSource(session, parts, remembered);
+            throw LineRunRefused(DuplicateNamesMessage(repeated));
+        }
+    }
+    run.Names = names;
+    run.SourcePointValues.assign(static_cast<std::size_t>(sourceCount) * static_cast<std::size_t>(n + 1),
+                                 0.0f);
+
+    // Every source is computed in memory first, each with its own pattern: nothing is written before every
+    // pattern was found.
+    const GeneralDataRecord general = session.General();
+    std::vector<ComputedSource> computed(static_cast<std::size_t>(sourceCount));
+    std::vector<UnavailablePattern> unavailable;
+    std::vector<float> sums(static_cast<std::size_t>(n), 0.0f);
+    host.StartProgress(sourceCount * n + 1);
+    int rowsComputed = 0;
+    try {
+        parts.pattern.ForgetSource();
+        for (int position = 0; position < sourceCount; ++position) {
+            session.MoveTo(position);
+            ComputedSource& entry = computed[static_cast<std::size_t>(position)];
+            for (const char* name : kRepairedFields)
+                entry.nullFields.push_back(session.Field(QString::fromLatin1(name)).isNull());
+            entry.source = session.CurrentSource();
+            entry.source.hodb = general.PointHeight;
+            entry.source.KierObl = 0.0f;
+            if (!LoadSourcePattern(session, parts, 0)) {
+                unavailable.push_back({position, entry.source.SystemName, entry.source.VRPfile});
+                continue;
+            }
+            if (!unavailable.empty())
+                continue; // the run will not start: the sources after are only checked
+            PointCalculationContext context(parts.calculation, parts.limits, parts.pattern, parts.totals, -1);
+            entry.rows.resize(static_cast<std::size_t>(n));
+            for (int k = 0; k < n; ++k) {
+                PointRecord& row = entry.rows[static_cast<std::size_t>(k)];
+                row.Systemname = entry.source.SystemName;
+                row.OdlPoziom = run.Distances[static_cast<std::size_t>(k)];
+                entry.outcome = ComputePointExposure(context, entry.source, row, general,
+                                                     CalculationTab::SelectedSource, false);
+                sums[static_cast<std::size_t>(k)] += row.ThermalPub; // in single precision
+                host.RowComputed(row, k, position);
+                host.Progress(++rowsComputed);
+            }
+            const double radius =
+                ValidityRadius(entry.source.Fnad, entry.source.MaxSizeAntenna.value_or(0.0f));
+            float* column = run.SourcePointValues.data() +
+                            static_cast<std::size_t>(position) * static_cast<std::size_t>(n + 1);
+            for (int k = 0; k < n; ++k) {
+                const PointRecord& row = entry.rows[static_cast<std::size_t>(k)];
+                column[k] = row.Odleglosc > radius ? row.FM_S : 0.0f;
+            }
+            const double fMHz = entry.source.Fnad;
+            const float pi = parts.calculation.PiValue;
+            if (PublicDensityLimit(parts.limits, pi, fMHz) == 0 ||
+                OccupationalDensityLimit(parts.limits, pi, fMHz) == 0)
+                run.NoReferenceLevel << entry.source.SystemName;
+            run.MaxSourceHeight = std::max({run.MaxSourceHeight, entry.source.hant, entry.source.hodb});
+            host.ProcessEvents();
+        }
+        if (!unavailable.empty())
+            throw LineRunRefused(PatternsNotFoundMessage(unavailable));
+    } catch (...) {
+        RestoreCurrentSource(session, parts, remembered);
+        throw;
+    }
+
+    db::Database& database = session.Database();
+    host.ReleaseLineResults();
+    try {
+        db::Transaction transaction(database);
+        db::Recordset& systems = session.Systems();
+        for (int position = 0; position < sourceCount; ++position) {
+            session.MoveTo(position);
+            const ComputedSource& entry = computed[static_cast<std::size_t>(position)];
+            systems.Edit();
+            for (std::size_t i = 0; i < entry.nullFields.size(); ++i) {
+                if (entry.nullFields[i])
+                    systems.SetField(QString::fromLatin1(kRepairedFields[i]), 0.0f);
+            }
+            systems.SetField(QStringLiteral("hodb"), entry.source.hodb);
+            systems.SetField(QStringLiteral("KierObl"), 0.0f);
+            systems.Update();
+            if (n > 0)
+                session.StoreComputedFields(entry.source, entry.outcome);
+        }
+        // Every row of every source goes, also the rows of sources removed since the last run.
+        database.Execute(QStringLiteral("DELETE FROM Systems2"));
+        db::Params params;
+        params.reserve(static_cast<std::size_t>(kRowsPerInsert * kLineRowFieldCount));
+        int pending = 0;
+        const auto flush = [&] {
+            if (pending == 0)
+                return;
+            database.Execute(InsertStatement(pending), params);
+            params.clear();
+            pending = 0;
+        };
+        for (const ComputedSource& entry : computed) {
+            for (const PointRecord& row : entry.rows) {
+                AppendRow(params, entry.source.SystemName, row, entry.outcome.storedPointCuts);
+                if (++pending == kRowsPerInsert)
+                    flush();
+            }
+        }
+        flush();
+        if (remembered >= 0)
+            session.MoveTo(remembered);
+        // The all-sources totals as the main tab's calculations leave them.
+        host.RecomputeEverySource();
+        transaction.Commit();
+    } catch (...) {
+        RestoreCurrentSource(session, parts, remembered);
+        host.BindLineResults();
+        throw;
+    }
+    session.MarkChanged();
+
+    if (request.resizeTotals || totals.PointSlots() < n + 1 || totals.RowCount() <= totals.LineTotalsRow)
+        totals.Resize(n + 1, std::max(1, totals.LineTotalsRow + 1));
+    for (int k = 0; k < n; ++k)
+        totals.At(k, totals.LineTotalsRow) = sums[static_cast<std::size_t>(k)];
+    RestoreCurrentSource(session, parts, remembered);
+    host.BindLineResults();
+    return run;
+}
+
+} // namespace vorlanta
