@@ -208,20 +208,20 @@ void Form1::SSTab1_Click(int& PreviousTab) {
         return; // no source selected since start-up
     switch (ShownTab()) {
     case kTabSelectedSource: {
-        releaseLineResults();
-        const bool hasRows = bindLineResults();
+        ReleaseLineResults();
+        const bool hasRows = BindLineResults();
         showLineResultControls(hasRows);
         c.DBGrid2->setFocus(Qt::OtherFocusReason);
         break;
     }
     case kTabSources:
         if (PreviousTab == kTabSelectedSource)
-            releaseLineResults();
+            ReleaseLineResults();
         c.DBGrid1->setFocus(Qt::OtherFocusReason);
         break;
     case kTabOrientation:
         if (PreviousTab == kTabSelectedSource)
-            releaseLineResults();
+            ReleaseLineResults();
         showSourceNameColumnOnly();
         c.DBGrid3->setFocus(Qt::OtherFocusReason);
         ObliczStrefy();
@@ -235,7 +235,7 @@ void Form1::SSTab1_Click(int& PreviousTab) {
     ObliczStrefy();
 }
 
-bool Form1::bindLineResults() {
+bool Form1::BindLineResults() {
     if (!Data1.IsBound())
         return false;
     // Project part: bind copy 1 to the current source, open the working copy named by Data1 once more,
@@ -261,7 +261,7 @@ void Form1::LayOutLineResultsGrid(int fieldCount) {
     header->setFixedHeight(3 * header->fontMetrics().lineSpacing() + 6);
 }
 
-void Form1::releaseLineResults() {
+void Form1::ReleaseLineResults() {
     // Project part: close the second connection to the working copy that Data3 holds.
     Data3.Unbind();
 }

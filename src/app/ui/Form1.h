@@ -124,6 +124,13 @@ public:
     // after every binding, which rebuilds the columns. The centred "#0.00" / "#0.0000" display of the two
     // columns is the line-results model's.
     void LayOutLineResultsGrid(int fieldCount);
+    // The line results of tab 1. BindLineResults opens the working copy once more and binds Data3 and
+    // DBGrid2 to the current source's Systems2 rows in ascending OdlPoziom (the name matched exactly),
+    // laid out as LayOutLineResultsGrid says; true when there are rows. Nothing while no project is open.
+    // ReleaseLineResults closes that connection and empties DBGrid2; a run that rewrites or reads
+    // Systems2 itself calls it first, and BindLineResults afterwards when tab 1 is shown.
+    bool BindLineResults();
+    void ReleaseLineResults();
 
     // --- Ground reflection and type of service --------------------------------------------------------
     void Check1_Click(int Index);
@@ -193,10 +200,6 @@ private:
     bool QueryUnload();
     void Form_Unload();
     void tabChanged(int index);
-    // Line-results connection of tab 1; the project part opens the working copy once more and binds
-    // Data3 to the current source's Systems2 rows. Returns whether there are rows.
-    bool bindLineResults();
-    void releaseLineResults();
     void showLineResultControls(bool hasRows);
     // Hides every column of DBGrid3 but the source name.
     void showSourceNameColumnOnly();
