@@ -101,14 +101,14 @@ void Form1::connectControls() {
     using Handler = void (Form1::*)();
     const std::pair<QPushButton*, Handler> buttons[] = {
         {c.Command1, &Form1::Command1_Click},   {c.Command2, &Form1::Command2_Click},
-        {c.Command13, &Form1::Command13_Click},
-        {c.Command15, &Form1::Command15_Click}, {c.Command12, &Form1::Command12_Click},
-        {c.Command3, &Form1::Command3_Click},
+        {c.Command13, &Form1::Command13_Click}, {c.Command15, &Form1::Command15_Click},
+        {c.Command12, &Form1::Command12_Click}, {c.Command3, &Form1::Command3_Click},
     };
     for (const auto& [button, handler] : buttons)
         connect(button, &QPushButton::clicked, this, guard_.slot([this, handler] { (this->*handler)(); }));
     // "Show / Set VLP File" answers a mouse button released over it, whichever button, never the keyboard.
-    HandleMouseRelease(c.Command14, [this] { Command14_Click(); }, guard_);
+    HandleMouseRelease(
+        c.Command14, [this] { Command14_Click(); }, guard_);
 
     const std::pair<QAction*, Handler> items[] = {
         {c.eNew, &Form1::eNew_Click},
@@ -209,8 +209,7 @@ void Form1::SSTab1_Click(int& PreviousTab) {
     switch (ShownTab()) {
     case kTabSelectedSource: {
         ReleaseLineResults();
-        const bool hasRows = BindLineResults();
-        showLineResultControls(hasRows);
+        BindLineResults();
         c.DBGrid2->setFocus(Qt::OtherFocusReason);
         break;
     }
@@ -236,12 +235,12 @@ void Form1::SSTab1_Click(int& PreviousTab) {
 }
 
 bool Form1::BindLineResults() {
-    if (!Data1.IsBound())
-        return false;
-    // Project part: bind copy 1 to the current source, open the working copy named by Data1 once more,
-    // bind Data3 to the current source's Systems2 rows in ascending OdlPoziom (name as a bound parameter)
-    // and LayOutLineResultsGrid(field count of Systems2).
-    return false;
+    // Data3 holds the line points only while tab 1 is shown.
+    const bool hasRows = ShownTab() == kTabSelectedSource && project_->BindLineResults();
+    if (ShownTab() != kTabSelectedSource)
+        project_->ReleaseLineResults();
+    showLineResultControls(hasRows);
+    return hasRows;
 }
 
 void Form1::LayOutLineResultsGrid(int fieldCount) {
@@ -262,8 +261,7 @@ void Form1::LayOutLineResultsGrid(int fieldCount) {
 }
 
 void Form1::ReleaseLineResults() {
-    // Project part: close the second connection to the working copy that Data3 holds.
-    Data3.Unbind();
+    project_->ReleaseLineResults();
 }
 
 void Form1::showLineResultControls(bool hasRows) {
@@ -428,7 +426,7 @@ void Form1::RysujGeom() {
     float highest = 0.0f;
     for (const float height : state_.Project.SourceAntennaHeights)
         highest = std::max(highest, height);
-    MaxSourceHeight = highest;
+    state_.Project.MaxSourceHeight = highest;
 }
 void Form1::ePrint1_Click() {
     reachedHook(__func__);

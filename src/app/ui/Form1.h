@@ -127,8 +127,10 @@ public:
     // The line results of tab 1. BindLineResults opens the working copy once more and binds Data3 and
     // DBGrid2 to the current source's Systems2 rows in ascending OdlPoziom (the name matched exactly),
     // laid out as LayOutLineResultsGrid says; true when there are rows. Nothing while no project is open.
-    // ReleaseLineResults closes that connection and empties DBGrid2; a run that rewrites or reads
-    // Systems2 itself calls it first, and BindLineResults afterwards when tab 1 is shown.
+    // Only while tab 1 is shown (else it releases them); shows or hides tab 1's result frames and the
+    // "Chart" and "Export" buttons with the rows. ReleaseLineResults closes that connection and empties
+    // DBGrid2; a run that rewrites or reads Systems2 itself calls it first, and BindLineResults
+    // afterwards when tab 1 is shown.
     bool BindLineResults();
     void ReleaseLineResults();
 
@@ -158,8 +160,6 @@ public:
     void ObliczStrefy();
     // The main window's number conversion: see ParseNumber.
     double Liczba(QString& text) const;
-    // The largest antenna height of the sources (m), which the side view must show.
-    float MaxSourceHeight = 0.0f;
     // --- Geometry views and the printed report ------------------------------------------------------
     // Redraws the top and side views in Picture1. Needs a project.
     void RysujGeom();
