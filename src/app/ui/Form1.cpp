@@ -81,6 +81,15 @@ int Form1::ShownTab() const {
     return controls_.SSTab1->currentIndex();
 }
 
+void Form1::SetSelectedSourceCaption(const QString& caption) {
+    QString shown = caption;
+    controls_.SSTab1->setTabText(kTabSelectedSource, shown.replace(QLatin1Char('&'), QLatin1String("&&")));
+}
+
+QString Form1::SelectedSourceCaption() const {
+    return controls_.SSTab1->tabText(kTabSelectedSource).replace(QLatin1String("&&"), QLatin1String("&"));
+}
+
 void Form1::connectControls() {
     const Form1Controls& c = controls_;
     connect(c.SSTab1, &QTabWidget::currentChanged, this,
@@ -204,7 +213,7 @@ void Form1::tabChanged(int index) {
 
 void Form1::SSTab1_Click(int& PreviousTab) {
     const Form1Controls& c = controls_;
-    if (c.SSTab1->tabText(kTabSelectedSource) == kNoSourceSelected)
+    if (SelectedSourceCaption() == kNoSourceSelected)
         return; // no source selected since start-up
     switch (ShownTab()) {
     case kTabSelectedSource: {

@@ -119,6 +119,10 @@ public:
     // also call it directly (PreviousTab = the tab shown before, or the tab in view to rebuild it).
     void SSTab1_Click(int& PreviousTab);
     int ShownTab() const;
+    // The caption of tab 1: "Selected source" until a source is selected, then "Source - <name>". Set and
+    // read as text: a "&" in a source's name shows as typed, never as a shortcut mark.
+    void SetSelectedSourceCaption(const QString& caption);
+    QString SelectedSourceCaption() const;
     // Lays out DBGrid2 over the rows of a Systems2 table with fieldCount fields: every column hidden but
     // the distance and the power density, their captions and widths, headers three lines high. Applied
     // after every binding, which rebuilds the columns. The centred "#0.00" / "#0.0000" display of the two

@@ -491,7 +491,7 @@ void ProjectCommands::ShowNoProject() {
     form_.setWindowTitle(ProgramTitle(form_.State().Calculation.NationalVariant));
     c.SSTab1->setCurrentIndex(kTabSources);
     c.SSTab1->hide();
-    c.SSTab1->setTabText(kTabSelectedSource, kNoSourceSelected);
+    form_.SetSelectedSourceCaption(kNoSourceSelected);
     for (QWidget* input : form_.ProjectInputs())
         input->setEnabled(false);
     c.eAddSystem->setEnabled(false);
@@ -557,10 +557,9 @@ void ProjectCommands::FollowSessionRow() {
 void ProjectCommands::SelectionWork() {
     if (!session_.IsOpen() || !session_.HasCurrent())
         return;
-    const Form1Controls& c = form_.Controls();
     const db::Value name = session_.Field(0);
-    c.SSTab1->setTabText(kTabSelectedSource,
-                         QStringLiteral("Source - ") + (name.isNull() ? QString() : name.toString()));
+    form_.SetSelectedSourceCaption(QStringLiteral("Source - ") +
+                                   (name.isNull() ? QString() : name.toString()));
     // Tab 1 shows the line points of the source that is current: a recalculation never writes one
     // source's results into another's line row.
     if (form_.ShownTab() == kTabSelectedSource)
