@@ -4,14 +4,13 @@
 
 #include "calc/LimitsFile.h"
 #include "platform/Error.h"
+#include "platform/Files.h"
 
 namespace vorlanta {
 
 namespace {
 
-QString PathText(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
-}
+using files::PathText;
 
 } // namespace
 
@@ -20,9 +19,7 @@ std::filesystem::path DefaultLimitsFilePath(const std::filesystem::path& working
 }
 
 QString LimitsFileName(const QString& stored) {
-    const qsizetype cut =
-        std::max(stored.lastIndexOf(QLatin1Char('\\')), stored.lastIndexOf(QLatin1Char('/')));
-    const QString name = stored.mid(cut + 1);
+    const QString name = files::LastNameComponent(stored);
     if (name == QLatin1String(".") || name == QLatin1String(".."))
         return QString();
     return name;

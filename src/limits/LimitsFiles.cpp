@@ -11,9 +11,7 @@ namespace vorlanta {
 
 namespace {
 
-QString PathText(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
-}
+using files::PathText;
 
 } // namespace
 

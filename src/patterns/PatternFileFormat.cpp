@@ -45,9 +45,7 @@ bool HasPrefix(PatternRecordKind kind) {
     return kind != PatternRecordKind::LibraryHorizontal;
 }
 
-QString PathText(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
-}
+using files::PathText;
 
 [[noreturn]] void FailReading(const std::filesystem::path& path, const QString& reason) {
     throw Error(QStringLiteral("The pattern file '%1' cannot be read. %2").arg(PathText(path), reason));

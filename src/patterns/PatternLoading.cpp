@@ -11,6 +11,7 @@
 #include "platform/Error.h"
 #include "platform/Text.h"
 #include "platform/db/Database.h"
+#include "platform/Files.h"
 
 namespace vorlanta {
 
@@ -30,9 +31,7 @@ constexpr qsizetype kShortestRest = 30;
 // Rows of HRP_VRP are stored this many to a statement (5 bound values each, within SQLite's 999).
 constexpr int kRowsPerInsert = 181;
 
-QString PathText(const fs::path& path) {
-    return QString::fromStdString(path.string());
-}
+using files::PathText;
 
 [[noreturn]] void FailReading(const fs::path& path, const QString& reason) {
     throw Error(QStringLiteral("The pattern file '%1' cannot be read. %2").arg(PathText(path), reason));

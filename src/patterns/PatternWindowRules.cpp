@@ -1,5 +1,6 @@
 #include "patterns/PatternWindowRules.h"
 
+#include "platform/Files.h"
 #include "platform/Text.h"
 
 namespace vorlanta {
@@ -113,7 +114,7 @@ std::optional<QString> FolderPartOf(const QString& name) {
 }
 
 QString FilePartOf(const QString& name) {
-    return name.mid(LastSeparator(name) + 1);
+    return files::LastNameComponent(name);
 }
 
 } // namespace vorlanta

@@ -19,10 +19,6 @@ namespace {
 
 using db::faults::FileStep;
 
-QString PathText(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
-}
-
 QString Reason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
@@ -97,6 +93,19 @@ void FinishTemporary(int fd, const std::filesystem::path& temporary, const std::
 }
 
 } // namespace
+
+QString PathText(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+std::filesystem::path PathOf(const QString& text) {
+    return std::filesystem::path(text.toStdString());
+}
+
+QString LastNameComponent(const QString& name) {
+    const qsizetype slash = std::max(name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char('/')));
+    return name.mid(slash + 1);
+}
 
 std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {
     static std::atomic<int> counter{0};

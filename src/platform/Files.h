@@ -27,6 +27,13 @@ private:
     QString reason_;
 };
 
+// A path as the program shows it in messages, and a typed or stored path text as a path (UTF-8).
+QString PathText(const std::filesystem::path& path);
+std::filesystem::path PathOf(const QString& text);
+// The last component of a stored or typed name, split on both "\" and "/" (names written on Windows
+// hold "\"); the whole name when it has neither.
+QString LastNameComponent(const QString& name);
+
 // A free name for a temporary file beside target: "<folder>/.<target's name>.~vlt<process id>-<n>.tmp"
 // (hidden, in the target's folder so that the rename stays on one file system). No file or journal of
 // that name exists when it returns.

@@ -1,5 +1,7 @@
 #include "project/ProjectCommands.h"
 
+#include "limits/LimitsDecision.h"
+
 #include <QStringList>
 #include <set>
 #include <system_error>
@@ -15,18 +17,12 @@ namespace vorlanta {
 
 namespace {
 
-QString PathText(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
-}
+using files::PathText;
 
-std::filesystem::path PathOf(const QString& text) {
-    return std::filesystem::path(text.toStdString());
-}
+using files::PathOf;
 
-// The last component of a stored or typed name, split on both "\" and "/".
 QString LastComponent(const QString& name) {
-    const qsizetype slash = std::max(name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char('/')));
-    return name.mid(slash + 1);
+    return files::LastNameComponent(name);
 }
 
 // Rethrows a failure so that its text names the user's file: a description that names it already
@@ -355,24 +351,10 @@ QString ApplyProjectLimitsFile(const QString& limitsFile, LimitsInForce& limits,
                                const std::filesystem::path& workingDirectory, const QString& password) {
     if (limitsFile.isEmpty())
         return QString();
-    const QString name = LastComponent(limitsFile);
-    std::filesystem::path path = workingDirectory / name.toStdString();
-    bool found = false;
-    if (!name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")) {
-        std::error_code ec;
-        found = std::filesystem::is_regular_file(path, ec);
-        if (!found) {
-            // A name typed on another system may differ in letter case.
-            for (const auto& entry : std::filesystem::directory_iterator(workingDirectory, ec)) {
-                const QString entryName = QString::fromStdString(entry.path().filename().string());
-                if (entryName.compare(name, Qt::CaseInsensitive) == 0 && entry.is_regular_file(ec)) {
-                    path = entry.path();
-                    found = true;
-                    break;
-                }
-            }
-        }
-    }
+    const std::optional<std::filesystem::path> located = FindProjectLimitsFile(limitsFile, workingDirectory);
+    const bool found = located.has_value();
+    const std::filesystem::path path =
+        located ? *located : workingDirectory / LastComponent(limitsFile).toStdString();
     if (!found) {
         limits.UseIcnirpLimits = true;
         return QStringLiteral("User defined File Limits %1 \nnot found. Current settings is ICNIRP limits.")

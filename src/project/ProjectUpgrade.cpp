@@ -24,17 +24,12 @@ constexpr int kAntennaNameSize = 100; // Antena_name is Text(100)
 // Point rows per INSERT statement: five parameters each, well below the engine's limit of parameters.
 constexpr int kPointRowsPerStatement = 150;
 
-QString PathText(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
-}
+using files::PathText;
 
-std::filesystem::path PathOf(const QString& text) {
-    return std::filesystem::path(text.toStdString());
-}
+using files::PathOf;
 
 QString LastComponent(const QString& name) {
-    const qsizetype slash = std::max(name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char('/')));
-    return name.mid(slash + 1);
+    return files::LastNameComponent(name);
 }
 
 FieldDef SingleField(const char* name) {

@@ -33,6 +33,9 @@
 #include "platform/ui/MouseEvents.h"
 #include "platform/ui/Twips.h"
 #include "project/ui/ProjectCommands.h"
+#include "views/GeometryViews.h"
+#include "views/ui/GeometryView.h"
+#include "views/ui/SourceReportCommands.h"
 
 namespace vorlanta::ui {
 
@@ -419,10 +422,13 @@ void Form1::ObliczStrefy() {
 }
 void Form1::RysujGeom() {
     reachedHook(__func__);
-    // Until the views are drawn: the field repairs the drawing relies on, and the height it must show.
     ProjectSession& session = project_->Session();
-    if (!session.IsOpen() || !session.HasCurrent())
+    if (!session.IsOpen() || !session.HasCurrent()) {
+        controls_.Picture1->Redraw(*this);
         return;
+    }
+    // The side view's height span, then the placement fields the views read as numbers.
+    state_.Project.MaxSourceHeight = HighestAntenna(state_.Project.SourceAntennaHeights);
     for (const char* name : {"OdlX", "OdlY", "Azymut", "KierObl", "hodb"}) {
         const QString field = QString::fromLatin1(name);
         if (session.Field(field).isNull()) {
@@ -432,16 +438,15 @@ void Form1::RysujGeom() {
             systems.Update();
         }
     }
-    float highest = 0.0f;
-    for (const float height : state_.Project.SourceAntennaHeights)
-        highest = std::max(highest, height);
-    state_.Project.MaxSourceHeight = highest;
+    controls_.Picture1->Redraw(*this);
 }
 void Form1::ePrint1_Click() {
     reachedHook(__func__);
+    controls_.Picture1->Reports().PrintProject(*this);
 }
 void Form1::eprint2_Click() {
     reachedHook(__func__);
+    controls_.Picture1->Reports().PrintCurrentSource(*this);
 }
 void Form1::Command14_Click() {
     reachedHook(__func__);

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "views/ui/GeometryView.h"
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -29,7 +31,7 @@ struct Form1Controls {
     QTableView* DBGrid1 = nullptr;        // tab 0: the source list
     QTableView* DBGrid2 = nullptr;        // tab 1: the line results of the current source
     QTableView* DBGrid3 = nullptr;        // tab 2: the source names
-    QLabel* Picture1 = nullptr;           // tab 2: the top and side views
+    GeometryView* Picture1 = nullptr;     // tab 2: the top and side views
     QProgressBar* ProgressBar1 = nullptr; // tab 2: the line run
     QProgressBar* ProgressBar2 = nullptr; // tab 0: the total-exposure run
 

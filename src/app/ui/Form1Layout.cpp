@@ -26,6 +26,7 @@
 #include "app/ui/Form1Controls.h"
 #include "platform/gui/PainterCanvas.h"
 #include "platform/ui/Controls.h"
+#include "views/ui/GeometryView.h"
 
 namespace vorlanta::ui {
 
@@ -741,13 +742,7 @@ void Form1Builder::buildOrientationTab(QWidget* page) {
     stale->setFont(bold);
     stale->hide(); // shown when a stored value changed the line results
 
-    c_.Picture1 = Make<QLabel>(page, QStringLiteral("Picture1"));
-    c_.Picture1->setAutoFillBackground(true);
-    QPalette white = c_.Picture1->palette();
-    white.setColor(QPalette::Window, kWhite);
-    c_.Picture1->setPalette(white);
-    c_.Picture1->setFrameShape(QFrame::Box);
-    c_.Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    c_.Picture1 = Make<GeometryView>(page, QStringLiteral("Picture1"));
     Place(c_.Picture1, {4580, 320, 9700, 8895});
 }
 

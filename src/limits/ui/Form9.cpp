@@ -29,6 +29,7 @@
 #include "platform/ui/RecordsetTableModel.h"
 #include "platform/ui/UserDialogs.h"
 #include "project/ui/ProjectCommands.h"
+#include "platform/Files.h"
 
 namespace vorlanta::ui {
 
@@ -38,13 +39,9 @@ constexpr int kPictureWidth = 9015;
 constexpr int kPictureHeight = 5175;
 const QString kLimitsFilter = QStringLiteral("User defined file limits - DEF|*.def");
 
-QString PathText(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
-}
+using files::PathText;
 
-std::filesystem::path PathOf(const QString& text) {
-    return std::filesystem::path(text.toStdString());
-}
+using files::PathOf;
 
 // A typed cell: "," counts as ".", a text that is no number is refused, and so is a number that single
 // precision cannot hold. Only B (Par2) may be left empty; it is then stored empty.

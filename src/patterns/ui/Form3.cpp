@@ -255,7 +255,7 @@ void Form3::Opening() {
     SelectFileEntry(FilePartOf(toSelect));
 
     if (charted) {
-        DrawStandardLayout();
+        DrawLayout(false);
         SzerokoscPicture2 = 1;
         TytWykres = readFromFile ? state.PatternTexts.PatternHeaderSaved : QString();
         DrawInfoTable();
@@ -289,7 +289,7 @@ void Form3::File1_Click() {
                                state.Settings.PatternScrambleKey.toLatin1()))
         throw Error(QStringLiteral("The file %1 cannot be found.").arg(path));
     TytWykres = state.PatternTexts.PatternHeaderSaved;
-    DrawStandardLayout();
+    DrawLayout(false);
     SzerokoscPicture2 = 1;
     DrawInfoTable();
     const std::vector<PatternInfoRow> rows = PatternInfoRows(TytWykres, state.PatternWindow.PatternInfoTexts);
@@ -302,57 +302,53 @@ void Form3::File1_Click() {
 void Form3::Picture1_MouseUp() {
     Picture1->canvas().Cls();
     if (SzerokoscPicture2 == 2) {
-        DrawStandardLayout();
+        DrawLayout(false);
         SzerokoscPicture2 = 1;
     } else {
         PatternWindowState& window = form_.State().PatternWindow;
         window.VrpPlotValues = VrpPlotValuesOf(form_.State().CurrentPattern.VrpChartValues);
-        DrawPolarLayout();
+        DrawLayout(true);
         SzerokoscPicture2 = 2;
     }
     DrawInfoTable();
     DrawTitle(200);
 }
 
-void Form3::DrawStandardLayout() {
+// Both layouts: the horizontal cut as a polar chart in the upper left quarter, centred on (h/2, 3h/2),
+// and below it the vertical cut, cartesian across the lower half or polar in the lower left quarter.
+void Form3::DrawLayout(bool polarVertical) {
     const double h = HalfSide();
     Canvas& canvas = Picture1->canvas();
     canvas.SetScale(0, 2 * h, 2 * h, 0);
     const PatternMemory& pattern = form_.State().CurrentPattern;
     const PatternChartLevels& levels = form_.State().PatternChart;
-    DrawPatternGrid(canvas, QStringLiteral("B"), Whole(h), Whole(h), 0, Whole(h / 2), levels);
-    DrawPatternGrid(canvas, QStringLiteral("P"), Whole(h), Whole(2 * h), 0, 0, levels);
+    const QString polar = QStringLiteral("B");
+    const QString cartesian = QStringLiteral("P");
+    DrawPatternGrid(canvas, polar, Whole(h), Whole(h), 0, Whole(h / 2), levels);
+    if (polarVertical)
+        DrawPatternGrid(canvas, polar, Whole(h), Whole(h), 0, 0, levels);
+    else
+        DrawPatternGrid(canvas, cartesian, Whole(h), Whole(2 * h), 0, 0, levels);
     canvas.SetDrawWidth(3);
-    DrawPatternCurve(canvas, pattern.VrpChartAngles, pattern.VrpChartValues, QStringLiteral("P"), 180, Whole(h),
-                     Whole(2 * h), 0, 0);
-    DrawPatternCurve(canvas, pattern.HrpChartAngles, pattern.HrpChartValues, QStringLiteral("B"), 361, Whole(h),
-                     Whole(h), 0, Whole(h));
+    if (polarVertical) {
+        DrawPatternCurve(canvas, pattern.HrpChartAngles, pattern.HrpChartValues, polar, 361, Whole(h), Whole(h), 0,
+                         Whole(h));
+        DrawPatternCurve(canvas, pattern.VrpChartAngles, form_.State().PatternWindow.VrpPlotValues, polar, 361,
+                         Whole(h), Whole(h), 0, 0);
+    } else {
+        DrawPatternCurve(canvas, pattern.VrpChartAngles, pattern.VrpChartValues, cartesian, 180, Whole(h),
+                         Whole(2 * h), 0, 0);
+        DrawPatternCurve(canvas, pattern.HrpChartAngles, pattern.HrpChartValues, polar, 361, Whole(h), Whole(h), 0,
+                         Whole(h));
+    }
     canvas.SetDrawWidth(1);
     canvas.SetFontBold(true);
     canvas.MoveTo(200, 2 * h - 150);
     canvas.Print(QStringLiteral("HRP"));
-    canvas.SetFontBold(false);
-}
-
-void Form3::DrawPolarLayout() {
-    const double h = HalfSide();
-    Canvas& canvas = Picture1->canvas();
-    canvas.SetScale(0, 2 * h, 2 * h, 0);
-    const PatternMemory& pattern = form_.State().CurrentPattern;
-    const PatternChartLevels& levels = form_.State().PatternChart;
-    DrawPatternGrid(canvas, QStringLiteral("B"), Whole(h), Whole(h), 0, Whole(h / 2), levels);
-    DrawPatternGrid(canvas, QStringLiteral("B"), Whole(h), Whole(h), 0, 0, levels);
-    canvas.SetDrawWidth(3);
-    DrawPatternCurve(canvas, pattern.HrpChartAngles, pattern.HrpChartValues, QStringLiteral("B"), 361, Whole(h),
-                     Whole(h), 0, Whole(h));
-    DrawPatternCurve(canvas, pattern.VrpChartAngles, form_.State().PatternWindow.VrpPlotValues, QStringLiteral("B"),
-                     361, Whole(h), Whole(h), 0, 0);
-    canvas.SetDrawWidth(1);
-    canvas.SetFontBold(true);
-    canvas.MoveTo(200, 2 * h - 150);
-    canvas.Print(QStringLiteral("HRP"));
-    canvas.MoveTo(200, h - 150);
-    canvas.Print(QStringLiteral("VRP"));
+    if (polarVertical) {
+        canvas.MoveTo(200, h - 150);
+        canvas.Print(QStringLiteral("VRP"));
+    }
     canvas.SetFontBold(false);
 }
 

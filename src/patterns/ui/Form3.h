@@ -58,8 +58,7 @@ protected:
 private:
     double HalfSide() const; // h, in twips
     void PlaceControls();
-    void DrawStandardLayout();
-    void DrawPolarLayout();
+    void DrawLayout(bool polarVertical); // mode 1: false, mode 2: true
     void DrawInfoTable();
     void DrawTitle(double y);
     void FillFileList();

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "platform/db/DatabaseInternal.h"
+#include "platform/Files.h"
 
 namespace vorlanta::db {
 
@@ -55,9 +56,7 @@ std::string RegistryKey(const std::filesystem::path& path) {
     return canonical.lexically_normal().string();
 }
 
-QString PathText(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
-}
+using files::PathText;
 
 QByteArray PasswordHash(const QString& password) {
     return QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256);

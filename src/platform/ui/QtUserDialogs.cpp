@@ -126,8 +126,10 @@ std::optional<QColor> QtUserDialogs::color(QWidget* parent, const QColor& initia
     return chosen;
 }
 
-bool QtUserDialogs::print(QWidget* parent, QPrinter& printer) {
+bool QtUserDialogs::print(QWidget* parent, QPrinter& printer, const QString& title) {
     QPrintDialog dialog(&printer, parent);
+    if (!title.isEmpty())
+        dialog.setWindowTitle(title);
     return dialog.exec() == QDialog::Accepted;
 }
 

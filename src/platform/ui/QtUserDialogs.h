@@ -17,7 +17,7 @@ public:
     std::optional<QString> saveFile(QWidget* parent, const QString& title, const QString& folder,
                                     const QString& filter, const QString& proposedName) override;
     std::optional<QColor> color(QWidget* parent, const QColor& initial) override;
-    bool print(QWidget* parent, QPrinter& printer) override;
+    bool print(QWidget* parent, QPrinter& printer, const QString& title = QString()) override;
 };
 
 // A filter in the program's "Description|*.ext|Description|*.a;*.b" form as a Qt file-dialog filter

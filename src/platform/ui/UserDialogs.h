@@ -32,8 +32,8 @@ public:
     virtual std::optional<QString> saveFile(QWidget* parent, const QString& title, const QString& folder,
                                             const QString& filter, const QString& proposedName) = 0;
     virtual std::optional<QColor> color(QWidget* parent, const QColor& initial) = 0;
-    // Print dialog; false when cancelled.
-    virtual bool print(QWidget* parent, QPrinter& printer) = 0;
+    // Print dialog with its title; false when cancelled.
+    virtual bool print(QWidget* parent, QPrinter& printer, const QString& title = QString()) = 0;
 };
 
 } // namespace vorlanta::ui

@@ -251,7 +251,7 @@ std::vector<ControlCase> WindowControls() {
         {"Command3", "QPushButton", 2, Utf8("Grid calculations"), true, true, "Frame14"},
         {"ProgressBar1", "QProgressBar", 2, std::nullopt, false, true, "Frame14"},
         {"Label126", "QLabel", 2, Utf8("Execution of calculation is required"), false, true, "Frame14"},
-        {"Picture1", "QLabel", 2, std::nullopt},
+        {"Picture1", "vorlanta::ui::GeometryView", 2, std::nullopt},
         {"DBGrid3", "QTableView", 2, std::nullopt},
     };
 }

@@ -191,6 +191,7 @@ TEST_F(Form3Test, PictureClicksToggleTheChartModeAndShiftTurnsSelectIntoExport) 
     ASSERT_EQ(window->SzerokoscPicture2, 1);
     QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_EQ(window->SzerokoscPicture2, 2);
+    test::SaveScreenshot(*window, QStringLiteral("Form3-polar.png"));
     QTest::mouseClick(picture, Qt::RightButton, {}, QPoint(20, 20));
     EXPECT_EQ(window->SzerokoscPicture2, 1);
 

@@ -94,8 +94,8 @@ std::optional<QColor> ScriptedUserDialogs::color(QWidget*, const QColor&) {
     return std::nullopt;
 }
 
-bool ScriptedUserDialogs::print(QWidget*, QPrinter&) {
-    const auto reply = next(Shown::Kind::Print, QString(), QString());
+bool ScriptedUserDialogs::print(QWidget*, QPrinter&, const QString& title) {
+    const auto reply = next(Shown::Kind::Print, title, title);
     if (!reply) {
         ADD_FAILURE() << "unexpected print dialog";
         return false;

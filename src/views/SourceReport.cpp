@@ -1,0 +1,280 @@
+#include "views/SourceReport.h"
+
+#include <QStringList>
+
+#include "calc/NumberEntry.h"
+#include "calc/ResultFormats.h"
+#include "platform/Canvas.h"
+#include "platform/Text.h"
+
+namespace vorlanta {
+
+namespace {
+
+constexpr double kLabelColumn = 8500; // where every row label's colon ends and special values start
+constexpr double kWarningColumn = 1500;
+constexpr double kLambdaColumn = 7350;
+constexpr double kSquareColumn = 8250; // superscript 2 of the compliance rows
+constexpr double kRowSize = 10;
+constexpr double kSuperscriptSize = 7;
+
+const QString kArial = QStringLiteral("Arial");
+const QString kSymbol = QStringLiteral("Symbol");
+
+void PrintAt(Canvas& canvas, double x, double y, const QString& text) {
+    canvas.MoveTo(x, y);
+    canvas.Print(text);
+}
+
+// A unit caption without its brackets: "[mW/m  ]" gives "mW/m  ".
+QString Unit(const QString& caption) {
+    return caption.size() >= 2 ? caption.mid(1, caption.size() - 2) : QString();
+}
+
+// The label measured without its trailing blank, so that its colon ends at the label column.
+void PrintRow(Canvas& canvas, double y, const QString& label, const QString& rest) {
+    const double width = canvas.TextWidth(label);
+    PrintAt(canvas, kLabelColumn - width, y, label + QLatin1Char(' ') + rest);
+}
+
+// Greek letters: the "Symbol" letters as the program's Unicode text, then back to "Arial".
+void PrintSymbol(Canvas& canvas, double x, double y, const QString& latin) {
+    canvas.SetFontName(kSymbol);
+    PrintAt(canvas, x, y, SymbolFontText(latin));
+    canvas.SetFontName(kArial);
+}
+
+void PrintSuperscriptTwo(Canvas& canvas, std::initializer_list<QPointF> places) {
+    const double size = canvas.Font().sizePoints;
+    canvas.SetFontSize(kSuperscriptSize);
+    for (const QPointF& place : places)
+        PrintAt(canvas, place.x(), place.y(), QStringLiteral("2"));
+    canvas.SetFontSize(size);
+}
+
+// A box's text through a mask, as a number shown again; a text that is not a number stays as it is.
+QString Remasked(const QString& text, const QString& mask) {
+    QString number = text.trimmed();
+    number.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    if (!ok)
+        return text;
+    const QChar separator = text.contains(QLatin1Char(',')) ? QLatin1Char(',') : QLatin1Char('.');
+    return FormatMask(value, mask, separator);
+}
+
+// Comments keep their own line breaks, each line below the one before.
+void PrintComments(Canvas& canvas, double x, double y, const QString& text) {
+    QString normalized = text;
+    normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList lines = normalized.split(QLatin1Char('\n'));
+    double lineY = y;
+    for (const QString& line : lines) {
+        if (!line.isEmpty())
+            PrintAt(canvas, x, lineY, line);
+        lineY += canvas.TextHeight(QStringLiteral("Ag"));
+    }
+}
+
+} // namespace
+
+QString ReportDate(const QDate& date) {
+    return date.toString(QStringLiteral("MM-dd-yyyy"));
+}
+
+void DrawSourceReport(Canvas& canvas, const SourceReportValues& v, NationalVariant variant,
+                      const QDate& date) {
+    canvas.SetTwipsScale();
+    canvas.SetDrawWidth(1);
+    canvas.SetDrawStyle(LineStyle::Solid);
+    canvas.SetForeColor({0, 0, 0});
+    const double W = canvas.ScaleWidth();
+    const double H = canvas.ScaleHeight();
+    const double xL = W * 2 / 21, xR = W * 19 / 21;
+    const double yT = H * 2 / 29.7, yB = H * 27.7 / 29.7;
+    canvas.Line(xL, yT, xR, yT);
+    canvas.Line(xL, yB, xR, yB);
+
+    canvas.SetFontName(kArial);
+    canvas.SetFontSize(kRowSize);
+    canvas.SetFontBold(true);
+    const QString title =
+        variant == NationalVariant::PL ? QStringLiteral("VorlantaPL") : QStringLiteral("Vorlanta");
+    const double h = canvas.TextHeight(title);
+    PrintAt(canvas, xL, yT - h, title);
+    const QString version = QStringLiteral("version 4.0");
+    PrintAt(canvas, xR - canvas.TextWidth(version), yT - h, version);
+    const QString day = ReportDate(date);
+    PrintAt(canvas, xR - canvas.TextWidth(day), yB, day);
+
+    // The warning when the observation point lies nearer than the start of the far field.
+    QString farField = v.Text26, distance = v.Text16;
+    const double farFieldM = ParseNumber(farField), distanceM = ParseNumber(distance);
+    double Y0 = yT;
+    if (farFieldM > distanceM && farFieldM > 0) {
+        PrintAt(
+            canvas, kWarningColumn, yT + 100,
+            QStringLiteral("Receiving point located in radiating near-field region. The field calculation "
+                           "does not take into"));
+        PrintAt(canvas, kWarningColumn, yT + 300,
+                QStringLiteral("account the antenna size (point-source model is used). Results of "
+                               "calculations may"));
+        PrintAt(canvas, kWarningColumn, yT + 500,
+                QStringLiteral("overestimate or underestimate real values !"));
+        canvas.Line(xL, yT + 800, xR, yT + 800);
+        Y0 = yT + 500;
+    }
+
+    const auto row = [&](double d, const char* label, const QString& rest) {
+        PrintRow(canvas, Y0 + d, QString::fromLatin1(label), rest);
+    };
+    const QString blank(QLatin1Char(' '));
+    row(500, "System name :", v.SystemName);
+    const QString service = QStringLiteral("Type of service - coefficient between nominal (rated)  ");
+    PrintAt(canvas, kLabelColumn - canvas.TextWidth(service), Y0 + 800, service);
+    row(1100, "and mean (average) transmitter power :", v.TypeSystem);
+    row(1400, "Transmitter power :", v.Text1 + QStringLiteral(" W"));
+    row(1700, "Fider attenuation :", v.Text2 + QStringLiteral(" dB/100m"));
+    row(2000, "Fider length :", v.Text3 + QStringLiteral(" m"));
+    row(2300, "Additional attenuation :", v.Text4 + QStringLiteral(" dB"));
+    row(2600, "Total attenuation :", v.Text5 + QStringLiteral(" dB"));
+    row(2900, "Gain referred to isotropic antenna :", v.Text30 + QStringLiteral(" dBi"));
+    row(3200, "Gain referred to     / 2 dipole :", v.Text6 + QStringLiteral(" dBd"));
+    PrintSymbol(canvas, kLambdaColumn, Y0 + 3180, QStringLiteral("l"));
+    row(3500, "EIRP :", v.Text7 + blank + Unit(v.Label80));
+    row(3800, "EIRP (for the average transmitter power) :", v.Text8 + blank + Unit(v.Label29));
+
+    const QString phi = QStringLiteral("(f) :");
+    PrintSymbol(canvas, kLabelColumn - canvas.TextWidth(phi) - 20, Y0 + 4060, phi);
+    PrintAt(canvas, kLabelColumn, Y0 + 4100, blank + v.Text9 + QStringLiteral(" dB"));
+    PrintAt(canvas, kLabelColumn - canvas.TextWidth(QStringLiteral("HRP")) - 350, Y0 + 4100,
+            QStringLiteral("HRP"));
+    const QString theta = QStringLiteral("(q) :");
+    PrintSymbol(canvas, kLabelColumn - canvas.TextWidth(theta) + 30, Y0 + 4360, theta);
+    PrintAt(canvas, kLabelColumn, Y0 + 4400, blank + v.Text10 + QStringLiteral(" V/V"));
+    PrintAt(canvas, kLabelColumn - canvas.TextWidth(QStringLiteral("VRP")) - 350, Y0 + 4400,
+            QStringLiteral("VRP"));
+    const QString thetaPhi = QStringLiteral("(q,f) :");
+    const double thetaPhiWidth = canvas.TextWidth(thetaPhi);
+    PrintSymbol(canvas, kLabelColumn - thetaPhiWidth, Y0 + 4660, thetaPhi);
+    PrintAt(canvas, kLabelColumn, Y0 + 4700,
+            blank + Remasked(v.Text11, QStringLiteral("#0.000")) + QStringLiteral(" V/V"));
+    PrintAt(canvas, kLabelColumn - thetaPhiWidth - canvas.TextWidth(QStringLiteral("F")), Y0 + 4700,
+            QStringLiteral("F"));
+
+    row(5000, "Transmitting antenna height :", v.Text12 + QStringLiteral(" m"));
+    row(5300, "Observation point height :", v.Text47 + QStringLiteral(" m"));
+    row(5600, "Distance (horizontal) :", v.Text14 + QStringLiteral(" m"));
+    row(5900, "Elevation angle from transmitting antenna to observation point :",
+        v.Text15 + QStringLiteral(" deg"));
+    row(6200, "Distance (from transmitting antenna to observation point) :", v.Text16 + QStringLiteral(" m"));
+    row(6500, "Frequency :", v.Text22 + QStringLiteral(" MHz"));
+    row(6900, "Electric field strength :", v.Text17 + blank + Unit(v.Label37));
+    const QString density = v.Text18 + blank + Unit(v.Label38);
+    row(7200, "Power density :", density);
+    PrintSuperscriptTwo(canvas, {QPointF(kLabelColumn + canvas.TextWidth(density), Y0 + 7160)});
+    row(7500, "Accompanied magnetic field strength (far-field region, plane wave) :",
+        v.Text28 + blank + Unit(v.Label54));
+
+    if (variant == NationalVariant::PL) {
+        PrintRow(canvas, Y0 + 7900, QStringLiteral("Compliance distance 7 V/m (2 W/m ) :"),
+                 v.Text19 + QStringLiteral(" m"));
+        PrintRow(canvas, Y0 + 8200, QStringLiteral("Compliance distance 20 V/m (10 W/m ) :"),
+                 v.Text20 + QStringLiteral(" m"));
+    } else {
+        PrintRow(canvas, Y0 + 7900,
+                 QStringLiteral("Compliance distance (public exposure) ") + v.Text31 +
+                     QStringLiteral(" V/m (") + v.Text32 + QStringLiteral(" W/m ) :"),
+                 v.Text19 + QStringLiteral(" m"));
+        PrintRow(canvas, Y0 + 8200,
+                 QStringLiteral("Compliance distance (occupational exposure) ") + v.Text33 +
+                     QStringLiteral(" V/m (") + v.Text34 + QStringLiteral(" W/m ) :"),
+                 v.Text20 + QStringLiteral(" m"));
+    }
+    PrintSuperscriptTwo(canvas, {QPointF(kSquareColumn, Y0 + 8170), QPointF(kSquareColumn, Y0 + 7870)});
+
+    row(8600, "This source (public) :", v.Text35 + QStringLiteral(" %"));
+    row(8900, "(occupational) :", v.Text37 + QStringLiteral(" %"));
+    row(9200, "All sources simultaneously (public) :", v.Text36 + QStringLiteral(" %"));
+    row(9500, "(occupational) :", v.Text38 + QStringLiteral(" %"));
+    row(9900, "Maximum size of the antenna :", v.Text23 + QStringLiteral(" m"));
+    row(10200, "Reactive near-field region distance :", v.Text24 + QStringLiteral(" m"));
+    row(10500, "Reactive-radiating near field region distance :", v.Text25 + QStringLiteral(" m"));
+    row(10800, "Radiating near-field region distance :", v.Text26 + QStringLiteral(" m"));
+
+    for (const double d : {6800, 7800, 8500, 9800, 11500})
+        canvas.Line(xL + 500, Y0 + d, xR - 500, Y0 + d);
+    PrintComments(canvas, xL + 500, Y0 + 11700, v.Text29);
+}
+
+SourceReportValues ReportValuesFromCalculation(const SourceRecord& source, const GeneralDataRecord& general,
+                                               const PointOutcome& outcome, bool hideNearFieldResults,
+                                               QChar separator) {
+    const PointResult& r = outcome.result;
+    const auto field = [separator](float value) {
+        return SingleToText(value, NumberForm::General, separator);
+    };
+    const auto masked = [separator](double value, const char* mask) {
+        return FormatMask(value, QString::fromLatin1(mask), separator);
+    };
+    const auto caption = [](const ShownValue& shown, QString& text, QString& unit) {
+        text = shown.text;
+        unit = shown.unit;
+    };
+    SourceReportValues v;
+    v.SystemName = source.SystemName;
+    v.TypeSystem = source.TypeSystem;
+    v.Text1 = field(source.Pnad);
+    v.Text2 = field(source.TluJed);
+    v.Text3 = field(source.DlugFid);
+    v.Text4 = field(source.TluDod);
+    v.Text5 = masked(r.TotalAttenuation, "#0.00");
+    v.Text30 = masked(r.GainDbi, "#0.00");
+    v.Text6 = field(source.ZyskMax);
+    caption(ShownPower(r.Eirp, separator), v.Text7, v.Label80);
+    caption(ShownPower(r.EirpAfterService, separator), v.Text8, v.Label29);
+    v.Text9 = masked(r.HrpAttenuation, "#0.0000");
+    v.Text10 = masked(r.VrpFactor, "#0.0000");
+    v.Text11 = masked(r.PatternFactor, "#0.000");
+    v.Text12 = field(source.hant);
+    v.Text47 = field(general.PointHeight);
+    v.Text14 = field(source.OdlPoziom);
+    v.Text15 = masked(r.DepressionAngle + 90.0, "#0.0");
+    v.Text16 = masked(r.AntennaDistance, "#0.00");
+    v.Text22 = field(source.Fnad);
+    caption(ShownFieldStrength(r.FieldStrength, separator), v.Text17, v.Label37);
+    caption(ShownPowerDensity(r.PowerDensity, separator), v.Text18, v.Label38);
+    caption(ShownMagneticField(r.MagneticField, separator), v.Text28, v.Label54);
+    v.Text31 = masked(r.PublicFieldLevel, "#0.00");
+    v.Text32 = masked(r.PublicDensityLevel, "#0.00");
+    v.Text33 = masked(r.OccupationalFieldLevel, "#0.00");
+    v.Text34 = masked(r.OccupationalDensityLevel, "#0.00");
+    v.Text19 = masked(r.ComplianceDistancePublic, "#0.00");
+    v.Text20 = masked(r.ComplianceDistanceOccupational, "#0.00");
+    v.Text35 = masked(r.ThermalQuotientPublic, "#0.00");
+    v.Text37 = masked(r.ThermalQuotientOccupational, "#0.00");
+    v.Text36 = masked(r.AllThermalPublic, "#0.00");
+    v.Text38 = masked(r.AllThermalOccupational, "#0.00");
+    v.Text23 = source.MaxSizeAntenna ? field(*source.MaxSizeAntenna) : QString();
+    v.Text24 = masked(r.Wavelength, "#0.00");
+    v.Text25 = masked(r.ValidityRadius, "#0.00");
+    v.Text26 = masked(r.FarFieldDistance, "#0.00");
+    v.Text29 = source.Description;
+
+    if (!outcome.patternAvailable) {
+        const QString unavailable = QStringLiteral("n/a");
+        for (QString* text : {&v.Text30, &v.Text7, &v.Text8, &v.Text9, &v.Text10, &v.Text11, &v.Text17,
+                              &v.Text18, &v.Text28, &v.Text19, &v.Text20, &v.Text35, &v.Text37})
+            *text = unavailable;
+    } else if (hideNearFieldResults && source.Odleglosc <= r.ValidityRadius) {
+        // Suppressed in the reactive near field: no figures that would read as computed.
+        v.Text17.clear();
+        v.Text18.clear();
+        v.Text28.clear();
+    }
+    return v;
+}
+
+} // namespace vorlanta
