@@ -1,6 +1,7 @@
 #include "project/ProjectSession.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <utility>
 
 #include "project/ProjectFile.h"
@@ -46,6 +47,36 @@ const std::vector<std::pair<QString, FloatMember>>& SingleSourceFields() {
         {QStringLiteral("Downtilt"), &SourceRecord::Downtilt},
     };
     return fields;
+}
+
+using PointMember = float PointFields::*;
+
+// The fields a point calculation writes into a line point, with the members that hold them.
+const std::vector<std::pair<QString, PointMember>>& LinePointFields() {
+    static const std::vector<std::pair<QString, PointMember>> fields = {
+        {QStringLiteral("Hfi"), &PointFields::Hfi},
+        {QStringLiteral("Vteta"), &PointFields::Vteta},
+        {QStringLiteral("FF"), &PointFields::FF},
+        {QStringLiteral("OdlPoziom"), &PointFields::OdlPoziom},
+        {QStringLiteral("alfa"), &PointFields::alfa},
+        {QStringLiteral("KatPio"), &PointFields::KatPio},
+        {QStringLiteral("Odleglosc"), &PointFields::Odleglosc},
+        {QStringLiteral("FM_E"), &PointFields::FM_E},
+        {QStringLiteral("FM_S"), &PointFields::FM_S},
+        {QStringLiteral("E_7V"), &PointFields::E_7V},
+        {QStringLiteral("S_01W"), &PointFields::S_01W},
+        {QStringLiteral("ThermalPub"), &PointFields::ThermalPub},
+        {QStringLiteral("ThermalOcc"), &PointFields::ThermalOcc},
+        {QStringLiteral("KierObl"), &PointFields::KierObl},
+    };
+    return fields;
+}
+
+bool HasField(const db::Recordset& recordset, const QString& name) {
+    for (const QString& field : recordset.FieldNames())
+        if (field.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 float SingleOrZero(const db::Value& value) {
@@ -155,7 +186,7 @@ void ProjectSession::Bind(const std::filesystem::path& workingCopy, const QStrin
 }
 
 void ProjectSession::Release() {
-    for (auto* recordset : {&systems_, &generalData_, &patternHeaders_, &patternPoints_})
+    for (auto* recordset : {&lineResults_, &systems_, &generalData_, &patternHeaders_, &patternPoints_})
         recordset->reset();
     if (database_) {
         database_->Close(); // also for every other holder of this connection
@@ -281,6 +312,100 @@ void ProjectSession::StoreComputedFields(const SourceRecord& source, const Point
         if (outcome.storedMaxSizeAntenna)
             store("MaxSizeAntenna", source.MaxSizeAntenna.value_or(0.0f));
     });
+}
+
+void ProjectSession::StoreComputedSourceFields(const SourceRecord& source, const PointOutcome& outcome) {
+    EditCurrentSource([&](db::Recordset& systems) {
+        const auto store = [&](const char* name, float value) {
+            systems.SetField(QString::fromLatin1(name), value);
+        };
+        store("hodb", source.hodb);
+        store("TluCalk", source.TluCalk);
+        if (outcome.patternAvailable)
+            store("ERP_TV", source.ERP_TV);
+        if (outcome.storedZyskMax)
+            store("ZyskMax", source.ZyskMax);
+        if (outcome.storedErp)
+            store("ERP", source.ERP);
+        if (outcome.storedMaxSizeAntenna)
+            store("MaxSizeAntenna", source.MaxSizeAntenna.value_or(0.0f));
+    });
+}
+
+float ProjectSession::HighestSourceHeight() const {
+    if (!IsOpen())
+        return 0.0f;
+    const db::Recordset& systems = *systems_;
+    int hant = -1;
+    int hodb = -1;
+    const std::vector<QString> names = systems.FieldNames();
+    for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+        if (names[static_cast<std::size_t>(i)].compare(QLatin1String("hant"), Qt::CaseInsensitive) == 0)
+            hant = i;
+        if (names[static_cast<std::size_t>(i)].compare(QLatin1String("hodb"), Qt::CaseInsensitive) == 0)
+            hodb = i;
+    }
+    float highest = 0.0f;
+    for (int row = 0; row < systems.RecordCount(); ++row)
+        for (const int field : {hant, hodb})
+            if (field >= 0)
+                highest = std::max(highest, SingleOrZero(systems.RowField(row, field)));
+    return highest;
+}
+
+// --- Line results --------------------------------------------------------------------------------------
+
+db::Recordset& ProjectSession::BindLineResults() {
+    ReleaseLineResults();
+    const db::Value name = Field(0);
+    // A Null name is bound as Null, which equals no row's name.
+    lineResults_ = Database().OpenRecordset(
+        QStringLiteral("SELECT * FROM Systems2 WHERE Systemname = ? ORDER BY OdlPoziom"), {name});
+    if (lineResults_->RecordCount() > 0)
+        lineResults_->MoveFirst();
+    return *lineResults_;
+}
+
+void ProjectSession::ReleaseLineResults() {
+    lineResults_.reset();
+}
+
+int ProjectSession::LineResultsFieldCount() const {
+    return IsOpen() ? database_->FieldCount(QStringLiteral("Systems2")) : 0;
+}
+
+PointRecord ProjectSession::CurrentLinePoint() const {
+    const db::Recordset& points = Require(lineResults_);
+    PointRecord point;
+    for (const auto& [name, member] : LinePointFields())
+        if (HasField(points, name))
+            point.*member = SingleOrZero(points.Field(name));
+    if (HasField(points, QStringLiteral("Systemname")))
+        point.Systemname = TextOrNull(points.Field(QStringLiteral("Systemname")));
+    return point;
+}
+
+void ProjectSession::StoreLinePointFields(const PointFields& point, const PointOutcome& outcome) {
+    db::Recordset& points = Require(lineResults_);
+    std::vector<QString> names = {QStringLiteral("KierObl"), QStringLiteral("alfa"),
+                                  QStringLiteral("Odleglosc")};
+    if (outcome.patternAvailable)
+        for (const char* name : {"FF", "FM_E", "FM_S", "E_7V", "S_01W", "ThermalPub", "ThermalOcc"})
+            names.push_back(QString::fromLatin1(name));
+    if (outcome.storedPointCuts)
+        for (const char* name : {"Vteta", "Hfi"})
+            names.push_back(QString::fromLatin1(name));
+    points.Edit();
+    try {
+        for (const auto& [name, member] : LinePointFields())
+            if (std::find(names.begin(), names.end(), name) != names.end() && HasField(points, name))
+                points.SetField(name, point.*member);
+        points.Update();
+    } catch (...) {
+        if (points.editMode() != db::Recordset::EditMode::None)
+            points.CancelUpdate();
+        throw;
+    }
 }
 
 void ProjectSession::WriteSource(const SourceRecord& source) {

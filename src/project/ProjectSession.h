@@ -94,9 +94,31 @@ public:
     // Writes back the fields a point calculation stored into `source` (outcome tells which), and no
     // other: an empty input field stays empty. Not counted as a change.
     void StoreComputedFields(const SourceRecord& source, const PointOutcome& outcome);
+    // The fields a calculation at a line point stored into `source` itself (hodb, TluCalk, and with the
+    // pattern ERP_TV, ZyskMax, ERP, MaxSizeAntenna as outcome tells), and no point field. Not a change.
+    void StoreComputedSourceFields(const SourceRecord& source, const PointOutcome& outcome);
+    // The largest of 0 and every source's hant and hodb (m); 0 while no project is open.
+    float HighestSourceHeight() const;
     // Writes every field of the record into the current row (null texts and an empty MaxSizeAntenna
     // as no value); counted as a change.
     void WriteSource(const SourceRecord& source);
+
+    // --- Line results --------------------------------------------------------------------------------
+    // The current source's Systems2 rows (its line points) in ascending OdlPoziom, on a recordset of
+    // their own, the first row current; the name is matched as a bound parameter, so any text is taken
+    // as it is. A source without a name has no rows. Replaces the rows bound before. Fails
+    // (vorlanta::Error) when the query cannot run (a Systems2 of another layout); nothing is bound then.
+    // There is one connection per file: the rows are read through the session's own.
+    db::Recordset& BindLineResults();
+    void ReleaseLineResults();
+    db::Recordset* LineResults() { return lineResults_.get(); } // nullptr while none are bound
+    int LineResultsFieldCount() const; // the fields of Systems2; 0 while no project is open
+    // The current line point, read by field name (older layouts of Systems2 included); fields the table
+    // lacks read 0.
+    PointRecord CurrentLinePoint() const;
+    // Writes the point fields a calculation stored (outcome tells which) into the current line point,
+    // those the table has. Not counted as a change.
+    void StoreLinePointFields(const PointFields& point, const PointOutcome& outcome);
 
     // --- General data -----------------------------------------------------------------------------
     GeneralDataRecord General() const;
@@ -120,6 +142,7 @@ private:
     std::unique_ptr<db::Recordset> generalData_;
     std::unique_ptr<db::Recordset> patternHeaders_;
     std::unique_ptr<db::Recordset> patternPoints_;
+    std::unique_ptr<db::Recordset> lineResults_;
     bool changed_ = false;
 };
 

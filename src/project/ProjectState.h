@@ -13,6 +13,9 @@ struct ProjectState {
     // source list; read by the geometry views.
     std::vector<float> SourceAntennaHeights;
     std::vector<float> SourceHorizontalDistances;
+    // The largest antenna or observation height of the sources in metres, the side view's vertical scale:
+    // set by New, Open and the source commands, raised by the antenna-height boxes.
+    float MaxSourceHeight = 0.0f;
 };
 
 } // namespace vorlanta

@@ -85,6 +85,15 @@ int Form1::ShownTab() const {
     return controls_.SSTab1->currentIndex();
 }
 
+void Form1::SetSelectedSourceCaption(const QString& caption) {
+    QString shown = caption;
+    controls_.SSTab1->setTabText(kTabSelectedSource, shown.replace(QLatin1Char('&'), QLatin1String("&&")));
+}
+
+QString Form1::SelectedSourceCaption() const {
+    return controls_.SSTab1->tabText(kTabSelectedSource).replace(QLatin1String("&&"), QLatin1String("&"));
+}
+
 void Form1::connectControls() {
     const Form1Controls& c = controls_;
     connect(c.SSTab1, &QTabWidget::currentChanged, this,
@@ -105,14 +114,14 @@ void Form1::connectControls() {
     using Handler = void (Form1::*)();
     const std::pair<QPushButton*, Handler> buttons[] = {
         {c.Command1, &Form1::Command1_Click},   {c.Command2, &Form1::Command2_Click},
-        {c.Command13, &Form1::Command13_Click},
-        {c.Command15, &Form1::Command15_Click}, {c.Command12, &Form1::Command12_Click},
-        {c.Command3, &Form1::Command3_Click},
+        {c.Command13, &Form1::Command13_Click}, {c.Command15, &Form1::Command15_Click},
+        {c.Command12, &Form1::Command12_Click}, {c.Command3, &Form1::Command3_Click},
     };
     for (const auto& [button, handler] : buttons)
         connect(button, &QPushButton::clicked, this, guard_.slot([this, handler] { (this->*handler)(); }));
     // "Show / Set VLP File" answers a mouse button released over it, whichever button, never the keyboard.
-    HandleMouseRelease(c.Command14, [this] { Command14_Click(); }, guard_);
+    HandleMouseRelease(
+        c.Command14, [this] { Command14_Click(); }, guard_);
 
     const std::pair<QAction*, Handler> items[] = {
         {c.eNew, &Form1::eNew_Click},
@@ -208,24 +217,23 @@ void Form1::tabChanged(int index) {
 
 void Form1::SSTab1_Click(int& PreviousTab) {
     const Form1Controls& c = controls_;
-    if (c.SSTab1->tabText(kTabSelectedSource) == kNoSourceSelected)
+    if (SelectedSourceCaption() == kNoSourceSelected)
         return; // no source selected since start-up
     switch (ShownTab()) {
     case kTabSelectedSource: {
-        releaseLineResults();
-        const bool hasRows = bindLineResults();
-        showLineResultControls(hasRows);
+        ReleaseLineResults();
+        BindLineResults();
         c.DBGrid2->setFocus(Qt::OtherFocusReason);
         break;
     }
     case kTabSources:
         if (PreviousTab == kTabSelectedSource)
-            releaseLineResults();
+            ReleaseLineResults();
         c.DBGrid1->setFocus(Qt::OtherFocusReason);
         break;
     case kTabOrientation:
         if (PreviousTab == kTabSelectedSource)
-            releaseLineResults();
+            ReleaseLineResults();
         showSourceNameColumnOnly();
         c.DBGrid3->setFocus(Qt::OtherFocusReason);
         ObliczStrefy();
@@ -239,13 +247,13 @@ void Form1::SSTab1_Click(int& PreviousTab) {
     ObliczStrefy();
 }
 
-bool Form1::bindLineResults() {
-    if (!Data1.IsBound())
-        return false;
-    // Project part: bind copy 1 to the current source, open the working copy named by Data1 once more,
-    // bind Data3 to the current source's Systems2 rows in ascending OdlPoziom (name as a bound parameter)
-    // and LayOutLineResultsGrid(field count of Systems2).
-    return false;
+bool Form1::BindLineResults() {
+    // Data3 holds the line points only while tab 1 is shown.
+    const bool hasRows = ShownTab() == kTabSelectedSource && project_->BindLineResults();
+    if (ShownTab() != kTabSelectedSource)
+        project_->ReleaseLineResults();
+    showLineResultControls(hasRows);
+    return hasRows;
 }
 
 void Form1::LayOutLineResultsGrid(int fieldCount) {
@@ -265,9 +273,8 @@ void Form1::LayOutLineResultsGrid(int fieldCount) {
     header->setFixedHeight(3 * header->fontMetrics().lineSpacing() + 6);
 }
 
-void Form1::releaseLineResults() {
-    // Project part: close the second connection to the working copy that Data3 holds.
-    Data3.Unbind();
+void Form1::ReleaseLineResults() {
+    project_->ReleaseLineResults();
 }
 
 void Form1::showLineResultControls(bool hasRows) {
@@ -422,7 +429,7 @@ void Form1::RysujGeom() {
         return;
     }
     // The side view's height span, then the placement fields the views read as numbers.
-    MaxSourceHeight = HighestAntenna(state_.Project.SourceAntennaHeights);
+    state_.Project.MaxSourceHeight = HighestAntenna(state_.Project.SourceAntennaHeights);
     for (const char* name : {"OdlX", "OdlY", "Azymut", "KierObl", "hodb"}) {
         const QString field = QString::fromLatin1(name);
         if (session.Field(field).isNull()) {

@@ -119,11 +119,24 @@ public:
     // also call it directly (PreviousTab = the tab shown before, or the tab in view to rebuild it).
     void SSTab1_Click(int& PreviousTab);
     int ShownTab() const;
+    // The caption of tab 1: "Selected source" until a source is selected, then "Source - <name>". Set and
+    // read as text: a "&" in a source's name shows as typed, never as a shortcut mark.
+    void SetSelectedSourceCaption(const QString& caption);
+    QString SelectedSourceCaption() const;
     // Lays out DBGrid2 over the rows of a Systems2 table with fieldCount fields: every column hidden but
     // the distance and the power density, their captions and widths, headers three lines high. Applied
     // after every binding, which rebuilds the columns. The centred "#0.00" / "#0.0000" display of the two
     // columns is the line-results model's.
     void LayOutLineResultsGrid(int fieldCount);
+    // The line results of tab 1. BindLineResults opens the working copy once more and binds Data3 and
+    // DBGrid2 to the current source's Systems2 rows in ascending OdlPoziom (the name matched exactly),
+    // laid out as LayOutLineResultsGrid says; true when there are rows. Nothing while no project is open.
+    // Only while tab 1 is shown (else it releases them); shows or hides tab 1's result frames and the
+    // "Chart" and "Export" buttons with the rows. ReleaseLineResults closes that connection and empties
+    // DBGrid2; a run that rewrites or reads Systems2 itself calls it first, and BindLineResults
+    // afterwards when tab 1 is shown.
+    bool BindLineResults();
+    void ReleaseLineResults();
 
     // --- Ground reflection and type of service --------------------------------------------------------
     void Check1_Click(int Index);
@@ -151,8 +164,6 @@ public:
     void ObliczStrefy();
     // The main window's number conversion: see ParseNumber.
     double Liczba(QString& text) const;
-    // The largest antenna height of the sources (m), which the side view must show.
-    float MaxSourceHeight = 0.0f;
     // --- Geometry views and the printed report ------------------------------------------------------
     // Redraws the top and side views in Picture1. Needs a project.
     void RysujGeom();
@@ -193,10 +204,6 @@ private:
     bool QueryUnload();
     void Form_Unload();
     void tabChanged(int index);
-    // Line-results connection of tab 1; the project part opens the working copy once more and binds
-    // Data3 to the current source's Systems2 rows. Returns whether there are rows.
-    bool bindLineResults();
-    void releaseLineResults();
     void showLineResultControls(bool hasRows);
     // Hides every column of DBGrid3 but the source name.
     void showSourceNameColumnOnly();

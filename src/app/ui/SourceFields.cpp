@@ -248,8 +248,9 @@ void SourceFields::lostFocus(const FieldRule& rule, QLineEdit* box, int copy) co
                 StoreSourceValue(QStringLiteral("OdlPoziom"), 0.0);
             updatePlacementTables();
             const float height = session.CurrentSource().hant;
-            if (height > form_.MaxSourceHeight)
-                form_.MaxSourceHeight = height; // never lowered here
+            float& highest = session.project().MaxSourceHeight;
+            if (height > highest)
+                highest = height; // never lowered here
         }
         form_.ObliczStrefy();
         form_.RysujGeom();

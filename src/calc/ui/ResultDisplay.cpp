@@ -71,26 +71,48 @@ bool Fits(const QLineEdit* box, const QString& text) {
 
 const QString kUnavailable = QStringLiteral("n/a");
 
-// Whether a calculation changed any field that it stores back into the source's row.
-bool ComputedFieldsDiffer(const SourceRecord& before, const SourceRecord& after, const PointOutcome& p) {
-    const auto differ = [&](float SourceRecord::*member) { return before.*member != after.*member; };
-    const auto differPoint = [&](float PointFields::*member) { return before.*member != after.*member; };
-    if (differ(&SourceRecord::hodb) || differ(&SourceRecord::TluCalk) || differPoint(&PointFields::KierObl) ||
-        differPoint(&PointFields::alfa) || differPoint(&PointFields::Odleglosc))
-        return true;
-    if (p.patternAvailable &&
-        (differ(&SourceRecord::ERP_TV) || differPoint(&PointFields::FF) || differPoint(&PointFields::FM_E) ||
-         differPoint(&PointFields::FM_S) || differPoint(&PointFields::E_7V) ||
-         differPoint(&PointFields::S_01W) || differPoint(&PointFields::ThermalPub) ||
-         differPoint(&PointFields::ThermalOcc)))
-        return true;
-    if (p.storedZyskMax && differ(&SourceRecord::ZyskMax))
-        return true;
-    if (p.storedErp && differ(&SourceRecord::ERP))
-        return true;
-    if (p.storedPointCuts && (differPoint(&PointFields::Vteta) || differPoint(&PointFields::Hfi)))
-        return true;
-    return p.storedMaxSizeAntenna;
+using SourceMember = float SourceRecord::*;
+using PointMember = float PointFields::*;
+
+// The fields a calculation may store into the source's row (besides the point fields of its own point).
+const std::pair<const char*, SourceMember> kSourceResultFields[] = {
+    {"hodb", &SourceRecord::hodb},     {"TluCalk", &SourceRecord::TluCalk},
+    {"ERP_TV", &SourceRecord::ERP_TV}, {"ZyskMax", &SourceRecord::ZyskMax},
+    {"ERP", &SourceRecord::ERP},
+};
+// The fields a calculation may store into its point.
+const std::pair<const char*, PointMember> kPointResultFields[] = {
+    {"Hfi", &PointFields::Hfi},
+    {"Vteta", &PointFields::Vteta},
+    {"FF", &PointFields::FF},
+    {"alfa", &PointFields::alfa},
+    {"Odleglosc", &PointFields::Odleglosc},
+    {"FM_E", &PointFields::FM_E},
+    {"FM_S", &PointFields::FM_S},
+    {"E_7V", &PointFields::E_7V},
+    {"S_01W", &PointFields::S_01W},
+    {"ThermalPub", &PointFields::ThermalPub},
+    {"ThermalOcc", &PointFields::ThermalOcc},
+    {"KierObl", &PointFields::KierObl},
+};
+
+// The names of the source fields a calculation changed (the record before and after it).
+QStringList ChangedSourceFields(const SourceRecord& before, const SourceRecord& after) {
+    QStringList changed;
+    for (const auto& [name, member] : kSourceResultFields)
+        if (before.*member != after.*member)
+            changed << QString::fromLatin1(name);
+    if (before.MaxSizeAntenna != after.MaxSizeAntenna)
+        changed << QStringLiteral("MaxSizeAntenna");
+    return changed;
+}
+
+QStringList ChangedPointFields(const PointFields& before, const PointFields& after) {
+    QStringList changed;
+    for (const auto& [name, member] : kPointResultFields)
+        if (before.*member != after.*member)
+            changed << QString::fromLatin1(name);
+    return changed;
 }
 
 } // namespace
@@ -145,12 +167,15 @@ void ResultDisplay::ObliczStrefy() {
         for (QLineEdit* box : {c.Text17[tab], c.Text18[tab], c.Text28[tab]})
             SetBackground(box, kGrey);
     }
-    ProjectSession& session = form_.Project().Session();
+    ProjectCommands& project = form_.Project();
+    ProjectSession& session = project.Session();
     if (!session.IsOpen() || !session.HasCurrent())
         return;
     repairSource();
-    // The line results of tab 1 are not read yet: that tab has no point to compute.
-    if (tab == 1)
+    // Tab 1 computes the line point selected in DBGrid2; without line points there is nothing to show.
+    const bool linePoint = tab == 1;
+    if (linePoint && (!session.LineResults() || session.LineResults()->RecordCount() == 0 ||
+                      session.LineResults()->AbsolutePosition() < 0))
         return;
     if (tab == 0) {
         for (QLineEdit* box : {c.Text9[0], c.Text10[0], c.Text30[0]})
@@ -164,27 +189,44 @@ void ResultDisplay::ObliczStrefy() {
     context_->sourcePosition = session.CurrentPosition();
     const SourceRecord before = session.CurrentSource();
     SourceRecord source = before;
+    const PointRecord pointBefore = linePoint ? session.CurrentLinePoint() : PointRecord{};
+    PointRecord point = pointBefore;
     const GeneralDataRecord general = session.General();
     const bool groundReflection = c.Check1[0]->checkState() != Qt::Unchecked;
-    const PointOutcome p =
-        ComputePointExposure(*context_, source, general, static_cast<CalculationTab>(tab), groundReflection);
-    // Writing only what changed keeps the working copy as it is when a recalculation finds nothing new.
-    if (ComputedFieldsDiffer(before, source, p))
-        session.StoreComputedFields(source, p);
-    if (tab == 0) {
-        if (p.patternAvailable)
-            withoutPattern_.erase(source.Kolejnosc);
-        else
-            withoutPattern_[source.Kolejnosc] = source.SystemName;
+    const PointOutcome p = linePoint
+                               ? ComputePointExposure(*context_, source, point, general,
+                                                      CalculationTab::SelectedSource, groundReflection)
+                               : ComputePointExposure(*context_, source, general,
+                                                      static_cast<CalculationTab>(tab), groundReflection);
+    // Writing only what changed keeps the working copy as it is when a recalculation finds nothing new;
+    // the grids and bound boxes of what changed show it before the boxes get their display texts.
+    const QStringList sourceFields = ChangedSourceFields(before, source);
+    const QStringList pointFields =
+        linePoint ? ChangedPointFields(pointBefore, point) : ChangedPointFields(before, source);
+    if (linePoint) {
+        if (!sourceFields.isEmpty())
+            session.StoreComputedSourceFields(source, p);
+        if (!pointFields.isEmpty())
+            session.StoreLinePointFields(point, p);
+        project.ShowComputedFields(sourceFields, pointFields);
+    } else {
+        if (!sourceFields.isEmpty() || !pointFields.isEmpty())
+            session.StoreComputedFields(source, p);
+        project.ShowComputedFields(sourceFields + pointFields, {});
     }
+    if (tab == 0)
+        project.NotePatternAvailability(source.Kolejnosc, p.patternAvailable);
 
-    const QChar separator = form_.Project().SourcesModel().decimalSeparator();
+    const QChar separator = project.SourcesModel().decimalSeparator();
     ShowBoxText(c.Text15[tab],
                 FormatMask(p.result.DepressionAngle + 90.0, QStringLiteral("#0.0"), separator));
     ShowBoxText(c.Text16[tab], FormatMask(p.result.AntennaDistance, QStringLiteral("#0.00"), separator));
     if (tab == 2)
         return;
-    showResults(tab, source, source, p);
+    if (linePoint)
+        showResults(tab, source, point, p);
+    else
+        showResults(tab, source, source, p);
 }
 
 void ResultDisplay::showResults(int tab, const SourceRecord& source, const PointFields& point,
@@ -237,8 +279,13 @@ void ResultDisplay::showResults(int tab, const SourceRecord& source, const Point
     fixed(c.Text41[tab], r.AllStimulationPublic, "#0.00");
     quotient(c.Text42[tab], r.StimulationQuotientOccupational);
     fixed(c.Text43[tab], r.AllStimulationOccupational, "#0.00");
-    for (QLineEdit* all : {c.Text36[tab], c.Text38[tab], c.Text41[tab], c.Text43[tab]})
-        SetTextColour(all, kBlack);
+    // The all-sources totals of the main tab lack the sources whose pattern is unavailable.
+    const QStringList without = tab == 0 ? form_.Project().SourcesWithoutPattern() : QStringList();
+    for (QLineEdit* all : {c.Text36[tab], c.Text38[tab], c.Text41[tab], c.Text43[tab]}) {
+        SetTextColour(all, without.isEmpty() ? kBlack : kRed);
+        if (!without.isEmpty())
+            all->setToolTip(QStringLiteral("Without: ") + without.join(QStringLiteral(", ")));
+    }
 
     // The compliance-distance indicators of the calculation.
     if (p.indicators.copy == tab) {
@@ -321,16 +368,6 @@ void ResultDisplay::showUnavailable(int tab, const SourceRecord& source) {
           c.Text35[tab], c.Text37[tab], c.Text40[tab], c.Text42[tab]}) {
         box->setText(kUnavailable);
         box->setToolTip(tip);
-    }
-    QStringList names;
-    for (const auto& [order, name] : withoutPattern_)
-        names << name;
-    if (names.isEmpty())
-        names << source.SystemName;
-    const QString without = QStringLiteral("Without: ") + names.join(QStringLiteral(", "));
-    for (QLineEdit* all : {c.Text36[tab], c.Text38[tab], c.Text41[tab], c.Text43[tab]}) {
-        SetTextColour(all, kRed);
-        all->setToolTip(without);
     }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <map>
 #include <memory>
 
 #include "calc/PointCalculation.h"
@@ -54,8 +53,6 @@ private:
 
     Form1& form_;
     std::unique_ptr<PointCalculationContext> context_;
-    // Sources (by Kolejnosc) whose pattern was unavailable at their last main-tab calculation.
-    std::map<int, QString> withoutPattern_;
 };
 
 } // namespace ui

@@ -19,6 +19,7 @@
 #include "platform/Text.h"
 #include "platform/ui/BoxEvents.h"
 #include "platform/ui/FieldBinding.h"
+#include "platform/ui/KeyEvents.h"
 #include "platform/ui/RecordsetTableModel.h"
 #include "platform/ui/UserDialogs.h"
 
@@ -53,10 +54,12 @@ private:
 
 ProjectCommands::ProjectCommands(Form1& form)
     : QObject(nullptr), form_(form), session_(form.State().Project),
-      sources_(new RecordsetTableModel(form.Guard(), this)) {
+      sources_(new RecordsetTableModel(form.Guard(), this)),
+      lineResults_(new RecordsetTableModel(form.Guard(), this)) {
     const Form1Controls& c = form_.Controls();
     BindGrid(c.DBGrid1, sources_);
     BindGrid(c.DBGrid3, sources_);
+    BindGrid(c.DBGrid2, lineResults_);
 
     // Every input box bound to a field of the current source (copy 1, the mirror on tab 1, never
     // stores; the result boxes show what is stored until the recalculation writes its own text).
@@ -117,6 +120,11 @@ ProjectCommands::ProjectCommands(Form1& form)
         binding.setReadOnly(b.readOnly);
         bindings_.push_back(&binding);
     }
+    // The mirror's boxes of the line point selected in DBGrid2.
+    const std::pair<QLineEdit*, const char*> linePoint[] = {
+        {c.Text9[1], "Hfi"}, {c.Text10[1], "Vteta"}, {c.Text14[1], "OdlPoziom"}, {c.Text51[1], "KierObl"}};
+    for (const auto& [box, field] : linePoint)
+        BindField(box, *lineResults_, QString::fromLatin1(field)).setReadOnly(true);
     for (int copy = 0; copy < 2; ++copy) {
         FieldBinding& binding = BindField(c.Combo1[copy], *sources_, QStringLiteral("TypeSystem"));
         binding.setReadOnly(copy != 0);
@@ -133,11 +141,20 @@ ProjectCommands::ProjectCommands(Form1& form)
         if (!quiet_ && session_.IsOpen())
             session_.MarkChanged();
     });
-    HandleBoxEvents(c.DBGrid1, {.gotFocus = [this] { Dbgrid1GotFocus(); }}, guard);
+    connect(lineResults_, &RecordsetTableModel::currentRowChanged, this, guard.slot([this] {
+        if (!quiet_)
+            form_.ObliczStrefy(); // at the line point now current
+    }));
+    HandleBoxEvents(c.DBGrid1,
+                    {.keyPress = [this](int key) { return SourceGridKey(key, true); },
+                     .gotFocus = [this] { Dbgrid1GotFocus(); }},
+                    guard);
+    HandleBoxEvents(c.DBGrid3, {.keyPress = [this](int key) { return SourceGridKey(key, false); }}, guard);
 }
 
 ProjectCommands::~ProjectCommands() {
     const FlagScope quiet(quiet_);
+    lineResults_->setRecordset(nullptr);
     sources_->setRecordset(nullptr);
     session_.Release();
 }
@@ -209,11 +226,12 @@ void ProjectCommands::New() {
     DetachWindow();
     try {
         ProjectParts parts = Parts();
-        NewProject(session_, parts, *path, GroundReflection());
+        TakeReport(NewProject(session_, parts, *path, GroundReflection()));
     } catch (...) {
         ShowNoProject();
         throw;
     }
+    session_.project().MaxSourceHeight = session_.HighestSourceHeight();
     selected_.reset(); // its source becomes current
     ShowOpenProject();
     SetTitle(*path);
@@ -241,6 +259,8 @@ void ProjectCommands::Open() {
         ShowNoProject();
         throw;
     }
+    TakeReport(outcome.recompute);
+    session_.project().MaxSourceHeight = session_.HighestSourceHeight();
     // The first source becomes current: a missing pattern file of it is named in the one message below
     // that names every source whose file is missing, and not again by its selection.
     selected_ = CurrentSelection();
@@ -329,6 +349,7 @@ void ProjectCommands::AddSource() {
         FollowSessionRow();
         throw;
     }
+    session_.project().MaxSourceHeight = session_.HighestSourceHeight();
     FollowSessionRow();
     form_.Controls().DBGrid1->setFocus(Qt::OtherFocusReason);
 }
@@ -344,6 +365,7 @@ void ProjectCommands::CopySource() {
         FollowSessionRow();
         throw;
     }
+    session_.project().MaxSourceHeight = session_.HighestSourceHeight();
     FollowSessionRow();
     form_.Controls().DBGrid1->setFocus(Qt::OtherFocusReason);
 }
@@ -362,6 +384,7 @@ void ProjectCommands::RemoveSource() {
         FollowSessionRow();
         throw;
     }
+    session_.project().MaxSourceHeight = session_.HighestSourceHeight();
     FollowSessionRow();
 }
 
@@ -372,7 +395,7 @@ void ProjectCommands::RecomputeEverySourceForGroundReflection() {
     const int remembered = session_.CurrentPosition();
     try {
         ProjectParts parts = Parts();
-        RecomputeEverySource(session_, parts, GroundReflection());
+        TakeReport(RecomputeEverySource(session_, parts, GroundReflection()));
         if (remembered >= 0 && remembered < session_.RowCount())
             session_.MoveTo(remembered);
     } catch (...) {
@@ -421,6 +444,7 @@ bool ProjectCommands::MayDiscardProject() {
 // --- The outcome on the window ----------------------------------------------------------------------
 
 void ProjectCommands::DetachWindow() {
+    ReleaseLineResults();
     {
         const FlagScope quiet(quiet_);
         sources_->setRecordset(nullptr);
@@ -467,7 +491,7 @@ void ProjectCommands::ShowNoProject() {
     form_.setWindowTitle(ProgramTitle(form_.State().Calculation.NationalVariant));
     c.SSTab1->setCurrentIndex(kTabSources);
     c.SSTab1->hide();
-    c.SSTab1->setTabText(kTabSelectedSource, kNoSourceSelected);
+    form_.SetSelectedSourceCaption(kNoSourceSelected);
     for (QWidget* input : form_.ProjectInputs())
         input->setEnabled(false);
     c.eAddSystem->setEnabled(false);
@@ -533,10 +557,13 @@ void ProjectCommands::FollowSessionRow() {
 void ProjectCommands::SelectionWork() {
     if (!session_.IsOpen() || !session_.HasCurrent())
         return;
-    const Form1Controls& c = form_.Controls();
     const db::Value name = session_.Field(0);
-    c.SSTab1->setTabText(kTabSelectedSource,
-                         QStringLiteral("Source - ") + (name.isNull() ? QString() : name.toString()));
+    form_.SetSelectedSourceCaption(QStringLiteral("Source - ") +
+                                   (name.isNull() ? QString() : name.toString()));
+    // Tab 1 shows the line points of the source that is current: a recalculation never writes one
+    // source's results into another's line row.
+    if (form_.ShownTab() == kTabSelectedSource)
+        form_.BindLineResults();
     // A missing pattern file is named once each time its source becomes current, not again when the
     // same source is only shown anew (Save, ground reflection, the source list's focus).
     const std::optional<SelectedSource> now = CurrentSelection();
@@ -545,6 +572,7 @@ void ProjectCommands::SelectionWork() {
     ProjectParts parts = Parts();
     LoadSourcePattern(session_, parts, showMessage);
     form_.ObliczStrefy();
+    form_.RysujGeom();
 }
 
 std::optional<ProjectCommands::SelectedSource> ProjectCommands::CurrentSelection() const {
@@ -565,6 +593,120 @@ void ProjectCommands::Dbgrid1GotFocus() {
     ProjectParts parts = Parts();
     LoadSourcePattern(session_, parts, 0); // the source is current already: its message has been shown
     form_.ObliczStrefy();
+}
+
+} // namespace vorlanta::ui
+
+namespace vorlanta::ui {
+
+int ProjectCommands::SourceGridKey(int key, bool wrap) {
+    if (key != kKeyEnter || !session_.IsOpen())
+        return key;
+    if (!sources_->moveNext() && wrap)
+        sources_->moveFirst();
+    return key; // the grid has the key too
+}
+
+// --- The line results of tab 1 ----------------------------------------------------------------------
+
+bool ProjectCommands::BindLineResults() {
+    ReleaseLineResults();
+    if (!session_.IsOpen() || !session_.HasCurrent())
+        return false;
+    db::Recordset* points = nullptr;
+    try {
+        points = &session_.BindLineResults();
+    } catch (const Error&) {
+        return false; // a Systems2 that cannot be read: the tab stays unbound, without results
+    }
+    const int fieldCount = session_.LineResultsFieldCount();
+    {
+        const FlagScope quiet(quiet_); // the tab switch recalculates once it has laid out the grid
+        lineResults_->setRecordset(points);
+    }
+    const LineResultsGridLayout layout = LineResultsLayoutFor(fieldCount);
+    const QChar separator = lineResults_->decimalSeparator();
+    const std::pair<int, const char*> shown[] = {{layout.distanceColumn, "#0.00"},
+                                                 {layout.densityColumn, "#0.0000"}};
+    for (const auto& [column, mask] : shown) {
+        if (column >= lineResults_->columnCount())
+            continue;
+        lineResults_->setColumnConversion(
+            column, [mask = QString::fromLatin1(mask), separator](const db::Value& value) {
+                return value.isNull() ? QString() : FormatMask(value.toDouble(), mask, separator);
+            });
+        lineResults_->setColumnAlignment(column, Qt::AlignCenter);
+    }
+    form_.Data3.DatabaseName = QString::fromStdString(session_.WorkingCopyPath().string());
+    form_.Data3.RecordSource = QStringLiteral("Systems2");
+    form_.LayOutLineResultsGrid(fieldCount);
+    return points->RecordCount() > 0;
+}
+
+void ProjectCommands::ReleaseLineResults() {
+    {
+        const FlagScope quiet(quiet_);
+        lineResults_->setRecordset(nullptr);
+    }
+    session_.ReleaseLineResults();
+    form_.Data3.Unbind();
+}
+
+// --- What a recalculation tells ---------------------------------------------------------------------
+
+void ProjectCommands::ShowComputedFields(const QStringList& sourceFields, const QStringList& pointFields) {
+    const FlagScope quiet(quiet_);
+    const std::pair<RecordsetTableModel*, const QStringList*> models[] = {{sources_, &sourceFields},
+                                                                          {lineResults_, &pointFields}};
+    for (const auto& [model, fields] : models) {
+        const int row = model->currentRow();
+        if (row < 0)
+            continue;
+        for (const QString& field : *fields) {
+            const int column = model->fieldColumn(field);
+            if (column >= 0)
+                emit model->dataChanged(model->index(row, column), model->index(row, column));
+        }
+    }
+}
+
+void ProjectCommands::NotePatternAvailability(int order, bool available) {
+    if (available)
+        withoutPattern_.erase(order);
+    else
+        withoutPattern_.insert(order);
+}
+
+void ProjectCommands::TakeReport(const RecomputeReport& report) {
+    withoutPattern_.clear();
+    if (!session_.IsOpen())
+        return;
+    // The report names sources by position; they are kept by order number, which no command renumbers.
+    const db::Recordset& systems = session_.Systems();
+    const std::vector<QString> names = systems.FieldNames();
+    int orderColumn = -1;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i].compare(QLatin1String("Kolejnosc"), Qt::CaseInsensitive) == 0)
+            orderColumn = static_cast<int>(i);
+    if (orderColumn < 0)
+        return;
+    for (const UnavailablePattern& source : report.patternUnavailable)
+        withoutPattern_.insert(systems.RowField(source.position, orderColumn).toInt());
+}
+
+QStringList ProjectCommands::SourcesWithoutPattern() const {
+    QStringList names;
+    if (withoutPattern_.empty() || !session_.IsOpen())
+        return names;
+    const int orderColumn = sources_->fieldColumn(QStringLiteral("Kolejnosc"));
+    if (orderColumn < 0)
+        return names;
+    // Read afresh: a removed source drops out, a renamed one shows its new name.
+    for (int row = 0; row < sources_->rowCount(); ++row) {
+        if (withoutPattern_.count(sources_->value(row, orderColumn).toInt()) > 0)
+            names << sources_->value(row, 0).toString();
+    }
+    return names;
 }
 
 } // namespace vorlanta::ui

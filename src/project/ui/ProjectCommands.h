@@ -2,8 +2,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "project/ProjectCommands.h"
@@ -46,6 +48,25 @@ public:
     const ProjectSession& Session() const { return session_; }
     // The table model DBGrid1 and DBGrid3 show; bound to the session's Systems while a project is open.
     RecordsetTableModel& SourcesModel() { return *sources_; }
+    // The table model DBGrid2 shows: the line results of tab 1 while they are bound.
+    RecordsetTableModel& LineResultsModel() { return *lineResults_; }
+
+    // --- The line results of tab 1 (Data3) ------------------------------------------------------
+    // Binds Data3 and DBGrid2 to the current source's line points (ascending OdlPoziom), the first one
+    // current; true when there are any. A query that cannot run leaves them unbound (false).
+    bool BindLineResults();
+    void ReleaseLineResults();
+
+    // --- What a recalculation tells ---------------------------------------------------------------
+    // The fields of the current source (sourceFields) and of the current line point (pointFields) that a
+    // recalculation stored: the grids and bound boxes show them again. Not an unsaved change.
+    void ShowComputedFields(const QStringList& sourceFields, const QStringList& pointFields);
+    // Whether the pattern of the source with order number `order` was available at its last main-tab
+    // calculation.
+    void NotePatternAvailability(int order, bool available);
+    // The names of the sources, in list order, whose pattern was unavailable at their last calculation:
+    // the sources the all-sources totals are without.
+    QStringList SourcesWithoutPattern() const;
 
     // --- The commands of the menus ----------------------------------------------------------------
     void New();
@@ -105,16 +126,23 @@ private:
     // After a command moved the session's current source: the grids follow and the selection work runs
     // once for the source that is current now.
     void FollowSessionRow();
-    // Tab 1's caption, the current source's pattern and its recalculation.
+    // Tab 1's caption, the current source's pattern and its recalculation; then, as the selection in
+    // DBGrid3, the geometry views. On tab 1 the line results follow the new source first.
     void SelectionWork();
     void Dbgrid1GotFocus();
+    // Enter in a source grid makes the next source current; DBGrid1 wraps from the last to the first.
+    int SourceGridKey(int key, bool wrap);
+    // The sources a recomputation of every source found without their pattern.
+    void TakeReport(const RecomputeReport& report);
 
     Form1& form_;
     ProjectSession session_;
-    RecordsetTableModel* sources_; // a child of this object
+    RecordsetTableModel* sources_;     // a child of this object
+    RecordsetTableModel* lineResults_; // a child of this object
     std::vector<FieldBinding*> bindings_;
     bool quiet_ = false; // the window's own rebinding: no selection work, no unsaved change counted
     std::optional<SelectedSource> selected_;
+    std::set<int> withoutPattern_; // order numbers of the sources whose pattern was unavailable
 };
 
 } // namespace ui

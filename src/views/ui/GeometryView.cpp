@@ -57,7 +57,7 @@ void GeometryView::Redraw(Form1& form) {
     in.Pkt1Y = general.Pkt1Y;
     in.Pkt2X = general.Pkt2X;
     in.Pkt2Y = general.Pkt2Y;
-    in.MaxSourceHeight = form.MaxSourceHeight;
+    in.MaxSourceHeight = form.State().Project.MaxSourceHeight;
     in.PiValue = state.Calculation.PiValue;
 
     lastHadPattern_ = loadPattern(form, source);

@@ -120,7 +120,7 @@ TEST_F(SourceFieldsTest, WorkedExampleTypedFieldByField) {
     EXPECT_NEAR(field("FM_E").toDouble(), 0.704, 1e-6);
     ASSERT_EQ(state.Project.SourceAntennaHeights.size(), 1u);
     EXPECT_FLOAT_EQ(state.Project.SourceAntennaHeights[0], 2.0f);
-    EXPECT_FLOAT_EQ(form->MaxSourceHeight, 2.0f);
+    EXPECT_FLOAT_EQ(state.Project.MaxSourceHeight, 2.0f);
 
     test::SaveScreenshot(*form, QStringLiteral("Form1WorkedExample.png"));
 }
@@ -262,7 +262,7 @@ TEST_F(SourceFieldsTest, StaleResultsLabelAndPlacementTables) {
     EXPECT_EQ(focusedName(), QStringLiteral("Text13_2"));
     EXPECT_TRUE(IsVisibleProperty(stale));
     EXPECT_FLOAT_EQ(state.Project.SourceAntennaHeights.at(0), 35.0f);
-    EXPECT_FLOAT_EQ(form->MaxSourceHeight, 35.0f);
+    EXPECT_FLOAT_EQ(state.Project.MaxSourceHeight, 35.0f);
     stale->hide();
     typeInto(QStringLiteral("Text13_2"), QStringLiteral("4"));
     EXPECT_EQ(focusedName(), QStringLiteral("Text50"));

@@ -165,6 +165,19 @@ SourceSpec& ProjectBuilder::AddSource(const QString& name, int order) {
     return sources.back();
 }
 
+LinePointSpec& LinePointSpec::Set(const char* field, const db::Value& value) {
+    fields.emplace_back(QString::fromLatin1(field), value);
+    return *this;
+}
+
+LinePointSpec& ProjectBuilder::AddLinePoint(const QString& systemName, float distanceM) {
+    LinePointSpec point;
+    point.systemName = systemName;
+    point.Set("OdlPoziom", distanceM);
+    linePoints.push_back(std::move(point));
+    return linePoints.back();
+}
+
 ProjectBuilder& ProjectBuilder::SetGeneral(const char* field, const db::Value& value) {
     general.emplace_back(QString::fromLatin1(field), value);
     return *this;
@@ -197,6 +210,19 @@ void ProjectBuilder::WriteInto(db::Database& database) const {
             rows->AddNew();
             WriteFields(*rows, SourceDefaults(source, static_cast<int>(position)));
             WriteFields(*rows, source.fields);
+            rows->Update();
+        }
+    }
+
+    if (!linePoints.empty()) {
+        auto rows = database.OpenTable(QStringLiteral("Systems2"));
+        const std::vector<QString> names = rows->FieldNames();
+        for (const LinePointSpec& point : linePoints) {
+            rows->AddNew();
+            for (std::size_t i = 1; i < names.size(); ++i)
+                rows->SetField(static_cast<int>(i), 0.0f);
+            rows->SetField(0, point.systemName);
+            WriteFields(*rows, point.fields);
             rows->Update();
         }
     }

@@ -71,6 +71,15 @@ struct SourceSpec {
     SourceSpec& WithPattern(PatternSpec spec);
 };
 
+// One row of Systems2, a point of a source's line results. Defaults: every number 0; the fields given
+// are written over them.
+struct LinePointSpec {
+    QString systemName; // Systemname: the source the point belongs to, by its name
+    FieldValues fields;
+
+    LinePointSpec& Set(const char* field, const db::Value& value);
+};
+
 // A whole project: its sources, in the order their Systems, header and point rows are inserted, and
 // values for the one GeneralData row.
 class ProjectBuilder {
@@ -85,6 +94,9 @@ public:
     SourceSpec& source(int position) { return sources.at(static_cast<std::size_t>(position)); }
 
     ProjectBuilder& SetGeneral(const char* field, const db::Value& value);
+    // A line point of the source named systemName at OdlPoziom = distanceM (m); rows are inserted in the
+    // order they are added. The reference holds until the next AddLinePoint.
+    LinePointSpec& AddLinePoint(const QString& systemName, float distanceM);
 
     // Creates the project file at `path` (which must not exist) and writes the project into it.
     void Write(const std::filesystem::path& path, const QString& password) const;
@@ -94,6 +106,7 @@ public:
     void WriteInto(db::Database& database) const;
 
     std::vector<SourceSpec> sources;
+    std::vector<LinePointSpec> linePoints;
     FieldValues general;
 };
 

@@ -121,7 +121,7 @@ TEST_F(GeometryViewTest, Picture1ShowsTheSourceAndTheLine) {
     const GeometryViewsResult& drawn = picture().LastDrawing();
     EXPECT_FLOAT_EQ(drawn.top.TopViewRange, 60); // E = 3 x 20 = 60
     EXPECT_EQ(drawn.side.facing, 1);
-    EXPECT_FLOAT_EQ(form->MaxSourceHeight, 40);
+    EXPECT_FLOAT_EQ(state.Project.MaxSourceHeight, 40);
     test::SaveScreenshot(picture(), QStringLiteral("GeometryView-Picture1.png"));
     test::SaveScreenshot(*form, QStringLiteral("GeometryView-Form1-tab2.png"));
 
@@ -148,14 +148,14 @@ TEST_F(GeometryViewTest, RedrawRepairsEmptyPlacementFieldsAndTheHeightSpan) {
     select(2);
     for (const char* name : {"OdlX", "OdlY", "Azymut", "KierObl", "hodb"})
         session().SetField(QString::fromLatin1(name), db::Value());
-    form->MaxSourceHeight = 999;
+    state.Project.MaxSourceHeight = 999;
     form->RysujGeom();
     for (const char* name : {"OdlX", "OdlY", "Azymut", "KierObl", "hodb"}) {
         const db::Value value = session().Field(QString::fromLatin1(name));
         EXPECT_FALSE(value.isNull()) << name;
         EXPECT_EQ(value.toFloat(), 0.0f) << name;
     }
-    EXPECT_FLOAT_EQ(form->MaxSourceHeight, 40);
+    EXPECT_FLOAT_EQ(state.Project.MaxSourceHeight, 40);
     EXPECT_NEAR(picture().LastDrawing().side.xF, 4850, 1e-6); // the source at the origin
 }
 
