@@ -109,13 +109,14 @@ void LineRunWindowHost::ProcessEvents() {
         throw LineRunStopped();
 }
 
-// Tab 1's line-results connection: Data3 lets go of its rows until the tab binds them again.
+// Tab 1's line-results connection lets go of Systems2 while the run rewrites it, and binds the new rows
+// afterwards (only while tab 1 is shown).
 void LineRunWindowHost::ReleaseLineResults() {
-    form_.Data3.Unbind();
+    form_.ReleaseLineResults();
 }
 
 void LineRunWindowHost::BindLineResults() {
-    // Data3 is bound again when tab 1 is next entered; the runs leave the main window on tab 2.
+    form_.BindLineResults();
 }
 
 void LineRunWindowHost::RecomputeEverySource() {
@@ -156,7 +157,7 @@ std::optional<LineRun> RunLineCalculationFor(Form1& form, QWidget* window, LineR
         throw;
     }
     state.Line.LineRunInProgress = false;
-    form.MaxSourceHeight = run->MaxSourceHeight;
+    state.Project.MaxSourceHeight = run->MaxSourceHeight;
     if (!run->NoReferenceLevel.isEmpty())
         ShowMessage(form, window, NoReferenceLevelMessage(run->NoReferenceLevel));
     return run;

@@ -281,7 +281,7 @@ TEST_F(Form10Test, MainWindowRunAndExportOfTheCurrentSource) {
     EXPECT_NEAR(state.Line.Value(2, 0), .1314631f, 1e-6);
     EXPECT_EQ(state.Line.Value(5, 0), 0.0f);
     EXPECT_NEAR(state.Totals.TotalThermalPublic, .1314631f, 1e-6);
-    EXPECT_FLOAT_EQ(form->MaxSourceHeight, 2.0f);
+    EXPECT_FLOAT_EQ(state.Project.MaxSourceHeight, 2.0f);
     EXPECT_FALSE(form->Controls().ProgressBar1->isVisible());
 
     const fs::path chosen = state.Settings.WorkingDirectory / "a.exp";
