@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
 #include <algorithm>
@@ -305,6 +306,12 @@ void Form1::Check1_Click(int Index) {
         return; // the mirror on tab 1 starts nothing
     if (ShownTab() != kTabSources)
         return;
+    if (project_->RefusedWhileRunning()) {
+        // The run computes with the state it started with; the box shows that state again.
+        const QSignalBlocker quiet(controls_.Check1[0]);
+        controls_.Check1[0]->setChecked(controls_.Check1[1]->isChecked());
+        return;
+    }
     recomputeEverySource();
     controls_.Check1[1]->setChecked(controls_.Check1[0]->isChecked());
 }

@@ -172,6 +172,14 @@ void ResultDisplay::ObliczStrefy() {
     if (!session.IsOpen() || !session.HasCurrent())
         return;
     repairSource();
+    // Browsing patterns for display may have replaced the tables since the source was selected: its own
+    // pattern comes back first, without a message (its selection has told the user of a missing file).
+    {
+        const SourceRecord current = session.CurrentSource();
+        if (!current.VRPfile.isEmpty() &&
+            !form_.State().CurrentPattern.HoldsPatternOf(current.Kolejnosc, current.VRPfile))
+            project.RestoreCurrentSourcePattern();
+    }
     // Tab 1 computes the line point selected in DBGrid2; without line points there is nothing to show.
     const bool linePoint = tab == 1;
     if (linePoint && (!session.LineResults() || session.LineResults()->RecordCount() == 0 ||

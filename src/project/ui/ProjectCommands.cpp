@@ -189,6 +189,15 @@ bool ProjectCommands::LoadLibraryPattern(const QString& fileName, int showMessag
                            ToWindows1252(state.Settings.PatternScrambleKey));
 }
 
+// A line run rewrites the working copy's rows and the source list while it lets the window answer: the
+// commands that would change or replace what it uses wait for its end.
+bool ProjectCommands::RefusedWhileRunning() {
+    if (!form_.State().Line.LineRunInProgress)
+        return false;
+    ShowMessage(QStringLiteral("A line calculation is under way."));
+    return true;
+}
+
 void ProjectCommands::ShowMessage(const QString& text) {
     form_.Dialogs().message(&form_, text, ProgramTitle(form_.State().Calculation.NationalVariant),
                             UserDialogs::Buttons::Ok, UserDialogs::Icon::None);
@@ -215,6 +224,8 @@ bool ProjectCommands::MayOverwrite() {
 // --- New and Open -----------------------------------------------------------------------------------
 
 void ProjectCommands::New() {
+    if (RefusedWhileRunning())
+        return;
     if (!MayDiscardProject())
         return;
     const std::optional<QString> path = form_.Dialogs().saveFile(&form_, QStringLiteral("Create new file"),
@@ -238,6 +249,8 @@ void ProjectCommands::New() {
 }
 
 void ProjectCommands::Open() {
+    if (RefusedWhileRunning())
+        return;
     if (!MayDiscardProject())
         return;
     QTabWidget* tabs = form_.Controls().SSTab1;
@@ -283,6 +296,8 @@ void ProjectCommands::Open() {
 // --- Save and Save as -------------------------------------------------------------------------------
 
 void ProjectCommands::Save() {
+    if (RefusedWhileRunning())
+        return;
     if (!session_.IsOpen())
         return;
     const QString path = session_.project().ProjectPath;
@@ -307,6 +322,8 @@ void ProjectCommands::Save() {
 }
 
 void ProjectCommands::SaveAs() {
+    if (RefusedWhileRunning())
+        return;
     if (!session_.IsOpen())
         return;
     const Form1Controls& c = form_.Controls();
@@ -339,6 +356,8 @@ void ProjectCommands::SaveAs() {
 // --- The source commands ----------------------------------------------------------------------------
 
 void ProjectCommands::AddSource() {
+    if (RefusedWhileRunning())
+        return;
     if (!session_.IsOpen())
         return;
     StoreChangedBoxes();
@@ -355,6 +374,8 @@ void ProjectCommands::AddSource() {
 }
 
 void ProjectCommands::CopySource() {
+    if (RefusedWhileRunning())
+        return;
     if (!session_.IsOpen())
         return;
     StoreChangedBoxes();
@@ -371,6 +392,8 @@ void ProjectCommands::CopySource() {
 }
 
 void ProjectCommands::RemoveSource() {
+    if (RefusedWhileRunning())
+        return;
     if (!MayRemoveSource(session_))
         return;
     if (form_.Dialogs().message(&form_, QStringLiteral("Delete source?"), QStringLiteral("Deleting source"),
@@ -582,6 +605,13 @@ std::optional<ProjectCommands::SelectedSource> ProjectCommands::CurrentSelection
     const db::Value file = session_.Field(QStringLiteral("VRPfile"));
     return SelectedSource{session_.CurrentPosition(), order.isNull() ? 0 : order.toInt(),
                           file.isNull() ? QString() : file.toString()};
+}
+
+void ProjectCommands::RestoreCurrentSourcePattern() {
+    if (!session_.IsOpen() || !session_.HasCurrent())
+        return;
+    ProjectParts parts = Parts();
+    LoadSourcePattern(session_, parts, 0);
 }
 
 void ProjectCommands::Dbgrid1GotFocus() {

@@ -85,6 +85,14 @@ public:
     // nothing for a box that is not bound or was not changed.
     void StoreBox(QWidget* box);
 
+    // True (and said) while a line run is under way: the commands that change or replace the working copy
+    // wait for its end.
+    bool RefusedWhileRunning();
+
+    // Loads the current source's own pattern again (embedded, else its file), without a message: for a
+    // recalculation after the pattern memory was used for another pattern.
+    void RestoreCurrentSourcePattern();
+
     // Asked before the window closes, and before New and Open: when the working copy changed since the
     // last New, Open or Save, "Save changes to the project?" (Yes / No / Cancel). Yes saves first. False
     // (the caller stops) for Cancel or a failed save.

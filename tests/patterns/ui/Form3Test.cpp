@@ -17,6 +17,7 @@
 #include "app/AppState.h"
 #include "app/ui/Form1.h"
 #include "app/ui/Form1Controls.h"
+#include "patterns/PatternLoading.h"
 #include "patterns/PatternLookup.h"
 #include "patterns/ui/Form3.h"
 #include "platform/ui/CanvasWidget.h"
@@ -314,7 +315,8 @@ TEST_F(Form3Test, SetVl3FileEmbedsTheThreeDimensionalPatternAndCancelIsSilent) {
     EXPECT_EQ(dialogs.messages(), QStringList{PatternFileNotFoundMessage(missing)});
     EXPECT_EQ(session().Field(QStringLiteral("VRPfile")).toString(), missing);
     EXPECT_EQ(RowsOf(session().Database(), "HRP_VRP", 1), 65341) << "the embedded rows stay";
-    EXPECT_FALSE(state.CurrentPattern.HoldsPatternOf(1, missing)) << "no other pattern counts as the source's";
+    // The source's own embedded pattern serves it, as it does for any source whose file is missing.
+    EXPECT_TRUE(state.CurrentPattern.HoldsPatternOf(1, missing));
 }
 
 TEST_F(Form3Test, FilesThatCannotBeReadAreReportedAndTheWindowGoesOn) {
@@ -349,6 +351,21 @@ TEST_F(Form3Test, FilesThatCannotBeReadAreReportedAndTheWindowGoesOn) {
     files->setCurrentRow(0);
     EXPECT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(child<QLabel>(window, "Label1")->text(), QStringLiteral("File : good.vlp"));
+}
+
+// Reading a three-dimensional file for display replaces the pattern memory's 3D table; the next
+// recalculation of the current source takes its own pattern back instead of showing it unavailable.
+TEST_F(Form3Test, BrowsingAPatternNeverLeavesTheCurrentSourceWithoutItsOwn) {
+    openFor(1)->close(); // "Embedded": its pattern from the project
+    ASSERT_TRUE(state.CurrentPattern.HoldsPatternOf(2, QStringLiteral("gone.vlp")));
+    const PatternPlaces places{state.Settings.WorkingDirectory, state.Project.ProjectPath};
+    ASSERT_TRUE(ReadPatternForDisplay(QStringLiteral("panel.vl3"), state.CurrentPattern, state.PatternTexts, places,
+                                      state.Settings.PatternScrambleKey.toLatin1()));
+    EXPECT_FALSE(state.CurrentPattern.HoldsPatternOf(2, QStringLiteral("gone.vlp")));
+    form->ObliczStrefy();
+    EXPECT_TRUE(state.CurrentPattern.HoldsPatternOf(2, QStringLiteral("gone.vlp")));
+    EXPECT_NE(form->Controls().Text11[0]->text(), QStringLiteral("n/a"));
+    EXPECT_EQ(windowMessages(), 0);
 }
 
 TEST_F(Form3Test, TheKeyboardDoesNotOpenTheWindow) {

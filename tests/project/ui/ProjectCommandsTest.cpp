@@ -913,3 +913,32 @@ TEST_F(ProjectCommandsTest, Screenshot) {
 
 } // namespace
 } // namespace vorlanta::ui
+
+namespace vorlanta::ui {
+namespace {
+
+// While a line run is under way (it lets the window answer between sources), the commands that would
+// change or replace the working copy it writes are refused.
+TEST_F(ProjectCommandsTest, ProjectCommandsWaitForALineRun) {
+    writeProject(file("Run.exp"), ThreeSources());
+    open(file("Run.exp"));
+    ASSERT_TRUE(session().IsOpen());
+    const QByteArray before = Bytes(file("Run.exp"));
+    state.Line.LineRunInProgress = true;
+    for (const char* command : {"eNew", "eOpen", "eSave", "eCopy", "eAddSystem", "eCopySource", "eDeleteSystem"}) {
+        SCOPED_TRACE(command);
+        dialogs.clear();
+        dialogs.push(Answer::Ok);
+        item(command)->setEnabled(true);
+        item(command)->trigger();
+        EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("A line calculation is under way.")});
+        EXPECT_TRUE(dialogs.allRepliesUsed());
+        EXPECT_EQ(sources().rowCount(), 3);
+    }
+    state.Line.LineRunInProgress = false;
+    EXPECT_EQ(Bytes(file("Run.exp")), before);
+    EXPECT_EQ(state.Project.ProjectPath, Text(file("Run.exp")));
+}
+
+} // namespace
+} // namespace vorlanta::ui
