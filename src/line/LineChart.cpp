@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "charts/NiceScale.h"
 #include "platform/Text.h"
 
 namespace vorlanta {
@@ -31,28 +32,7 @@ void PrintAt(Canvas& canvas, double x, double y, const QString& text) {
 } // namespace
 
 float NiceAxisMaximum(float maximum) {
-    if (maximum == 0.0f)
-        maximum = 1.0f;
-    float m = maximum;
-    int e = 0;
-    if (maximum > 1.0f) {
-        while (m > 1.0f) {
-            m = m / 10.0f;
-            ++e;
-        }
-    } else {
-        while (10.0f * m < 1.0f && m > 0.0f) {
-            m = m * 10.0f;
-            --e;
-        }
-    }
-    const double mantissa = m;
-    double rounded = 1.0;
-    if (mantissa >= 0.0 && mantissa <= 0.2)
-        rounded = 0.2;
-    else if (mantissa <= 0.5)
-        rounded = 0.5;
-    return static_cast<float>(rounded * std::pow(10.0, e));
+    return static_cast<float>(NiceScaleMaximum(maximum));
 }
 
 LineChartOutcome DrawLineChart(Canvas& canvas, const LineChartInput& input) {
