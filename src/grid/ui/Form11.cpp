@@ -42,7 +42,8 @@ Form11::Form11(Form1& form)
     message_->setAlignment(Qt::AlignCenter);
     message_->setWordWrap(true);
     message_->hide();
-    Command1 = Make<QPushButton>(this, QStringLiteral("Command1"), {120, 4200, 975, 300}, QStringLiteral("Copy"));
+    Command1 =
+        Make<QPushButton>(this, QStringLiteral("Command1"), {120, 4200, 975, 300}, QStringLiteral("Copy"));
     QFont bold = font();
     bold.setBold(true);
     Command1->setFont(bold);

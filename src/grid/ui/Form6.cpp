@@ -93,7 +93,13 @@ void Form6::BuildControls() {
     const QString percent = QStringLiteral("[%]");
     Text1 = row("Label1", "Text1", "Label3", 10200, 240, QStringLiteral("Square dimension"), metres);
     Text2 = row("Label2", "Text2", "Label4", 10200, 600, QStringLiteral("Step calculation"), metres);
-    Text47 = row("Label11", "Text47", "Label12", 10200, 960, QStringLiteral("Observation point height"), metres);
+    Text47 =
+        row("Label11", "Text47", "Label12", 10200, 960, QStringLiteral("Observation point height"), metres);
+    // The longest caption takes two lines beside its box.
+    if (auto* label = findChild<QLabel*>(QStringLiteral("Label11"))) {
+        label->setWordWrap(true);
+        Place(label, {10200, 900, 11760 - 10200 - 30, 420});
+    }
     Text3 = row("Maximum", "Text3", "Label6", 10440, 3840, QStringLiteral("Max scale"), percent);
     Text3->setText(QStringLiteral("1"));
     Text3->setStyleSheet(QStringLiteral("background-color: #FFFFC0;"));
@@ -105,22 +111,30 @@ void Form6::BuildControls() {
     QFont big = font();
     big.setBold(true);
     big.setPointSize(12);
-    Command1 = Make<QPushButton>(this, QStringLiteral("Command1"), {10440, 1680, 2055, 615}, QStringLiteral("Start"));
+    Command1 = Make<QPushButton>(this, QStringLiteral("Command1"), {10440, 1680, 2055, 615},
+                                 QStringLiteral("Start"));
     Command1->setFont(big);
-    Command5 = Make<QPushButton>(this, QStringLiteral("Command5"), {10920, 1440, 2055, 615}, QStringLiteral("Stop"));
+    Command5 =
+        Make<QPushButton>(this, QStringLiteral("Command5"), {10920, 1440, 2055, 615}, QStringLiteral("Stop"));
     Command5->setFont(big);
     Command5->hide();
 
-    Frame1 = Make<QGroupBox>(this, QStringLiteral("Frame1"), {10440, 2400, 2055, 1335}, QStringLiteral("Colors"));
-    Option1 = Make<QRadioButton>(Frame1, QStringLiteral("Option1"), {120, 240, 1800, 285}, QStringLiteral("Scale 1"));
-    Option2 = Make<QRadioButton>(Frame1, QStringLiteral("Option2"), {120, 600, 1800, 285}, QStringLiteral("Scale 2"));
-    Option3 = Make<QRadioButton>(Frame1, QStringLiteral("Option3"), {120, 960, 1800, 285}, QStringLiteral("Scale 3"));
+    Frame1 =
+        Make<QGroupBox>(this, QStringLiteral("Frame1"), {10440, 2400, 2055, 1335}, QStringLiteral("Colors"));
+    Option1 = Make<QRadioButton>(Frame1, QStringLiteral("Option1"), {120, 240, 1800, 285},
+                                 QStringLiteral("Scale 1"));
+    Option2 = Make<QRadioButton>(Frame1, QStringLiteral("Option2"), {120, 600, 1800, 285},
+                                 QStringLiteral("Scale 2"));
+    Option3 = Make<QRadioButton>(Frame1, QStringLiteral("Option3"), {120, 960, 1800, 285},
+                                 QStringLiteral("Scale 3"));
     Option1->setChecked(true);
 
     Command4 = Make<QPushButton>(this, QStringLiteral("Command4"), {10560, 5040, 2055, 350},
                                  QStringLiteral("Export to CSV file"));
-    Command3 = Make<QPushButton>(this, QStringLiteral("Command3"), {10560, 5400, 2055, 350}, QStringLiteral("Copy"));
-    Command2 = Make<QPushButton>(this, QStringLiteral("Command2"), {10560, 5760, 2055, 350}, QStringLiteral("3D view"));
+    Command3 =
+        Make<QPushButton>(this, QStringLiteral("Command3"), {10560, 5400, 2055, 350}, QStringLiteral("Copy"));
+    Command2 = Make<QPushButton>(this, QStringLiteral("Command2"), {10560, 5760, 2055, 350},
+                                 QStringLiteral("3D view"));
 
     Frame2 = Make<QGroupBox>(this, QStringLiteral("Frame2"), {10320, 6240, 2535, 2175},
                              QStringLiteral("Geographic coordinates:"));
@@ -144,9 +158,12 @@ void Form6::BuildControls() {
     QLineEdit* boxes[6] = {};
     for (int i = 0; i < 3; ++i) {
         boxes[i] = Make<QLineEdit>(Frame2, QString::fromLatin1(latitude[i]), {lefts[i], 310, widths[i], 285});
-        boxes[3 + i] = Make<QLineEdit>(Frame2, QString::fromLatin1(longitude[i]), {lefts[i], 720, widths[i], 285});
-        Make<QLabel>(Frame2, QString::fromLatin1(latitudeUnits[i]), {lefts[i] + widths[i] + 10, 310, 90, 285});
-        Make<QLabel>(Frame2, QString::fromLatin1(longitudeUnits[i]), {lefts[i] + widths[i] + 10, 720, 90, 285});
+        boxes[3 + i] =
+            Make<QLineEdit>(Frame2, QString::fromLatin1(longitude[i]), {lefts[i], 720, widths[i], 285});
+        Make<QLabel>(Frame2, QString::fromLatin1(latitudeUnits[i]),
+                     {lefts[i] + widths[i] + 10, 310, 90, 285});
+        Make<QLabel>(Frame2, QString::fromLatin1(longitudeUnits[i]),
+                     {lefts[i] + widths[i] + 10, 720, 90, 285});
     }
     Text6 = boxes[0];
     Text7 = boxes[1];
@@ -161,7 +178,8 @@ void Form6::BuildControls() {
                              QStringLiteral("View with grid lines"));
     Check1->setChecked(true);
 
-    Label5 = Make<QLabel>(this, QStringLiteral("Label5"), {120, 8250, 2000, 255}, QStringLiteral("Progress: "));
+    Label5 =
+        Make<QLabel>(this, QStringLiteral("Label5"), {120, 8250, 2000, 255}, QStringLiteral("Progress: "));
     ProgressBar1 = Make<QProgressBar>(this, QStringLiteral("ProgressBar1"), {2160, 8250, 7995, 195});
     ProgressBar1->setTextVisible(false);
     auto* picture2 = Make<QLabel>(this, QStringLiteral("Picture2"), {12600, 2160, 255, 495});
@@ -199,9 +217,9 @@ void Form6::ConnectControls() {
     const Form1Controls& c = form_.Controls();
     for (QAction* item : {c.eNew, c.eOpen}) {
         connect(item, &QAction::triggered, this, guard_.slot([this] {
-                    if (form_.Project().Session().DatabaseHandle() != project_.lock())
-                        ProjectReplaced();
-                }));
+            if (form_.Project().Session().DatabaseHandle() != project_.lock())
+                ProjectReplaced();
+        }));
     }
 }
 
@@ -234,11 +252,10 @@ void Form6::ShowProgress(bool shown) {
 }
 
 void Form6::SetRunInputsEnabled(bool enabled) {
-    for (QWidget* control : {static_cast<QWidget*>(Text1), static_cast<QWidget*>(Text2),
-                             static_cast<QWidget*>(Text47), static_cast<QWidget*>(Text3),
-                             static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Command2),
-                             static_cast<QWidget*>(Command3), static_cast<QWidget*>(Command4),
-                             static_cast<QWidget*>(Frame2)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(Text1), static_cast<QWidget*>(Text2), static_cast<QWidget*>(Text47),
+          static_cast<QWidget*>(Text3), static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Command2),
+          static_cast<QWidget*>(Command3), static_cast<QWidget*>(Command4), static_cast<QWidget*>(Frame2)})
         control->setEnabled(enabled);
 }
 
@@ -332,7 +349,8 @@ void Form6::Command1_Click() {
         return;
     }
 
-    QLineEdit* const lineBoxes[8] = {c.Text21, c.Text54, c.Text55, c.Text56, c.Text44, c.Text45, c.Text46, c.Text47};
+    QLineEdit* const lineBoxes[8] = {c.Text21, c.Text54, c.Text55, c.Text56,
+                                     c.Text44, c.Text45, c.Text46, c.Text47};
     QString saved[8];
     for (int i = 0; i < 8; ++i)
         saved[i] = lineBoxes[i]->text();
@@ -371,7 +389,7 @@ void Form6::Command1_Click() {
         }
         canvas.SetFontBold(false);
         canvas.SetForeColor(kBlack);
-        canvas.MoveTo(50, ToTwips(Picture1->height()) - 250);
+        canvas.MoveTo(50, 8000 - 250); // the picture's height less 250 twips
         canvas.Print(QStringLiteral("Vorlanta"));
 
         // The main window's line comes back whatever happened, then its rows are computed once.
@@ -385,11 +403,13 @@ void Form6::Command1_Click() {
             general.Edit();
             for (int i = 0; i < 8; ++i) {
                 QString text = saved[i];
-                general.SetField(QString::fromLatin1(fields[i]), db::Value(static_cast<float>(ParseNumber(text))));
+                general.SetField(QString::fromLatin1(fields[i]),
+                                 db::Value(static_cast<float>(ParseNumber(text))));
             }
             general.Update();
             session.MarkChanged();
-            WriteMainLineRows(session, sources, state.Calculation, state.Limits, session.General(), from, to, step);
+            WriteMainLineRows(session, sources, state.Calculation, state.Limits, session.General(), from, to,
+                              step);
         } catch (const Error& error) {
             if (failure.isEmpty())
                 failure = error.description();
@@ -448,7 +468,8 @@ void Form6::RunRows(GridRowCalculator& calculator) {
         Text3->setText(SingleToText(nice, NumberForm::General, separator));
         // Only the new row is painted while the scale stays: the rows below keep their colours, so the
         // picture is the one a full repaint would give.
-        DrawGridCells(canvas, result_, state.ScaleColors, nice, nice == shownMaximum ? i : 0, i, kNearFieldGrey);
+        DrawGridCells(canvas, result_, state.ScaleColors, nice, nice == shownMaximum ? i : 0, i,
+                      kNearFieldGrey);
         shownMaximum = nice;
         DrawGridFrame(canvas, result_.side);
         DrawScaleLegend(canvas, state.ScaleColors, nice, 0, 1, separator);
@@ -456,7 +477,6 @@ void Form6::RunRows(GridRowCalculator& calculator) {
         Label5->setText(QStringLiteral("Progress: ") +
                         FormatMask(static_cast<double>(i) / n * 100.0, QStringLiteral("#0.0"), separator) +
                         QStringLiteral("%"));
-        letEventsThrough();
     }
 }
 
@@ -540,9 +560,9 @@ int Form6::BoxKey(QLineEdit* box, int key) {
         const char* emptyBecomes; // nullptr: an empty box stays empty
         QWidget* next;
     };
-    const Chain chain[] = {{Text1, nullptr, Text2},       {Text2, nullptr, Text47},  {Text47, nullptr, Command1},
-                           {Text3, "1", Command1},        {Text6, "0", Text7},       {Text7, "0", Text8},
-                           {Text8, "0", Text9},           {Text9, "0", Text10},      {Text10, "0", Text11},
+    const Chain chain[] = {{Text1, nullptr, Text2}, {Text2, nullptr, Text47}, {Text47, nullptr, Command1},
+                           {Text3, "1", Command1},  {Text6, "0", Text7},      {Text7, "0", Text8},
+                           {Text8, "0", Text9},     {Text9, "0", Text10},     {Text10, "0", Text11},
                            {Text11, "0", Command6}};
     for (const Chain& link : chain) {
         if (link.box != box)
@@ -608,8 +628,9 @@ void Form6::Command4_Click() {
         return;
     const QString path = GridCsvFileName(*chosen);
     if (QFileInfo::exists(path) &&
-        dialogs.message(this, QStringLiteral("File exists!\r") + path + QStringLiteral("\r Overwrite ?"), kExportTitle,
-                        UserDialogs::Buttons::YesNo, UserDialogs::Icon::Critical) != UserDialogs::Answer::Yes)
+        dialogs.message(this, QStringLiteral("File exists!\r") + path + QStringLiteral("\r Overwrite ?"),
+                        kExportTitle, UserDialogs::Buttons::YesNo,
+                        UserDialogs::Icon::Critical) != UserDialogs::Answer::Yes)
         return;
     const WaitCursor cursor;
     const QChar separator = DecimalSeparator();
@@ -619,13 +640,13 @@ void Form6::Command4_Click() {
     } hide{this};
     ProgressBar1->setRange(0, result_.cells);
     ShowProgress(true);
-    const QByteArray text =
-        GridCsvText(result_, QChar(state.Settings.CsvSeparatorCode), [&](int row) {
-            ProgressBar1->setValue(row);
-            Label5->setText(QStringLiteral("Progress: ") +
-                            FormatMask(static_cast<double>(row) / result_.cells * 100.0, QStringLiteral("#0.0"), separator) +
-                            QStringLiteral("%"));
-        });
+    const QByteArray text = GridCsvText(result_, QChar(state.Settings.CsvSeparatorCode), [&](int row) {
+        ProgressBar1->setValue(row);
+        Label5->setText(
+            QStringLiteral("Progress: ") +
+            FormatMask(static_cast<double>(row) / result_.cells * 100.0, QStringLiteral("#0.0"), separator) +
+            QStringLiteral("%"));
+    });
     files::WriteFileAtomically(std::filesystem::path(path.toStdString()), text);
 }
 

@@ -56,11 +56,11 @@ public:
     int EventIntervalMs = 20;
 
     void Form_Load();
-    void Command1_Click(); // "Start"
-    void Command5_Click(); // "Stop"
-    void Command3_Click(); // "Copy"
-    void Command4_Click(); // "Export to CSV file"
-    void Command6_Click(); // "View in Google Maps"
+    void Command1_Click();             // "Start"
+    void Command5_Click();             // "Stop"
+    void Command3_Click();             // "Copy"
+    void Command4_Click();             // "Export to CSV file"
+    void Command6_Click();             // "View in Google Maps"
     void Option_Click(int scaleIndex); // "Scale 1" .. "Scale 3"
     void Text3_LostFocus();            // "Max scale" left
     void Picture1_MouseMove(double xTwips, double yTwips);
