@@ -10,7 +10,7 @@ mode=${1:-test}
 
 packages=(
     cmake g++ make pkg-config
-    qt6-base-dev qt6-qpa-plugins libqt6opengl6-dev libsqlcipher-dev
+    qt6-base-dev qt6-qpa-plugins libqt6opengl6-dev libsqlcipher-dev qt6-webengine-dev
     libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libglu1-mesa-dev libgl1-mesa-dri
     xvfb xauth fonts-dejavu-core fonts-liberation
     locales-all

@@ -6,6 +6,8 @@
 #include "calc/ExposureTotals.h"
 #include "calc/LimitsInForce.h"
 #include "charts/ChartMemory.h"
+#include "grid/MapPage.h"
+#include "grid/ScaleColors.h"
 #include "line/LineTotals.h"
 #include "patterns/PatternChartLevels.h"
 #include "patterns/PatternHeaderTexts.h"
@@ -29,6 +31,8 @@ struct AppState {
     PatternChartLevels PatternChart;
     PatternHeaderTexts PatternTexts; // PatternHeaderText, PatternHeaderSaved
     PatternWindowState PatternWindow; // PatternInfoTexts, VrpPlotValues
+    ScaleColorTable ScaleColors;      // the colours of the grid's scale in force
+    MapSettings Map = MapSettingsFromEnvironment(); // the online map's addresses and key
 };
 
 } // namespace vorlanta

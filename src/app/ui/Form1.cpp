@@ -28,6 +28,7 @@
 #include "app/ui/frmAbout.h"
 #include "calc/NumberEntry.h"
 #include "calc/ui/ResultDisplay.h"
+#include "grid/ui/Form6.h"
 #include "patterns/ui/Form3.h"
 #include "patterns/ui/PatternAssignment.h"
 #include "platform/ui/BoxEvents.h"
@@ -512,12 +513,22 @@ void Form1::nmuSimExpOcc_Click() {
 }
 void Form1::nmuSimExpGrid_Click() {
     reachedHook(__func__);
+    OpenGridWindow(*this);
 }
 void Form1::mnuCalcGrid_Click() {
     reachedHook(__func__);
+    controls_.SSTab1->setCurrentIndex(kTabOrientation);
+    if (Form6* window = OpenGridWindow(*this)) {
+        if (auto* square = window->findChild<QLineEdit*>(QStringLiteral("Text1"))) {
+            window->activateWindow();
+            square->setFocus(Qt::OtherFocusReason);
+            square->selectAll();
+        }
+    }
 }
 void Form1::Command3_Click() {
     reachedHook(__func__);
+    OpenGridWindow(*this);
 }
 
 } // namespace vorlanta::ui

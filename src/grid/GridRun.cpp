@@ -1,0 +1,218 @@
+#include "grid/GridRun.h"
+
+#include <QSet>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+#include "calc/ProjectPattern.h"
+#include "patterns/PatternLoading.h"
+#include "platform/Error.h"
+#include "platform/db/Database.h"
+#include "project/ProjectCommands.h"
+#include "project/ProjectSession.h"
+
+namespace vorlanta {
+
+namespace {
+
+constexpr double kLightSpeedMHzM = 299.7925;
+
+const char* const kPointFields[] = {"FF",   "OdlPoziom", "alfa",       "Odleglosc",  "FM_E",   "FM_S",
+                                    "E_7V", "S_01W",     "ThermalPub", "ThermalOcc", "KierObl"};
+
+QString InsertStatement() {
+    QStringList names{QStringLiteral("Systemname"), QStringLiteral("Hfi"), QStringLiteral("Vteta")};
+    for (const char* name : kPointFields)
+        names << QString::fromLatin1(name);
+    return QStringLiteral("INSERT INTO Systems2 (%1) VALUES (%2)")
+        .arg(names.join(QLatin1Char(',')),
+             QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+}
+
+} // namespace
+
+double GridValidityRadius(float fnadMHz, float maxSizeAntennaM) {
+    const double f = fnadMHz;
+    const double size = maxSizeAntennaM;
+    double r0 = 0.62 * size * size * f / kLightSpeedMHzM;
+    if (f > 0.0 && r0 < kLightSpeedMHzM / f)
+        r0 = kLightSpeedMHzM / f;
+    return r0;
+}
+
+std::vector<float> GridLineDistances(float from, float to, float step) {
+    std::vector<float> distances;
+    if (!(step > 0.0f) || !(from <= to) || !std::isfinite(from) || !std::isfinite(to))
+        return distances;
+    const double last = static_cast<double>(to) + 0.001;
+    for (double d = from; d <= last; d += step)
+        distances.push_back(static_cast<float>(d));
+    return distances;
+}
+
+GeneralDataRecord GridRowLine(const GridResult& result, int row) {
+    const double x0 = -result.side / 2.0;
+    const double y = -result.side / 2.0 + row * result.step;
+    GeneralDataRecord line;
+    line.Pkt1X = static_cast<float>(x0);
+    line.Pkt1Y = static_cast<float>(y);
+    line.Pkt2X = static_cast<float>(x0 + result.step);
+    line.Pkt2Y = static_cast<float>(y);
+    line.PointHeight = result.height;
+    return line;
+}
+
+QString DuplicateSourceNamesMessage(const QStringList& names) {
+    return QStringLiteral("Two or more sources have the same name: %1\rGive each source a name of its own "
+                          "before the grid calculation.")
+        .arg(names.join(QStringLiteral(", ")));
+}
+
+std::vector<GridSource> PrepareGridSources(ProjectSession& session, const PatternPlaces& places,
+                                           const QByteArray& patternKey) {
+    std::vector<GridSource> sources;
+    std::vector<UnavailablePattern> missing;
+    QStringList duplicates;
+    QSet<QString> seen;
+    auto systems = session.Database().OpenTable(QStringLiteral("Systems"), QStringLiteral("Kolejka"));
+    int position = 0;
+    for (; !systems->IsEof(); systems->MoveNext(), ++position) {
+        GridSource& source = sources.emplace_back();
+        source.record = ReadSourceRecord(*systems);
+        SourceRecord& record = source.record;
+        if (record.VRPfile.isNull())
+            record.VRPfile = QString(QLatin1String(""));
+        record.KierObl = 0.0f;
+        source.validityRadius = GridValidityRadius(record.Fnad, record.MaxSizeAntenna.value_or(0.0f));
+        if (seen.contains(record.SystemName)) {
+            if (!duplicates.contains(record.SystemName))
+                duplicates << record.SystemName;
+        }
+        seen.insert(record.SystemName);
+
+        if (record.VRPfile.isEmpty())
+            continue;
+        if (LoadProjectPattern(source.pattern, session.PatternHeaders(), session.PatternPoints(),
+                               record.VRPfile, record.Kolejnosc))
+            continue;
+        QString name = record.VRPfile;
+        PatternHeaderTexts texts;
+        if (FindPatternFile(name, 0, places) &&
+            LoadPatternFile(name, 0, source.pattern, texts, places, patternKey)) {
+            source.pattern.SetSource(record.Kolejnosc, record.VRPfile);
+            continue;
+        }
+        missing.push_back({position, record.SystemName, record.VRPfile});
+    }
+    if (!missing.empty())
+        throw Error(PatternsNotFoundMessage(missing));
+    if (!duplicates.isEmpty())
+        throw Error(DuplicateSourceNamesMessage(duplicates));
+    return sources;
+}
+
+GridRowCalculator::GridRowCalculator(const CalculationSettings& calculation, const LimitsInForce& limits,
+                                     std::vector<GridSource>& sources)
+    : sources_(sources) {
+    contexts_.reserve(sources.size());
+    for (GridSource& source : sources)
+        contexts_.push_back(
+            std::make_unique<PointCalculationContext>(calculation, limits, source.pattern, scratch_, -1));
+}
+
+GridRowCalculator::~GridRowCalculator() = default;
+
+void GridRowCalculator::ComputeRow(GridResult& result, int row, const std::function<void()>& afterSource) {
+    if (row < 0 || row >= result.Extent())
+        return;
+    const GeneralDataRecord line = GridRowLine(result, row);
+    const std::vector<float> distances =
+        GridLineDistances(0.0f, static_cast<float>(result.side), static_cast<float>(result.step));
+    // No row holds more than N + 1 points, however the step rounds.
+    const int points = std::min<int>(static_cast<int>(distances.size()), result.Extent());
+    for (int k = 0; k < points; ++k)
+        result.Ref(k, row) = 0.0f;
+    PointFields point;
+    for (std::size_t s = 0; s < sources_.size(); ++s) {
+        GridSource& source = sources_[s];
+        PointCalculationContext& context = *contexts_[s];
+        for (int k = 0; k < points; ++k) {
+            point.OdlPoziom = distances[static_cast<std::size_t>(k)];
+            ComputePointExposure(context, source.record, point, line, CalculationTab::SelectedSource, false);
+            float& entry = result.Ref(k, row);
+            if (entry >= 0.0f && point.Odleglosc > source.validityRadius)
+                entry = entry + point.ThermalPub;
+            else
+                entry = -1.0f;
+        }
+        if (afterSource)
+            afterSource();
+    }
+    for (int k = 0; k < points; ++k)
+        result.maximum = std::max(result.maximum, result.At(k, row));
+    result.rowsComputed = std::max(result.rowsComputed, row + 1);
+}
+
+void WriteMainLineRows(ProjectSession& session, std::vector<GridSource>& sources,
+                       const CalculationSettings& calculation, const LimitsInForce& limits,
+                       const GeneralDataRecord& line, double from, double to, double step) {
+    if (!std::isfinite(from) || !std::isfinite(to) || !std::isfinite(step) || step <= 0.0 || from > to)
+        throw Error(WrongGridDataMessage());
+    const std::vector<float> distances =
+        GridLineDistances(static_cast<float>(from), static_cast<float>(to), static_cast<float>(step));
+
+    // Everything is computed first, then written in one transaction.
+    struct Computed {
+        std::vector<PointRecord> rows;
+        std::vector<bool> cuts;
+    };
+    std::vector<Computed> computed(sources.size());
+    ExposureTotals scratch;
+    for (std::size_t s = 0; s < sources.size(); ++s) {
+        GridSource& source = sources[s];
+        PointCalculationContext context(calculation, limits, source.pattern, scratch, -1);
+        for (const float d : distances) {
+            PointRecord row;
+            row.Systemname = source.record.SystemName;
+            row.OdlPoziom = d;
+            const PointOutcome outcome = ComputePointExposure(context, source.record, row, line,
+                                                              CalculationTab::SelectedSource, false);
+            computed[s].rows.push_back(row);
+            computed[s].cuts.push_back(outcome.storedPointCuts);
+        }
+        source.record.hodb = line.PointHeight;
+    }
+
+    db::Database& database = session.Database();
+    db::Transaction transaction(database);
+    database.Execute(QStringLiteral("DELETE FROM Systems2"));
+    auto systems = database.OpenTable(QStringLiteral("Systems"), QStringLiteral("Kolejka"));
+    for (; !systems->IsEof(); systems->MoveNext()) {
+        systems->Edit();
+        for (const char* name : {"OdlX", "OdlY", "Azymut", "KierObl"}) {
+            const QString field = QString::fromLatin1(name);
+            if (systems->Field(field).isNull())
+                systems->SetField(field, db::Value(0.0f));
+        }
+        systems->SetField(QStringLiteral("hodb"), db::Value(line.PointHeight));
+        systems->SetField(QStringLiteral("KierObl"), db::Value(0.0f));
+        systems->Update();
+    }
+    const QString insert = InsertStatement();
+    for (const Computed& source : computed) {
+        for (std::size_t i = 0; i < source.rows.size(); ++i) {
+            const PointRecord& row = source.rows[i];
+            db::Params params{row.Systemname, source.cuts[i] ? db::Value(row.Hfi) : db::Value(),
+                              source.cuts[i] ? db::Value(row.Vteta) : db::Value()};
+            for (const float value : {row.FF, row.OdlPoziom, row.alfa, row.Odleglosc, row.FM_E, row.FM_S,
+                                      row.E_7V, row.S_01W, row.ThermalPub, row.ThermalOcc, row.KierObl})
+                params.push_back(value);
+            database.Execute(insert, params);
+        }
+    }
+    transaction.Commit();
+    session.MarkChanged();
+}
+
+} // namespace vorlanta

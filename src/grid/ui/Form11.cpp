@@ -1,0 +1,135 @@
+#include "grid/ui/Form11.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QUrl>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include "app/AppState.h"
+#include "app/StartUp.h"
+#include "app/ui/Form1.h"
+#include "platform/ui/Controls.h"
+
+namespace vorlanta::ui {
+
+namespace {
+const QString kWindowName = QStringLiteral("Form11");
+}
+
+QString Form11::NoKeyMessage() {
+    return QStringLiteral("Map not available: no map service key.");
+}
+
+QString Form11::UnreachableMessage() {
+    return QStringLiteral("Map not available: the map service cannot be reached.");
+}
+
+Form11::Form11(Form1& form)
+    : QWidget(&form, Qt::Window), form_(form),
+      guard_(form.Dialogs(), this, ProgramTitle(form.State().Calculation.NationalVariant)) {
+    setObjectName(kWindowName);
+    setAttribute(Qt::WA_WindowPropagation); // the main window's font
+    setFont(form.font());
+    setWindowTitle(QStringLiteral("Google Maps"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    WebBrowser1 = Make<QWidget>(this, QStringLiteral("WebBrowser1"), {0, 0, 14655, 8105});
+    message_ = Make<QLabel>(WebBrowser1, QStringLiteral("MapMessage"));
+    message_->setAlignment(Qt::AlignCenter);
+    message_->setWordWrap(true);
+    message_->hide();
+    Command1 =
+        Make<QPushButton>(this, QStringLiteral("Command1"), {120, 4200, 975, 300}, QStringLiteral("Copy"));
+    QFont bold = font();
+    bold.setBold(true);
+    Command1->setFont(bold);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setSingleShot(true);
+    connect(Command1, &QPushButton::clicked, this, guard_.slot([this] { Command1_Click(); }));
+    connect(Timer1, &QTimer::timeout, this, guard_.slot([this] { Timer1_Timer(); }));
+    connect(Timer2, &QTimer::timeout, this, guard_.slot([this] { Timer2_Timer(); }));
+    resize(Twips(14655), Twips(9105));
+}
+
+Form11::~Form11() = default;
+
+QString Form11::MapMessage() const {
+    return message_->isVisible() || !message_->isHidden() ? message_->text() : QString();
+}
+
+void Form11::ShowMessage(const QString& text) {
+    if (view_)
+        view_->hide();
+    message_->setText(text);
+    message_->setGeometry(WebBrowser1->rect());
+    message_->show();
+}
+
+void Form11::Form_Load() {
+    const AppState& state = form_.State();
+    if (state.Map.Key.isEmpty()) {
+        ShowMessage(NoKeyMessage());
+        return;
+    }
+    message_->hide();
+    if (!view_) {
+        view_ = new QWebEngineView(WebBrowser1);
+        view_->setObjectName(QStringLiteral("WebView"));
+        view_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+        view_->setGeometry(WebBrowser1->rect());
+        connect(view_, &QWebEngineView::loadFinished, this, [this](bool) {
+            // The page draws nothing without the map interface: say so instead of a blank page.
+            view_->page()->runJavaScript(QStringLiteral("typeof google !== 'undefined' && !!google.maps"),
+                                         [this](const QVariant& loaded) {
+                                             if (!loaded.toBool())
+                                                 ShowMessage(UnreachableMessage());
+                                         });
+        });
+    }
+    view_->show();
+    const std::filesystem::path page = state.Settings.WorkingDirectory / "Temp" / "gm.htm";
+    view_->load(QUrl::fromLocalFile(QString::fromStdString(page.string())));
+}
+
+void Form11::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The browser takes the window's width and all but the 1000 twips at the bottom, where "Copy" sits.
+    const int widthTwips = ToTwips(width());
+    const int heightTwips = ToTwips(height());
+    Place(WebBrowser1, {0, 0, widthTwips, std::max(0, heightTwips - 1000)});
+    Command1->move(Command1->x(), Twips(heightTwips - 900));
+    if (view_)
+        view_->setGeometry(WebBrowser1->rect());
+    message_->setGeometry(WebBrowser1->rect());
+}
+
+void Form11::Command1_Click() {
+    Timer1->start(500);
+}
+
+void Form11::Timer1_Timer() {
+    captured_ = WebBrowser1->grab().toImage();
+    Timer2->start(500);
+}
+
+void Form11::Timer2_Timer() {
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    clipboard->setImage(captured_);
+}
+
+Form11& OpenMapWindow(Form1& form) {
+    Form11& window = form.Windows().show<Form11>(kWindowName, [&form] { return new Form11(form); });
+    window.Form_Load();
+    return window;
+}
+
+} // namespace vorlanta::ui

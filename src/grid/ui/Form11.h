@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include "platform/ui/HandlerGuard.h"
+
+class QLabel;
+class QPushButton;
+class QTimer;
+class QWebEngineView;
+
+namespace vorlanta::ui {
+
+class Form1;
+
+// The map window "Google Maps": shows the map page "gm.htm" of the grid's last map export, and copies
+// the shown map to the clipboard ("Copy"). Without a map service key, or when the page finds no map
+// interface after it loaded, it says that the map is not available in place of the map.
+//
+// WebBrowser1 holds the web view (made only when there is a key to load the page with) or the message.
+// Copy grabs WebBrowser1 once Timer1 and then Timer2 have run (500 ms each), as the window's own picture.
+class Form11 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form11(Form1& form);
+    ~Form11() override;
+
+    void Form_Load();      // loads the page (or shows why it cannot)
+    void Command1_Click(); // "Copy"
+    // The message shown in place of the map; "" while the map is shown.
+    QString MapMessage() const;
+    QWebEngineView* View() const { return view_; }
+
+    static QString NoKeyMessage();       // "Map not available: no map service key."
+    static QString UnreachableMessage(); // "Map not available: the map service cannot be reached."
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void ShowMessage(const QString& text);
+    void Timer1_Timer();
+    void Timer2_Timer();
+
+    Form1& form_;
+    HandlerGuard guard_;
+    QWidget* WebBrowser1 = nullptr;
+    QWebEngineView* view_ = nullptr;
+    QLabel* message_ = nullptr;
+    QPushButton* Command1 = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer2 = nullptr;
+    QImage captured_;
+};
+
+// Shows the map window with the page just written: a new one, or the open one loading it again.
+Form11& OpenMapWindow(Form1& form);
+
+} // namespace vorlanta::ui
