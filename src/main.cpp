@@ -9,6 +9,9 @@
 // The start: the process-wide state, the main window with its load handler, the splash over it, then the
 // event loop. Problems the start-up worked around are told once the main window is up.
 int main(int argc, char** argv) {
+    // The map window's web view shares OpenGL contexts with the program's other views; this must be set
+    // before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Vorlanta"));
 

@@ -69,25 +69,6 @@ void BuildScaleColors(ScaleColorTable& table, int scaleIndex) {
             scaleIndex == 0 ? Scale1(k) : (scaleIndex == 1 ? Scale2(k) : Scale3(k));
 }
 
-double NiceScaleMaximum(float value) {
-    float m = value;
-    int e = 0;
-    if (value > 1.0f) {
-        while (m > 1.0f) {
-            m = m / 10.0f;
-            ++e;
-        }
-    } else if (m > 0.0f) {
-        while (static_cast<float>(10.0f * m) < 1.0f) {
-            m = 10.0f * m;
-            --e;
-        }
-    }
-    const double widened = m;
-    const double mantissa = (widened >= 0.0 && widened <= 0.2) ? 0.2 : (widened <= 0.5 ? 0.5 : 1.0);
-    return std::pow(10.0, e) * mantissa;
-}
-
 int CellColourIndex(double value, double maximum) {
     const double k = std::floor((value / maximum) * 1000.0);
     if (std::isnan(k))

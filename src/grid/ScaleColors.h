@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/Color.h"
+#include "charts/NiceScale.h" // NiceScaleMaximum, in single precision for the grid's scale
 
 namespace vorlanta {
 
@@ -18,10 +19,6 @@ struct ScaleColorTable {
 // Fills the whole table with scale 1 (index 0, ten bands), scale 2 (index 1, graded) or scale 3 (index
 // 2, the rainbow from blue to red). Any other index changes nothing.
 void BuildScaleColors(ScaleColorTable& table, int scaleIndex);
-
-// A positive maximum raised to 0.2, 0.5 or 1 times a power of ten. The mantissa is found in single
-// precision, so 2 goes to 5 and 0.02 stays 0.02.
-double NiceScaleMaximum(float value);
 
 // The colour index of a cell value against the scale maximum: floor(value / maximum x 1000), capped at
 // 1000; negative for a value of the other sign (the negative-cell colour).
