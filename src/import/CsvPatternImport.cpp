@@ -36,8 +36,8 @@ ImportTables ReadHrpVrpCsv(QByteArrayView text, const QString& sourceName, char 
         const ThreeFields fields = SplitThree(lines, lines.Next(), separator);
         if (ReadImportNumber(fields.first) != i)
             throw WrongImportData();
-        const float hrp = FiniteSingle(lines, ReadImportNumber(fields.second), "HRP value");
-        const float vrp = FiniteSingle(lines, ReadImportNumber(fields.rest), "VRP value");
+        const float hrp = PatternValue(lines, ReadImportNumber(fields.second), "HRP value");
+        const float vrp = PatternValue(lines, ReadImportNumber(fields.rest), "VRP value");
         tables.ImportHrp[i] = hrp;
         tables.ImportVrp[i] = vrp;
         if (hrp > largestHrp)
@@ -69,7 +69,7 @@ Import3DTable ReadThreeDCsv(QByteArrayView text, const QString& sourceName, char
             const ThreeFields fields = SplitThree(lines, lines.Next(), separator);
             if (ReadImportNumber(fields.first) != t || ReadImportNumber(fields.second) != phi)
                 throw WrongImportData();
-            const float f = FiniteSingle(lines, ReadImportNumber(fields.rest), "F value");
+            const float f = PatternValue(lines, ReadImportNumber(fields.rest), "F value");
             row[static_cast<std::size_t>(t)] = f;
             if (f > largest)
                 largest = f;

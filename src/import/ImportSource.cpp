@@ -155,4 +155,12 @@ float FiniteSingle(const ImportLines& lines, double value, const char* what) {
     return single;
 }
 
+float PatternValue(const ImportLines& lines, double value, const char* what) {
+    const float single = FiniteSingle(lines, value, what);
+    if (single < 0.0f)
+        lines.Fail(QStringLiteral("the %1 is below 0; a pattern holds linear values of 0 or more")
+                       .arg(QLatin1String(what)));
+    return single;
+}
+
 } // namespace vorlanta

@@ -71,5 +71,8 @@ double ReadImportNumber(QByteArrayView field);
 
 // The value as single precision; fails ("<file>, line N: ...") when it is not finite there.
 float FiniteSingle(const ImportLines& lines, double value, const char* what);
+// The same for a pattern value, which must also be 0 or more: the pattern files hold linear field
+// values, and their readers refuse a negative one.
+float PatternValue(const ImportLines& lines, double value, const char* what);
 
 } // namespace vorlanta

@@ -58,7 +58,7 @@ PatternCut ReadMakerCsv(QByteArrayView text, const QString& sourceName, char sep
         if (ReadImportNumber(line.first(first)) != k)
             throw WrongImportData();
         const double value = ReadImportNumber(line.sliced(first + 1, second - first - 1));
-        const float single = FiniteSingle(lines, value, "value");
+        const float single = PatternValue(lines, value, "value");
         const int index = kind == MakerCsvKind::Azimuth ? k : (k - 90 < 0 ? k - 90 + 360 : k - 90);
         cut[index] = single;
         if (value > largest)

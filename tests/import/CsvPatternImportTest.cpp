@@ -152,6 +152,13 @@ TEST(CsvPatternImportTest, BadSourcesFailAndWriteNothing) {
              return JoinLines(l);
          },
          false, "a.csv, line 14: the VRP value is too large"},
+        {"a negative value (the file could not be read back)",
+         [&] {
+             auto l = good();
+             l[13] = "12;-0.5;1";
+             return JoinLines(l);
+         },
+         false, "a.csv, line 14: the HRP value is below 0"},
         {"a column of zeros", [] { return JoinLines(test::HrpVrpCsvLines([](int) { return 0.0; }, Vrp)); },
          false, "a.csv: the HRP column has no value above 0"},
         {"empty file", [] { return QByteArray(); }, false, "a.csv, line 1: the file ends"},
