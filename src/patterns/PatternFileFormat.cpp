@@ -217,7 +217,7 @@ QByteArray BuildHeaderLine(PatternRecordKind kind, const PatternHeaderValues& va
     return line;
 }
 
-QByteArray BuildRecordText(PatternRecordKind kind, const PatternHeaderValues& values, const QByteArray& key) {
+QByteArray BuildPatternHeaderText(PatternRecordKind kind, const PatternHeaderValues& values) {
     const QByteArray headerLine = BuildHeaderLine(kind, values);
     const QByteArray crlf("\r\n");
     const QByteArray third = kind == PatternRecordKind::LibraryHorizontal ? Line("B") : Line("P");
@@ -225,6 +225,12 @@ QByteArray BuildRecordText(PatternRecordKind kind, const PatternHeaderValues& va
                       crlf + Line("0") + crlf + Line("1") + crlf + Line("Amplituda") + crlf + Line("True");
     if (kind != PatternRecordKind::ThreeD)
         text += crlf;
+    return text;
+}
+
+QByteArray BuildRecordText(PatternRecordKind kind, const PatternHeaderValues& values, const QByteArray& key) {
+    const QByteArray headerLine = BuildHeaderLine(kind, values);
+    const QByteArray text = BuildPatternHeaderText(kind, values);
 
     const int prefixLength = HasPrefix(kind) ? kPrefixLength : 0;
     // A longer text is cut at the end of the field; the header line and the CR behind it must stay inside,

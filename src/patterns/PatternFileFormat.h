@@ -78,6 +78,11 @@ struct PatternHeaderValues {
 // not find again: one holding a marker code (169, 174, 167, 176), a CR or LF, or a blank inside one of the
 // values read up to the first blank (the beamwidths, the downtilt, the frequency).
 QByteArray BuildHeaderLine(PatternRecordKind kind, const PatternHeaderValues& values);
+// The record text before it is scrambled: nine lines, " 1", the header line, the kind letter ("P", or
+// "B" for the horizontal record), "0", "360", "0", "1", "Amplituda", "True", each ended by CR LF except
+// the last line of a VL3 text; 236 characters plus the value texts (234 for VL3). Fails as
+// BuildHeaderLine does.
+QByteArray BuildPatternHeaderText(PatternRecordKind kind, const PatternHeaderValues& values);
 // The 512 stored bytes of a record text: nine lines, scrambled with key, prefixed for the kind, padded
 // with blanks and cut at 512. Fails as BuildHeaderLine does, and when the header line and the CR behind
 // it would not fit in the field (more than 308 characters of value text; 311 in a horizontal record).

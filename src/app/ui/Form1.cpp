@@ -29,6 +29,9 @@
 #include "calc/NumberEntry.h"
 #include "calc/ui/ResultDisplay.h"
 #include "grid/ui/Form6.h"
+#include "import/ui/frmAndrew.h"
+#include "import/ui/frmImportVRP.h"
+#include "import/ui/frmKathrein.h"
 #include "patterns/ui/Form3.h"
 #include "patterns/ui/PatternAssignment.h"
 #include "platform/ui/BoxEvents.h"
@@ -469,15 +472,19 @@ void Form1::Command1_Click() {
 }
 void Form1::mnuImportVRP_Click() {
     reachedHook(__func__);
+    ShowImportVrpWindow(*this);
 }
 void Form1::mnuKathrein_Click() {
     reachedHook(__func__);
+    ShowKathreinWindow(*this);
 }
 void Form1::mnuAndrew_Click() {
     reachedHook(__func__);
+    ShowAndrewWindow(*this);
 }
 void Form1::mnuRFS_Click() {
     reachedHook(__func__);
+    ShowRfsWindow(*this);
 }
 void Form1::exposure_limits_Click() {
     reachedHook(__func__);

@@ -681,8 +681,8 @@ TEST_F(Form1Test, MenuCommandsWithoutAProjectDoNothing) {
     // New and Open start with their file dialog; cancelled, they end silently.
     dialogs.push(test::ScriptedUserDialogs::Cancel{});
     dialogs.push(test::ScriptedUserDialogs::Cancel{});
-    for (const char* name : {"eNew", "eOpen", "eSave", "eCopy", "mnuImportVRP", "mnuKathrein", "mnuAndrew",
-                             "mnuRFS", "eCopySource", "nmuSimExpPub",
+    // The import windows need no project: their entries are not among these.
+    for (const char* name : {"eNew", "eOpen", "eSave", "eCopy", "eCopySource", "nmuSimExpPub",
                              "nmuSimExpOcc", "nmuSimExpGrid", "mnuCalcLine", "mnuCalcGrid"})
         menuEntry(QString::fromLatin1(name))->trigger();
     for (int number : {1, 14, 2, 13, 15, 12, 3})

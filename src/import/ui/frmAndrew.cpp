@@ -1,0 +1,56 @@
+#include "import/ui/frmAndrew.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/ui/Form1.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/WindowRegistry.h"
+
+namespace vorlanta::ui {
+
+namespace {
+
+const QString kWindowName = QStringLiteral("frmAndrew");
+
+} // namespace
+
+frmAndrew::frmAndrew(Form1& form)
+    : MakerImportWindow(form, kWindowName, QStringLiteral("Import Andrew VRP file"), 3495, 21) {
+    // The MSI file is the only choice: the CSV option and its controls stay hidden.
+    for (QWidget* control :
+         {static_cast<QWidget*>(Option1), static_cast<QWidget*>(Label7), static_cast<QWidget*>(Text7),
+          static_cast<QWidget*>(Command3), static_cast<QWidget*>(Label11), static_cast<QWidget*>(Text13),
+          static_cast<QWidget*>(Command5)})
+        control->hide();
+    Option2->setChecked(true);
+    Place(Frame2, {120, 3120, 5880, 1080});
+    Place(Option2, {120, 300, 2400, 255});
+    Place(Label15, {360, 660, 1300, 255});
+    Place(Text8, {1680, 630, 3480, 315});
+    Place(Command4, {5220, 630, 495, 315});
+    PlacePreview(120, 4320, 5775, 3495, QStringLiteral("Preview file:"));
+    MakerSeparatorCode = MsiSeparatorCode(MsiVariant::Andrew);
+}
+
+void frmAndrew::SetRfsMode() {
+    rfsMode_ = true;
+    setWindowTitle(QStringLiteral("Import RFS files"));
+    // A typed path is read with the separator of the mode, as a chosen one is.
+    MakerSeparatorCode = MsiSeparatorCode(MsiVariant::Rfs);
+}
+
+frmAndrew& ShowAndrewWindow(Form1& form) {
+    return form.Windows().show<frmAndrew>(kWindowName, [&form] { return new frmAndrew(form); });
+}
+
+frmAndrew& ShowRfsWindow(Form1& form) {
+    frmAndrew& window = ShowAndrewWindow(form);
+    window.SetRfsMode();
+    return window;
+}
+
+} // namespace vorlanta::ui

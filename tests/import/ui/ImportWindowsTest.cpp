@@ -1,0 +1,367 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "app/AppState.h"
+#include "app/ui/Form1.h"
+#include "app/ui/Form1Controls.h"
+#include "import/ImportFixtures.h"
+#include "import/ui/frmAndrew.h"
+#include "import/ui/frmImportVRP.h"
+#include "import/ui/frmKathrein.h"
+#include "patterns/PatternFileFormat.h"
+#include "patterns/PatternWindowRules.h"
+#include "platform/Text.h"
+#include "platform/ui/Controls.h"
+#include "support/TempWorkingDirectory.h"
+#include "support/TestFiles.h"
+#include "support/builders/PatternFileBuilder.h"
+#include "support/ui/Screenshot.h"
+#include "support/ui/ScriptedUserDialogs.h"
+
+namespace vorlanta::ui {
+namespace {
+
+using test::JoinLines;
+using Cancel = test::ScriptedUserDialogs::Cancel;
+
+QString Text(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+class ImportWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<Form1>(state, dialogs);
+        form->Form_Load({});
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        dialogs.clear();
+        dialogs.setAnswerMessagesWithOk(true);
+    }
+    void TearDown() override {
+        EXPECT_TRUE(dialogs.allRepliesUsed());
+        form.reset();
+    }
+    template <class W> W* window(const char* name) const {
+        return form->Windows().find<W>(QString::fromLatin1(name));
+    }
+    template <class C> C* child(QWidget* parent, const char* name) const {
+        C* found = parent->findChild<C*>(QString::fromLatin1(name));
+        EXPECT_TRUE(found) << name;
+        return found;
+    }
+    void click(QWidget* parent, const char* button) {
+        QTest::mouseClick(child<QPushButton>(parent, button), Qt::LeftButton);
+    }
+    void fillHeader(QWidget* w, const char* frequencyBox) {
+        child<QLineEdit>(w, "Text1")->setText(QStringLiteral("AB12_0900"));
+        child<QLineEdit>(w, "Text2")->setText(QStringLiteral("1300"));
+        child<QLineEdit>(w, "Text3")->setText(QStringLiteral("18"));
+        child<QLineEdit>(w, "Text4")->setText(QStringLiteral("65"));
+        child<QLineEdit>(w, "Text5")->setText(QStringLiteral("7.5"));
+        child<QLineEdit>(w, "Text6")->setText(QStringLiteral("2"));
+        child<QLineEdit>(w, frequencyBox)->setText(QStringLiteral("925"));
+    }
+    // Clicks an option on its round mark, as the user does.
+    void clickOption(QWidget* w, const char* name) {
+        auto* option = child<QRadioButton>(w, name);
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+    }
+    std::filesystem::path home() const { return tempHome.path(); }
+
+    test::TempWorkingDirectory tempHome;
+    AppState state;
+    test::ScriptedUserDialogs dialogs;
+    std::unique_ptr<Form1> form;
+};
+
+double Smooth(int k) {
+    return 1.0 + 0.5 * std::sin(k * 0.1);
+}
+
+TEST_F(ImportWindowsTest, ImportVrpWindowOpensOnceAndImportsACsv) {
+    form->Controls().mnuImportVRP->trigger();
+    frmImportVRP* w = window<frmImportVRP>("frmImportVRP");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Import VRP file"));
+    EXPECT_EQ(w->font(), form->font());
+    form->Controls().mnuImportVRP->trigger();
+    EXPECT_EQ(window<frmImportVRP>("frmImportVRP"), w);
+    EXPECT_EQ(child<QLineEdit>(w, "Text12")->text(), QStringLiteral(";"));
+    EXPECT_EQ(child<QLineEdit>(w, "Text11")->text(), QStringLiteral("59"));
+    EXPECT_FALSE(IsVisibleProperty(child<QProgressBar>(w, "ProgressBar1")));
+    EXPECT_EQ(child<QLabel>(w, "Label35")->text(), QStringLiteral("F(\u03B8,\u03C6) - CSV file"));
+
+    const auto source = home() / "export.csv";
+    QList<QByteArray> lines = test::HrpVrpCsvLines(Smooth, Smooth);
+    lines[1] = "0;1,5;1,5"; // decimal commas
+    lines[0] = "abcdefghijkl;abc;vwxyz 925 MHz";
+    test::WriteBytes(source, JoinLines(lines));
+    dialogs.push(Text(source));
+    click(w, "Command3");
+    EXPECT_EQ(child<QLineEdit>(w, "Text7")->text(), Text(source));
+    const QStringList preview = child<QLabel>(w, "Label10")->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(preview.size(), 11);
+    EXPECT_EQ(preview[0], QStringLiteral("abcdefghijklabc       vwxyz 925 MHz"));
+    EXPECT_EQ(preview[1], QStringLiteral("0         1,5       1,5"));
+    test::SaveScreenshot(*w, QStringLiteral("frmImportVRP.png"));
+
+    fillHeader(w, "Text13");
+    const auto destination = home() / "AB12_0900.vlp";
+    dialogs.push(Text(destination));
+    click(w, "Command1");
+    ASSERT_EQ(dialogs.shown().size(), 3u);
+    EXPECT_EQ(dialogs.shown()[1].text, QStringLiteral("Destination file"));
+    EXPECT_EQ(dialogs.messages().back(),
+              QStringLiteral("Operation is successful\rFile name - ") + Text(destination));
+    EXPECT_EQ(test::ReadBytes(destination).size(), 8244);
+    EXPECT_EQ(ReadPatternLibraryFile(destination).horizontalValues[0], 1.0f);
+    QTest::qWait(0);
+    EXPECT_FALSE(window<frmImportVRP>("frmImportVRP"));
+}
+
+TEST_F(ImportWindowsTest, ImportVrpChecksBeforeTheDestinationAndCancelIsSilent) {
+    form->Controls().mnuImportVRP->trigger();
+    frmImportVRP* w = window<frmImportVRP>("frmImportVRP");
+    fillHeader(w, "Text13");
+    click(w, "Command1"); // no source
+    child<QLineEdit>(w, "Text7")->setText(Text(home() / "a.csv"));
+    child<QLineEdit>(w, "Text8")->setText(Text(home() / "b.csv"));
+    click(w, "Command1"); // both
+    child<QLineEdit>(w, "Text8")->clear();
+    click(w, "Command1"); // missing source
+    ASSERT_EQ(dialogs.messages().size(), 3u);
+    for (const QString& message : dialogs.messages())
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Operation canceled!\r"))) << message.toStdString();
+    EXPECT_TRUE(dialogs.messages()[2].contains(QLatin1String("a.csv")))
+        << dialogs.messages()[2].toStdString();
+
+    test::WriteBytes(home() / "a.csv", JoinLines(test::HrpVrpCsvLines(Smooth, Smooth)));
+    child<QLineEdit>(w, "Text1")->setText(QString(300, QLatin1Char('n')));
+    click(w, "Command1");
+    EXPECT_EQ(dialogs.messages().back(),
+              QStringLiteral("Operation canceled!\rAntenna texts too long for the file header."));
+
+    child<QLineEdit>(w, "Text1")->setText(QStringLiteral("x/y"));
+    dialogs.clear();
+    dialogs.setAnswerMessagesWithOk(true);
+    dialogs.push(Cancel{});
+    click(w, "Command1");
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    ASSERT_EQ(window<frmImportVRP>("frmImportVRP"), w);
+    EXPECT_EQ(child<QLineEdit>(w, "Text1")->text(), QStringLiteral("x/y"));
+    EXPECT_TRUE(test::FolderEntries(home()) == std::vector<std::string>{"a.csv"} ||
+                !std::filesystem::exists(home() / "x_y.vlp"));
+
+    // Wrong data: the message alone, nothing written, the window closed.
+    QList<QByteArray> lines = test::HrpVrpCsvLines(Smooth, Smooth);
+    lines.removeAt(1);
+    test::WriteBytes(home() / "a.csv", JoinLines(lines));
+    dialogs.clear();
+    dialogs.setAnswerMessagesWithOk(true);
+    dialogs.push(Text(home() / "out.vlp"));
+    click(w, "Command1");
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Wrong data - operation canceled!")});
+    EXPECT_FALSE(std::filesystem::exists(home() / "out.vlp"));
+    QTest::qWait(0);
+    EXPECT_FALSE(window<frmImportVRP>("frmImportVRP"));
+}
+
+TEST_F(ImportWindowsTest, ThreeDImportRunsToItsEndWithTheButtonsDisabled) {
+    form->Controls().mnuImportVRP->trigger();
+    QPointer<frmImportVRP> w = window<frmImportVRP>("frmImportVRP");
+    const auto source = home() / "f.csv";
+    test::WriteBytes(source, JoinLines(test::ThreeDCsvLines([](int p, int t) { return 1.0 + p + t; })));
+    dialogs.push(Text(source));
+    click(w, "Command4");
+    fillHeader(w, "Text13");
+    const auto destination = home() / "f.vl3";
+    dialogs.push(Text(destination));
+    bool sawDisabled = false;
+    bool closeRefused = false;
+    QTimer probe;
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (w && w->ImportRunning()) {
+            sawDisabled = !w->Command1->isEnabled() && !w->Command2->isEnabled();
+            closeRefused = !w->close();
+            probe.stop();
+        }
+    });
+    probe.start();
+    click(w, "Command1");
+    EXPECT_TRUE(sawDisabled);
+    EXPECT_TRUE(closeRefused);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->ProgressBar1->value(), 65341);
+    EXPECT_EQ(w->ProgressBar1->maximum(), 65341);
+    EXPECT_EQ(dialogs.messages().back(),
+              QStringLiteral("Operation is succesful\rFile name - ") + Text(destination));
+    EXPECT_EQ(test::ReadBytes(destination).size(), 446196);
+}
+
+TEST_F(ImportWindowsTest, SeparatorBoxes) {
+    form->Controls().mnuImportVRP->trigger();
+    frmImportVRP* w = window<frmImportVRP>("frmImportVRP");
+    auto* character = child<QLineEdit>(w, "Text12");
+    auto* code = child<QLineEdit>(w, "Text11");
+    QTest::keyClick(character, ',');
+    EXPECT_EQ(character->text(), QStringLiteral(","));
+    EXPECT_EQ(code->text(), QStringLiteral("44"));
+    QTest::keyClick(character, ';');
+    EXPECT_EQ(code->text(), QStringLiteral("59"));
+    EXPECT_EQ(state.Settings.CsvSeparatorCode, 59);
+
+    // Types into the code box and leaves it with Tab (the focus change sent as the box receives it: the
+    // offscreen platform keeps the main window active).
+    const auto enterCode = [&](const char* typed) {
+        code->clear();
+        QTest::keyClicks(code, QString::fromLatin1(typed));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(code, &out);
+    };
+    struct Case {
+        const char* typed;
+        int separator;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"9", 9, "9"},      {"1234", 123, "123"}, {"300", 123, "123"}, {"10", 123, "123"},
+        {"13", 123, "123"}, {"", 123, "123"},     {"0", 123, "123"},   {"59", 59, "59"},
+    };
+    for (const Case& c : cases) {
+        enterCode(c.typed);
+        EXPECT_EQ(state.Settings.CsvSeparatorCode, c.separator) << c.typed;
+        EXPECT_EQ(code->text(), QString::fromLatin1(c.shown)) << c.typed;
+    }
+    enterCode("9");
+    // Later exports use the tab.
+    PatternMemory pattern;
+    EXPECT_TRUE(PatternCsvText(pattern, state.Settings.CsvSeparatorCode).startsWith("Angle\tHRP\tVRP"));
+    EXPECT_EQ(character->text(), QStringLiteral("\t"));
+}
+
+TEST_F(ImportWindowsTest, KathreinOptionsPickUpAndPairImport) {
+    form->Controls().mnuKathrein->trigger();
+    frmKathrein* w = window<frmKathrein>("frmKathrein");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Import Kathrein VRP file"));
+    const auto check = [&](bool csv) {
+        for (const char* name : {"Text7", "Text13", "Label7", "Label11"})
+            EXPECT_EQ(child<QWidget>(w, name)->isEnabled(), csv) << name;
+        for (const char* name : {"Command3", "Command5"})
+            EXPECT_EQ(IsVisibleProperty(child<QWidget>(w, name)), csv) << name;
+        for (const char* name : {"Text8", "Label15"})
+            EXPECT_EQ(child<QWidget>(w, name)->isEnabled(), !csv) << name;
+        EXPECT_EQ(IsVisibleProperty(child<QWidget>(w, "Command4")), !csv);
+    };
+    EXPECT_TRUE(child<QRadioButton>(w, "Option1")->isChecked());
+    check(true);
+    clickOption(w, "Option2");
+    check(false);
+    clickOption(w, "Option1");
+    check(true);
+    EXPECT_FALSE(IsVisibleProperty(child<QGroupBox>(w, "Frame1")));
+
+    const auto az = home() / "AB12_0900_X.csv";
+    const auto el = home() / "pattern.csv";
+    QList<QByteArray> azLines = test::MakerCsvLines(Smooth);
+    azLines[3] = "0,1.5,0,16.5";
+    test::WriteBytes(az, JoinLines(azLines));
+    test::WriteBytes(el, JoinLines(test::MakerCsvLines(Smooth)));
+    dialogs.push(Text(el));
+    click(w, "Command5");
+    EXPECT_EQ(child<QLineEdit>(w, "Text1")->text(), QStringLiteral("pattern"));
+    dialogs.push(Text(az));
+    click(w, "Command3");
+    EXPECT_EQ(child<QLineEdit>(w, "Text1")->text(), QStringLiteral("AB12_0900"));
+    EXPECT_EQ(child<QLineEdit>(w, "Text14")->text(), QStringLiteral("925"));
+    EXPECT_EQ(child<QLineEdit>(w, "Text3")->text(), QStringLiteral("16.5"));
+    EXPECT_EQ(w->MakerSeparatorCode, 44);
+    test::SaveScreenshot(*w, QStringLiteral("frmKathrein.png"));
+
+    const auto destination = home() / "AB12_0900.vlp";
+    dialogs.push(Text(destination));
+    click(w, "Command1");
+    EXPECT_EQ(dialogs.messages().back(),
+              QStringLiteral("Operation is successful\rFile name - ") + Text(destination));
+    EXPECT_EQ(ReadPatternLibraryFile(destination).horizontalValues.size(), 361u);
+}
+
+TEST_F(ImportWindowsTest, KathreinMsiPickUp) {
+    form->Controls().mnuKathrein->trigger();
+    frmKathrein* w = window<frmKathrein>("frmKathrein");
+    clickOption(w, "Option2");
+    const auto msi = home() / "k.msi";
+    test::WriteBytes(msi, JoinLines(test::MsiLines(6, ' ', Smooth, Smooth)));
+    dialogs.push(Text(msi));
+    click(w, "Command4");
+    EXPECT_EQ(child<QLineEdit>(w, "Text1")->text(), QStringLiteral("K742215"));
+    EXPECT_EQ(child<QLineEdit>(w, "Text14")->text(), QStringLiteral("925"));
+    EXPECT_EQ(child<QLineEdit>(w, "Text3")->text(), QStringLiteral("18"));
+    EXPECT_EQ(w->MakerSeparatorCode, 32);
+    const auto destination = home() / "K742215.vlp";
+    dialogs.push(Text(destination));
+    click(w, "Command1");
+    EXPECT_EQ(dialogs.messages().back(),
+              QStringLiteral("Operation is successful\rFile name - ") + Text(destination));
+}
+
+TEST_F(ImportWindowsTest, AndrewAndRfsModes) {
+    form->Controls().mnuRFS->trigger();
+    QPointer<frmAndrew> w = window<frmAndrew>("frmAndrew");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Import RFS files"));
+    form->Controls().mnuAndrew->trigger();
+    EXPECT_EQ(window<frmAndrew>("frmAndrew"), w.data());
+    EXPECT_TRUE(w->RfsMode());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Import RFS files"));
+    EXPECT_FALSE(IsVisibleProperty(child<QWidget>(w, "Option1")));
+    EXPECT_TRUE(child<QRadioButton>(w, "Option2")->isChecked());
+
+    const auto msi = home() / "r.msi";
+    test::WriteBytes(msi, JoinLines(test::MsiLines(11, ' ', Smooth, Smooth)));
+    dialogs.push(Text(msi));
+    click(w, "Command4");
+    EXPECT_EQ(child<QLineEdit>(w, "Text3")->text(),
+              QStringLiteral("15.85").replace('.', RegionalDecimalSeparator()));
+    EXPECT_EQ(child<QLabel>(w, "Label10")->text().split('\n').size(), 21);
+    const auto destination = home() / "K742215.vlp";
+    dialogs.push(Text(destination));
+    click(w, "Command1");
+    EXPECT_EQ(dialogs.messages().back(),
+              QStringLiteral("Operation is successful\rFile name - ") + Text(destination));
+    QTest::qWait(0);
+    EXPECT_FALSE(w);
+
+    form->Controls().mnuAndrew->trigger();
+    w = window<frmAndrew>("frmAndrew");
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->RfsMode());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Import Andrew VRP file"));
+    test::WriteBytes(msi, JoinLines(test::MsiLines(9, '\t', Smooth, Smooth)));
+    dialogs.push(Text(msi));
+    click(w, "Command4");
+    EXPECT_EQ(child<QLineEdit>(w, "Text3")->text(), QStringLiteral("18"));
+    EXPECT_EQ(w->MakerSeparatorCode, 9);
+    test::SaveScreenshot(*w, QStringLiteral("frmAndrew.png"));
+    click(w, "Command2");
+    QTest::qWait(0);
+    EXPECT_FALSE(w);
+}
+
+} // namespace
+} // namespace vorlanta::ui
