@@ -13,6 +13,7 @@
 #include "patterns/PatternHeaderTexts.h"
 #include "patterns/PatternWindowState.h"
 #include "project/ProjectState.h"
+#include "totalexp/TotalExposureState.h"
 
 namespace vorlanta {
 
@@ -33,6 +34,7 @@ struct AppState {
     PatternWindowState PatternWindow; // PatternInfoTexts, VrpPlotValues
     ScaleColorTable ScaleColors;      // the colours of the grid's scale in force
     MapSettings Map = MapSettingsFromEnvironment(); // the online map's addresses and key
+    TotalExposureState TotalExposure; // the last run, the curve memory, TotalChartBusy
 };
 
 } // namespace vorlanta

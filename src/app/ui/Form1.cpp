@@ -39,6 +39,7 @@
 #include "platform/ui/MouseEvents.h"
 #include "platform/ui/Twips.h"
 #include "project/ui/ProjectCommands.h"
+#include "totalexp/ui/Form5.h"
 #include "views/GeometryViews.h"
 #include "views/ui/GeometryView.h"
 #include "views/ui/SourceReportCommands.h"
@@ -514,9 +515,11 @@ void Form1::Command13_Click() {
 }
 void Form1::nmuSimExpPub_Click() {
     reachedHook(__func__);
+    Sim_Expose(*this, 1);
 }
 void Form1::nmuSimExpOcc_Click() {
     reachedHook(__func__);
+    Sim_Expose(*this, 2);
 }
 void Form1::nmuSimExpGrid_Click() {
     reachedHook(__func__);
