@@ -28,6 +28,7 @@
 #include "app/ui/frmAbout.h"
 #include "calc/NumberEntry.h"
 #include "calc/ui/ResultDisplay.h"
+#include "charts/ui/ChartCommands.h"
 #include "grid/ui/Form6.h"
 #include "import/ui/frmAndrew.h"
 #include "import/ui/frmImportVRP.h"
@@ -509,9 +510,11 @@ void Form1::Command15_Click() {
 }
 void Form1::Command2_Click() {
     reachedHook(__func__);
+    ShowAllCharts(*this);
 }
 void Form1::Command13_Click() {
     reachedHook(__func__);
+    ShowDistanceChart(*this);
 }
 void Form1::nmuSimExpPub_Click() {
     reachedHook(__func__);

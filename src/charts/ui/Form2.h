@@ -5,8 +5,11 @@
 #include <QWidget>
 #include <functional>
 
+#include "charts/DistanceChart.h"
 #include "platform/ui/HandlerGuard.h"
 
+class QCheckBox;
+class QListWidget;
 class QPushButton;
 
 namespace vorlanta {
@@ -20,8 +23,13 @@ class UserDialogs;
 
 // The chart window: one picture (Picture1) with the button Command3 "Copy" on it, serving the distance
 // chart or the reference-level chart. Which one it shows is its mode, set once when it is built (a window
-// for the other chart is built anew). Modeless, resizable, without a minimise button; it deletes itself
-// when it closes.
+// for the other chart is built anew), whatever its caption says. Modeless, resizable, without a minimise
+// button; it deletes itself when it closes.
+//
+// In distance mode it also carries the chart memory's controls: "To Memory" (Command1), "Show Memory" /
+// "Hide Memory" (Command2), "Clear memory" (Command4), "Load to memory from file" (Command5), the compare
+// boxes Check1 (public) and Check2 (occupational) and the memory list ListView1, whose entry k is
+// memorised curve k (checked: drawn).
 class Form2 : public QWidget {
     Q_OBJECT
 public:
@@ -32,8 +40,9 @@ public:
 
     Mode ChartMode() const { return mode_; }
 
-    // While set, the window is being set up by its chart and its resize handler does nothing.
-    bool ChartWindowBusy = false;
+    // While set, the window is being set up by its chart and its resize handler does nothing (the
+    // program's one flag, AppState::Charts.ChartWindowBusy).
+    bool& ChartWindowBusy;
 
     // The reference-level chart's opening, once the window is shown: the caption, the place and size
     // (left 0, top 500, 15300 x 6550 twips, the picture 15100 x 6050), then the chart.
@@ -43,27 +52,74 @@ public:
     // "Copy": the picture onto the clipboard.
     void Command3_Click();
 
-    // The distance chart's redraw on resize; the distance chart installs it.
+    // --- Distance mode -------------------------------------------------------------------------------
+    // The distance chart's opening, once the window is shown: 13200 x 6470 twips at (0, 500), the picture
+    // 11000 x 6000, the chart of the current curve, the memory listed (unchecked) when it holds curves.
+    void ShowDistanceChart();
+    // Redraws the current curve with the checked reference level and, while the memory is shown, the
+    // checked memorised curves and their legend; places the memory list under the picture.
+    void PokazPamiec2();
+    // "To Memory": the current curve becomes the last memorised curve. False (said once) when the memory
+    // is full.
+    bool Command1_MouseUp();
+    void Command2_Click(); // "Show Memory" / "Hide Memory"
+    void Command4_Click(); // "Clear memory"
+    void Command5_Click(); // "Load to memory from file"
+    // A mouse button released over the memory list: the right one recolours the selected curve.
+    void ListView1_MouseUp(Qt::MouseButton button);
+    // The window's side of emptying the memory: the list emptied and hidden, its buttons hidden.
+    void EmptyMemoryList();
+    // Adds a curve to the memory and its list (the import and "To Memory"); false when the memory is full.
+    bool AppendToMemory(const std::vector<float>& x, const std::vector<float>& y, float ymax,
+                        const QString& label);
+
+    // The frequency text (MHz) the reference levels are taken at: the main window's frequency box.
+    std::function<QString()> FrequencyText;
+    // Asked before the import: true (and said) while a run is under way.
+    std::function<bool()> RefusedWhileRunning;
+
+    // The distance chart's redraw on resize; the distance mode installs its own.
     std::function<void()> RedrawDistanceChart;
 
     // Picture1's size in twips as the chart was laid out for it.
     QSize PictureTwips() const { return pictureTwips_; }
     CanvasWidget* Picture() const { return Picture1; }
+    // The outcome of the last distance redraw (axis maxima in the unit shown).
+    const DistanceRedrawOutcome& LastRedraw() const { return lastRedraw_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void buildDistanceControls();
     void Form_Resize();
+    void layOutDistanceChart();
     void placePicture(int widthTwips, int heightTwips);
+    // Gives the window a new size (twips) and runs the resize handler for it.
+    void resizeWindow(int widthTwips, int heightTwips);
+    void showMemory();
+    void hideMemory();
+    void compareBoxClicked(QCheckBox* box, QCheckBox* other);
+    bool memoryShown() const;
+    std::optional<float> referenceLevel(QCheckBox* box, bool occupational) const;
 
     AppState& state_;
+    UserDialogs& dialogs_;
     HandlerGuard guard_;
     Mode mode_;
     CanvasWidget* Picture1 = nullptr;
     QPushButton* Command3 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QPushButton* Command5 = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QCheckBox* Check2 = nullptr;
+    QListWidget* ListView1 = nullptr;
     QSize pictureTwips_;
+    QSize windowTwips_;
     QSize laidOutFor_; // the window size (pixels) the picture was last laid out for
+    DistanceRedrawOutcome lastRedraw_;
 };
 
 } // namespace ui

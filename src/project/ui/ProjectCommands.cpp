@@ -13,6 +13,7 @@
 #include "app/AppState.h"
 #include "app/StartUp.h"
 #include "app/ui/Form1.h"
+#include "charts/ui/ChartCommands.h"
 #include "patterns/PatternLoading.h"
 #include "patterns/PatternLookup.h"
 #include "platform/Error.h"
@@ -272,6 +273,7 @@ void ProjectCommands::Open() {
         ShowNoProject();
         throw;
     }
+    ChartMemoryEmptied(form_); // the chart memory went with the old project; its list goes too
     TakeReport(outcome.recompute);
     session_.project().MaxSourceHeight = session_.HighestSourceHeight();
     // The first source becomes current: a missing pattern file of it is named in the one message below
