@@ -1,6 +1,7 @@
 #include "charts/ui/Form2.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -45,6 +46,22 @@ protected:
             clickedByMouse();
     }
 };
+
+// A check box's caption broken into lines that fit its width, as the captions of the compare boxes wrap.
+QString WrappedCaption(const QString& caption, const QFontMetrics& metrics, int width) {
+    QString wrapped;
+    QString line;
+    for (const QString& word : caption.split(QLatin1Char(' '))) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            wrapped += line + QLatin1Char('\n');
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    return wrapped + line;
+}
 
 // The memory list: tells every mouse button released over it, after the list has taken the click (so a
 // check box clicked shows its new mark).
@@ -108,8 +125,8 @@ void Form2::buildDistanceControls() {
     auto* occupational = Make<MouseCheckBox>(this, QStringLiteral("Check2"), {9120, 720, 1935, 615},
                                              QStringLiteral("Compare with limit for occupational exposure"));
     for (QCheckBox* box : {static_cast<QCheckBox*>(public_), static_cast<QCheckBox*>(occupational)}) {
-        box->setStyleSheet(QStringLiteral("QCheckBox { background: transparent; }"));
-        box->setProperty("wordWrap", true);
+        // The text beside the mark: the box's width less the mark and its gap.
+        box->setText(WrappedCaption(box->text(), box->fontMetrics(), box->width() - 24));
     }
     Check1 = public_;
     Check2 = occupational;
