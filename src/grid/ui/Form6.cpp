@@ -39,6 +39,7 @@
 #include "platform/ui/RecordsetTableModel.h"
 #include "platform/ui/UserDialogs.h"
 #include "project/ui/ProjectCommands.h"
+#include "view3d/ui/OpenGlView.h"
 
 namespace vorlanta::ui {
 
@@ -194,8 +195,9 @@ void Form6::ConnectControls() {
     connect(Command3, &QPushButton::clicked, this, guard_.slot([this] { Command3_Click(); }));
     connect(Command4, &QPushButton::clicked, this, guard_.slot([this] { Command4_Click(); }));
     connect(Command6, &QPushButton::clicked, this, guard_.slot([this] { Command6_Click(); }));
-    // The 3D view is not part of the program yet: the button only shows where it will open.
-    connect(Command2, &QPushButton::clicked, this, guard_.slot([] {}));
+    connect(Command2, &QPushButton::clicked, this, guard_.slot([this] {
+                ShowGrid3D({form_.State(), form_.Dialogs(), form_.Windows(), this}, result_, Parsed(Text3));
+            }));
     connect(Option1, &QRadioButton::clicked, this, guard_.slot([this] { Option_Click(0); }));
     connect(Option2, &QRadioButton::clicked, this, guard_.slot([this] { Option_Click(1); }));
     connect(Option3, &QRadioButton::clicked, this, guard_.slot([this] { Option_Click(2); }));

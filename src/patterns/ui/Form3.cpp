@@ -32,6 +32,7 @@
 #include "platform/ui/RecordsetTableModel.h"
 #include "platform/ui/UserDialogs.h"
 #include "project/ui/ProjectCommands.h"
+#include "view3d/ui/OpenGlView.h"
 
 namespace vorlanta::ui {
 
@@ -118,8 +119,9 @@ Form3::Form3(Form1& form)
     connect(Command2, &QPushButton::clicked, this, guard_.slot([this] { Command2_Click(); }));
     connect(Command3, &QPushButton::clicked, this, guard_.slot([this] { close(); }));
     connect(Command4, &QPushButton::clicked, this, guard_.slot([this] { Command4_Click(); }));
-    // The 3D window is not part of the program yet: the button only shows where it will open.
-    connect(Command5, &QPushButton::clicked, this, guard_.slot([] {}));
+    connect(Command5, &QPushButton::clicked, this, guard_.slot([this] {
+                ShowPattern3D({form_.State(), form_.Dialogs(), form_.Windows(), this}, 0);
+            }));
     connect(File1, &QListWidget::currentRowChanged, this, guard_.slot([this] {
                 if (!fillingLists_ && File1->currentRow() >= 0)
                     File1_Click();
