@@ -68,26 +68,9 @@ std::optional<std::filesystem::path> ChooseCsvFile(QWidget* parent, UserDialogs&
     return target;
 }
 
+// The run names every missing pattern file in one message of its own: its lookups stay quiet.
 ProjectParts LineRunParts(Form1& form) {
-    AppState& state = form.State();
-    const QByteArray key = ToWindows1252(state.Settings.PatternScrambleKey);
-    return ProjectParts{state.Totals,
-                        state.CurrentPattern,
-                        state.PatternTexts,
-                        state.Limits,
-                        state.Calculation,
-                        state.Charts,
-                        state.Settings.WorkingDirectory,
-                        state.Settings.DatabasePassword,
-                        key,
-                        [&state, key](const QString& fileName, int showMessage, const PatternPlaces& places,
-                                      PatternMemory& pattern) {
-                            (void)showMessage; // the run names every missing file in one message
-                            QString name = fileName;
-                            if (!FindPatternFile(name, 0, places))
-                                return false;
-                            return LoadPatternFile(name, 0, pattern, state.PatternTexts, places, key);
-                        }};
+    return form.Project().Parts(/*quietLookup=*/true);
 }
 
 LineRunWindowHost::LineRunWindowHost(Form1& form, QProgressBar* progress)

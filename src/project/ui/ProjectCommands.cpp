@@ -162,7 +162,7 @@ ProjectCommands::~ProjectCommands() {
 
 // --- Parts of the program's state ------------------------------------------------------------------
 
-ProjectParts ProjectCommands::Parts() {
+ProjectParts ProjectCommands::Parts(bool quietLookup) {
     AppState& state = form_.State();
     return ProjectParts{state.Totals,
                         state.CurrentPattern,
@@ -173,9 +173,9 @@ ProjectParts ProjectCommands::Parts() {
                         state.Settings.WorkingDirectory,
                         state.Settings.DatabasePassword,
                         ToWindows1252(state.Settings.PatternScrambleKey),
-                        [this](const QString& fileName, int showMessage, const PatternPlaces& places,
-                               PatternMemory& pattern) {
-                            return LoadLibraryPattern(fileName, showMessage, places, pattern);
+                        [this, quietLookup](const QString& fileName, int showMessage, const PatternPlaces& places,
+                                            PatternMemory& pattern) {
+                            return LoadLibraryPattern(fileName, quietLookup ? 0 : showMessage, places, pattern);
                         }};
 }
 

@@ -89,6 +89,11 @@ public:
     // wait for its end.
     bool RefusedWhileRunning();
 
+    // The parts of the program's state the project's rules take, with the window's lookup of pattern files
+    // (its not-found message shown as the caller asks); quietLookup: never a message (runs and reports
+    // that name missing files their own way).
+    ProjectParts Parts(bool quietLookup = false);
+
     // Loads the current source's own pattern again (embedded, else its file), without a message: for a
     // recalculation after the pattern memory was used for another pattern.
     void RestoreCurrentSourcePattern();
@@ -108,7 +113,6 @@ private:
         bool operator==(const SelectedSource&) const = default;
     };
 
-    ProjectParts Parts();
     // The pattern files outside the project: looked up (a file found nowhere reported when showMessage
     // is 1) and loaded without embedding.
     bool LoadLibraryPattern(const QString& fileName, int showMessage, const PatternPlaces& places,

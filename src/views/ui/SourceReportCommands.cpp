@@ -70,22 +70,7 @@ SourceReportValues SourceReportCommands::ValuesFromCalculation(Form1& form) {
     ProjectSession& session = form.Project().Session();
     // The selection loaded the source's pattern; a pattern browsed since is replaced by its own again
     // (silently: the selection has told of a missing file).
-    ProjectParts parts{state.Totals,
-                       state.CurrentPattern,
-                       state.PatternTexts,
-                       state.Limits,
-                       state.Calculation,
-                       state.Charts,
-                       state.Settings.WorkingDirectory,
-                       state.Settings.DatabasePassword,
-                       ToWindows1252(state.Settings.PatternScrambleKey),
-                       [&state](const QString& fileName, int showMessage, const PatternPlaces& places,
-                                PatternMemory& pattern) {
-                           QString name = fileName;
-                           return FindPatternFile(name, showMessage, places) &&
-                                  LoadPatternFile(name, 0, pattern, state.PatternTexts, places,
-                                                  ToWindows1252(state.Settings.PatternScrambleKey));
-                       }};
+    ProjectParts parts = form.Project().Parts(/*quietLookup=*/true);
     LoadSourcePattern(session, parts, 0);
     PointCalculationContext context(state.Calculation, state.Limits, state.CurrentPattern, state.Totals,
                                     session.CurrentPosition());
