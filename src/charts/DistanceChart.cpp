@@ -30,11 +30,6 @@ ChartFrame FrameFor(double W, double H, float xmax, float ymax) {
     return {W, H, W / 22.0, H / 12.0, safeX, safeY};
 }
 
-void PrintAt(Canvas& canvas, double x, double y, const QString& text) {
-    canvas.MoveTo(x, y);
-    canvas.Print(text);
-}
-
 // A point's pair is drawn when both densities are non-zero (their product taken in single precision).
 bool Joins(float a, float b) {
     return a * b != 0.0f;

@@ -12,11 +12,6 @@ constexpr Rgb kGridColour{170, 170, 170};
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kPublicColour{255, 0, 0};
 
-void PrintAt(Canvas& canvas, double x, double y, const QString& text) {
-    canvas.MoveTo(x, y);
-    canvas.Print(text);
-}
-
 // y of a field level E (V/m) on a picture of height H with dy twips per decade.
 double FieldY(double heightTwips, float dy, float level) {
     return (heightTwips - 500.0) - static_cast<double>(dy) * Log10(level);

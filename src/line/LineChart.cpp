@@ -24,11 +24,6 @@ QString LabelMask(double value) {
     return QStringLiteral("0.00");
 }
 
-void PrintAt(Canvas& canvas, double x, double y, const QString& text) {
-    canvas.MoveTo(x, y);
-    canvas.Print(text);
-}
-
 } // namespace
 
 float NiceAxisMaximum(float maximum) {

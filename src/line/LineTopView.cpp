@@ -29,11 +29,6 @@ double ReducedAngle(double degrees) {
     return std::fmod(degrees, 360.0);
 }
 
-void PrintAt(Canvas& canvas, double x, double y, const QString& text) {
-    canvas.MoveTo(x, y);
-    canvas.Print(text);
-}
-
 QString Degrees(const char* number) {
     return QString::fromLatin1(number) + QChar(0x00B0);
 }

@@ -13,11 +13,6 @@ constexpr Rgb kGridColour{128, 128, 128};  // standard colour 8, grey
 constexpr Rgb kCurveColour{255, 0, 0};     // standard colour 12, light red
 constexpr double kDegree = std::numbers::pi / 180.0;
 
-void PrintAt(Canvas& canvas, double x, double y, const QString& text) {
-    canvas.MoveTo(x, y);
-    canvas.Print(text);
-}
-
 void DrawPolarGrid(Canvas& canvas, int H, int W, int x0, int y0, const PatternChartLevels& levels) {
     const double cx = W / 2.0 + x0 + x0;
     const double cy = H / 2.0 + y0 + y0;

@@ -156,6 +156,12 @@ private:
     CanvasFont font_;
 };
 
+// Prints text with its top-left corner at (x, y), as the drawings place their labels.
+inline void PrintAt(Canvas& canvas, double x, double y, const QString& text) {
+    canvas.MoveTo(x, y);
+    canvas.Print(text);
+}
+
 // A text written in the "Symbol" font's letters as the Greek letters that font shows, for drawings that
 // name Greek symbols by their Latin letter: "l" becomes λ, "f" φ, "q" θ, "m" the micro sign µ. Other
 // characters are kept.

@@ -38,11 +38,6 @@ void DrawFrame(Canvas& canvas, const Frame& f) {
             canvas.PSet(i * (f.W - 2 * f.L) / 20, f.H - j * (f.H - 2 * f.T) / 50, kBlack);
 }
 
-void PrintAt(Canvas& canvas, double x, double y, const QString& text) {
-    canvas.MoveTo(x, y);
-    canvas.Print(text);
-}
-
 void DrawLabels(Canvas& canvas, const Frame& f, int wariant) {
     canvas.SetFontBold(false);
     canvas.SetForeColor(kBlack);

@@ -31,11 +31,6 @@ double Bounded(double twips) {
     return std::clamp(twips, -kCoordinateLimit, kCoordinateLimit);
 }
 
-void PrintAt(Canvas& canvas, double x, double y, const QString& text) {
-    canvas.MoveTo(x, y);
-    canvas.Print(text);
-}
-
 } // namespace
 
 int FacingSign(double azimuthDegrees, double lineViewRotation, double pi) {

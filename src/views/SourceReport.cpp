@@ -21,11 +21,6 @@ constexpr double kSuperscriptSize = 7;
 const QString kArial = QStringLiteral("Arial");
 const QString kSymbol = QStringLiteral("Symbol");
 
-void PrintAt(Canvas& canvas, double x, double y, const QString& text) {
-    canvas.MoveTo(x, y);
-    canvas.Print(text);
-}
-
 // A unit caption without its brackets: "[mW/m  ]" gives "mW/m  ".
 QString Unit(const QString& caption) {
     return caption.size() >= 2 ? caption.mid(1, caption.size() - 2) : QString();

@@ -23,11 +23,6 @@ double Finite(double value) {
     return std::isfinite(value) ? value : 0.0;
 }
 
-void PrintAt(Canvas& canvas, double x, double y, const QString& text) {
-    canvas.MoveTo(x, y);
-    canvas.Print(text);
-}
-
 QString Degrees(const char* number) {
     return QString::fromLatin1(number) + QChar(0x00B0);
 }
