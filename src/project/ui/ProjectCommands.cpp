@@ -1,5 +1,7 @@
 #include "project/ui/ProjectCommands.h"
 
+#include <functional>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -307,10 +309,18 @@ void ProjectCommands::Save() {
         return;
     StoreChangedBoxes();
     form_.Controls().DBGrid1->setFocus(Qt::OtherFocusReason);
+    WriteProjectFile([this](ProjectParts& parts) { SaveProject(session_, parts, GroundReflection()); });
+    int shown = form_.ShownTab();
+    form_.SSTab1_Click(shown);
+}
+
+// Save and Save as: the window lets go of the working copy while the file is written, then shows it bound
+// again, also after a failure (the project stays open), or shows no project when it could not be bound.
+void ProjectCommands::WriteProjectFile(const std::function<void(ProjectParts&)>& write) {
     DetachWindow();
     try {
         ProjectParts parts = Parts();
-        SaveProject(session_, parts, GroundReflection());
+        write(parts);
     } catch (...) {
         if (session_.IsOpen())
             ShowBoundWorkingCopy();
@@ -319,8 +329,6 @@ void ProjectCommands::Save() {
         throw;
     }
     ShowBoundWorkingCopy();
-    int shown = form_.ShownTab();
-    form_.SSTab1_Click(shown);
 }
 
 void ProjectCommands::SaveAs() {
@@ -338,18 +346,8 @@ void ProjectCommands::SaveAs() {
         return;
     StoreChangedBoxes();
     c.DBGrid1->setFocus(Qt::OtherFocusReason);
-    DetachWindow();
-    try {
-        ProjectParts parts = Parts();
-        SaveProjectAs(session_, parts, *path, GroundReflection());
-    } catch (...) {
-        if (session_.IsOpen())
-            ShowBoundWorkingCopy();
-        else
-            ShowNoProject();
-        throw;
-    }
-    ShowBoundWorkingCopy();
+    WriteProjectFile(
+        [this, &path](ProjectParts& parts) { SaveProjectAs(session_, parts, *path, GroundReflection()); });
     int shown = form_.ShownTab();
     form_.SSTab1_Click(shown);
     SetTitle(*path);
@@ -451,18 +449,7 @@ bool ProjectCommands::MayDiscardProject() {
         return true;
     // The user asked for the save: their own file is replaced without a second question.
     form_.Controls().DBGrid1->setFocus(Qt::OtherFocusReason);
-    DetachWindow();
-    try {
-        ProjectParts parts = Parts();
-        SaveProject(session_, parts, GroundReflection());
-    } catch (...) {
-        if (session_.IsOpen())
-            ShowBoundWorkingCopy();
-        else
-            ShowNoProject();
-        throw;
-    }
-    ShowBoundWorkingCopy();
+    WriteProjectFile([this](ProjectParts& parts) { SaveProject(session_, parts, GroundReflection()); });
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -125,6 +126,7 @@ private:
     QString WorkingFolder() const;
     // "File exists. Overwrite ?"; true for Yes.
     bool MayOverwrite();
+    void WriteProjectFile(const std::function<void(ProjectParts&)>& write);
 
     // The outcome on the window.
     void ShowOpenProject();
