@@ -14,6 +14,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libglu1-mesa-dev libgl1-mesa-dri
     xvfb xauth fonts-dejavu-core fonts-liberation
     locales-all
+    poppler-utils
 )
 
 install_packages() {

@@ -67,15 +67,55 @@ void PutLimitsFileInForce(LimitsInForce& limits, const LimitsFilePlan& plan, con
     limits.UseIcnirpLimits = false;
 }
 
-void SaveLimitsCopy(LimitsInForce& limits, const std::filesystem::path& inUse,
-                    const std::filesystem::path& target, const QString& password) {
+LimitsSavePlan PlanLimitsSave(const std::filesystem::path& inUse, const std::filesystem::path& target,
+                              bool projectOpen, const std::filesystem::path& workingDirectory) {
     if (IsSameFile(inUse, target))
         throw Error(QStringLiteral("The file %1 is the limits file in use; it cannot be saved onto itself.")
                         .arg(PathText(target)));
+    LimitsSavePlan plan;
+    plan.target = target;
+    plan.inForce = target;
+    plan.name = LimitsFileName(PathText(target.filename()));
+    if (!projectOpen)
+        return plan;
+    if (plan.name.isEmpty())
+        throw Error(QStringLiteral("The limits file %1 has no file name.").arg(PathText(target)));
+    // The target itself is found under its name when it lies in the working directory (it may not exist yet).
+    const std::filesystem::path inWorkingDirectory = workingDirectory / plan.name.toStdString();
+    if (IsSameFile(target.parent_path(), workingDirectory) && PathText(target.filename()) == plan.name)
+        return plan;
+    // The name already finds the file in use, which holds what the target gets.
+    if (IsSameFile(inUse, inWorkingDirectory)) {
+        plan.inForce = inUse;
+        return plan;
+    }
     std::error_code ec;
-    const bool exists = std::filesystem::exists(std::filesystem::symlink_status(target, ec));
-    files::CopyClosedDatabase(inUse, target, /*replace=*/exists);
-    LoadLimitTables(limits, target, password);
+    plan.copyTo = inWorkingDirectory;
+    plan.replacesOtherFile = std::filesystem::exists(std::filesystem::symlink_status(inWorkingDirectory, ec));
+    plan.inForce = inWorkingDirectory;
+    return plan;
+}
+
+void KeepWorkingDirectoryFile(LimitsSavePlan& plan, const std::filesystem::path& inUse) {
+    plan.copyTo.reset();
+    plan.replacesOtherFile = false;
+    plan.inForce = inUse;
+}
+
+void SaveLimitsCopy(LimitsInForce& limits, const std::filesystem::path& inUse, const LimitsSavePlan& plan,
+                    const QString& password) {
+    for (const std::filesystem::path& target : {plan.target, plan.copyTo.value_or(std::filesystem::path())}) {
+        if (target.empty())
+            continue;
+        if (IsSameFile(inUse, target))
+            throw Error(
+                QStringLiteral("The file %1 is the limits file in use; it cannot be saved onto itself.")
+                    .arg(PathText(target)));
+        std::error_code ec;
+        const bool exists = std::filesystem::exists(std::filesystem::symlink_status(target, ec));
+        files::CopyClosedDatabase(inUse, target, /*replace=*/exists);
+    }
+    LoadLimitTables(limits, plan.inForce, password);
     limits.UseIcnirpLimits = false;
 }
 

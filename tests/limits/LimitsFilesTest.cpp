@@ -2,6 +2,7 @@
 
 #include <QRandomGenerator>
 #include <filesystem>
+#include <optional>
 
 #include "app/ProgramSettings.h"
 #include "calc/LimitsFile.h"
@@ -126,23 +127,78 @@ TEST_F(LimitsFilesTest, BadFilesChangeNothing) {
 TEST_F(LimitsFilesTest, SaveCopiesTheFileInUseAndRefusesItself) {
     LimitsInForce limits;
     const fs::path target = elsewhere / "Copy.def";
-    SaveLimitsCopy(limits, defaultFile, target, password);
+    SaveLimitsCopy(limits, defaultFile, PlanLimitsSave(defaultFile, target, false, home.path()), password);
     EXPECT_EQ(test::ReadBytes(target), test::ReadBytes(defaultFile));
+    EXPECT_FALSE(fs::exists(home.path() / "Copy.def"));
     EXPECT_FALSE(limits.UseIcnirpLimits);
     EXPECT_EQ(limits.PublicLimitRows, 11);
 
     // Onto an existing other file: replaced whole.
     test::WriteSmallLimitsFile(elsewhere / "Old.def", password);
-    SaveLimitsCopy(limits, defaultFile, elsewhere / "Old.def", password);
+    SaveLimitsCopy(limits, defaultFile,
+                   PlanLimitsSave(defaultFile, elsewhere / "Old.def", false, home.path()), password);
     EXPECT_EQ(test::ReadBytes(elsewhere / "Old.def"), test::ReadBytes(defaultFile));
 
     // Onto itself, however written: refused, the file intact.
     const QByteArray before = test::ReadBytes(defaultFile);
-    for (const fs::path& self : {defaultFile, elsewhere / ".." / "UserLimits.def"}) {
-        const QString error = test::ErrorOf([&] { SaveLimitsCopy(limits, defaultFile, self, password); });
-        EXPECT_TRUE(error.contains(QStringLiteral("in use"))) << error.toStdString();
-        EXPECT_EQ(test::ReadBytes(defaultFile), before);
+    for (const bool projectOpen : {false, true})
+        for (const fs::path& self : {defaultFile, elsewhere / ".." / "UserLimits.def"}) {
+            const QString error =
+                test::ErrorOf([&] { PlanLimitsSave(defaultFile, self, projectOpen, home.path()); });
+            EXPECT_TRUE(error.contains(QStringLiteral("in use"))) << error.toStdString();
+            EXPECT_EQ(test::ReadBytes(defaultFile), before);
+        }
+}
+
+// With a project the recorded bare name must find the saved limits in the working folder.
+TEST_F(LimitsFilesTest, SavePlansTheCopyTheRecordedNameFinds) {
+    const fs::path inUse = home.path() / "InUse.def";
+    test::WriteSmallLimitsFile(inUse, password);
+    test::WriteSmallLimitsFile(home.path() / "Taken.def", password, 55.0f);
+    const struct {
+        const char* name;
+        fs::path target;
+        std::optional<fs::path> copyTo;
+        bool replacesOtherFile;
+        fs::path inForce;
+    } cases[] = {
+        {"elsewhere, name free", elsewhere / "New.def", home.path() / "New.def", false,
+         home.path() / "New.def"},
+        {"elsewhere, name taken", elsewhere / "Taken.def", home.path() / "Taken.def", true,
+         home.path() / "Taken.def"},
+        {"into the working folder", home.path() / "New.def", std::nullopt, false, home.path() / "New.def"},
+        {"working folder written another way", elsewhere / ".." / "New.def", std::nullopt, false,
+         elsewhere / ".." / "New.def"},
+        {"elsewhere under the name of the file in use", elsewhere / "InUse.def", std::nullopt, false, inUse},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LimitsSavePlan plan = PlanLimitsSave(inUse, c.target, true, home.path());
+        EXPECT_EQ(plan.target, c.target);
+        EXPECT_EQ(plan.copyTo, c.copyTo);
+        EXPECT_EQ(plan.replacesOtherFile, c.replacesOtherFile);
+        EXPECT_EQ(plan.inForce, c.inForce);
+        EXPECT_EQ(plan.name, QString::fromStdString(c.target.filename().string()));
     }
+
+    // Carried out: both files hold the limits in use, and the copy's tables are in force.
+    LimitsInForce limits;
+    LimitsSavePlan plan = PlanLimitsSave(inUse, elsewhere / "Taken.def", true, home.path());
+    SaveLimitsCopy(limits, inUse, plan, password);
+    EXPECT_EQ(test::ReadBytes(elsewhere / "Taken.def"), test::ReadBytes(inUse));
+    EXPECT_EQ(test::ReadBytes(home.path() / "Taken.def"), test::ReadBytes(inUse));
+    EXPECT_DOUBLE_EQ(PublicFieldLimit(limits, 100), 30.0);
+
+    // Keeping the other file: only the target is written and the file in use stays in force.
+    test::WriteSmallLimitsFile(home.path() / "Kept.def", password, 55.0f);
+    const QByteArray kept = test::ReadBytes(home.path() / "Kept.def");
+    plan = PlanLimitsSave(inUse, elsewhere / "Kept.def", true, home.path());
+    ASSERT_TRUE(plan.replacesOtherFile);
+    KeepWorkingDirectoryFile(plan, inUse);
+    SaveLimitsCopy(limits, inUse, plan, password);
+    EXPECT_EQ(test::ReadBytes(elsewhere / "Kept.def"), test::ReadBytes(inUse));
+    EXPECT_EQ(test::ReadBytes(home.path() / "Kept.def"), kept);
+    EXPECT_EQ(plan.inForce, inUse);
 }
 
 } // namespace

@@ -23,13 +23,13 @@
 #include "limits/LimitsFiles.h"
 #include "limits/ReferenceLevelChart.h"
 #include "platform/Error.h"
+#include "platform/Files.h"
 #include "platform/ui/CanvasWidget.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/KeyEvents.h"
 #include "platform/ui/RecordsetTableModel.h"
 #include "platform/ui/UserDialogs.h"
 #include "project/ui/ProjectCommands.h"
-#include "platform/Files.h"
 
 namespace vorlanta::ui {
 
@@ -128,7 +128,8 @@ Form9::Form9(Form1& main, QWidget* parent)
         BindGrid(parts.grid, parts.model);
         parts.grid->setItemDelegate(new LimitCellDelegate(*this, d.tab, parts.grid));
         parts.grid->installEventFilter(this);
-        parts.grid->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+        parts.grid->horizontalHeader()->setDefaultAlignment(
+            Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
         auto* add = Make<QPushButton>(page, QString::fromLatin1(d.add), {120, 3120, 2055, 375},
                                       QStringLiteral("Add new frequency"));
         auto* remove = Make<QPushButton>(page, QString::fromLatin1(d.remove), {2280, 3120, 1935, 375},
@@ -533,19 +534,28 @@ void Form9::SaveLimitsToFile() {
     const QString source = BoundFile();
     if (source.isEmpty())
         return;
-    const std::filesystem::path target = PathOf(*chosen);
-    if (IsSameFile(PathOf(source), target))
-        throw Error(QStringLiteral("The file %1 is the limits file in use; it cannot be saved onto itself.")
-                        .arg(*chosen));
+    const bool projectOpen = ProjectOpen();
+    LimitsSavePlan plan =
+        PlanLimitsSave(PathOf(source), PathOf(*chosen), projectOpen, state_.Settings.WorkingDirectory);
+    const auto mayReplace = [this](const QString& path) {
+        return dialogs_.message(this,
+                                QStringLiteral("File exists!\r") + path + QStringLiteral("\r Overwrite ?"),
+                                QStringLiteral("Save As New File Limits"), UserDialogs::Buttons::YesNo,
+                                UserDialogs::Icon::Critical) == UserDialogs::Answer::Yes;
+    };
     std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::symlink_status(target, ec)) &&
-        dialogs_.message(this, QStringLiteral("File exists!\r") + *chosen + QStringLiteral("\r Overwrite ?"),
-                         QStringLiteral("Save As New File Limits"), UserDialogs::Buttons::YesNo,
-                         UserDialogs::Icon::Critical) != UserDialogs::Answer::Yes)
+    if (std::filesystem::exists(std::filesystem::symlink_status(plan.target, ec)) && !mayReplace(*chosen))
         return;
+    // No keeps the other file of that name: the limits go to the chosen file only, and the project keeps
+    // the file it records.
+    bool keepsRecordedFile = false;
+    if (plan.replacesOtherFile && !mayReplace(PathText(*plan.copyTo))) {
+        KeepWorkingDirectoryFile(plan, PathOf(source));
+        keepsRecordedFile = true;
+    }
     UnbindLimitGrids();
     try {
-        SaveLimitsCopy(state_.Limits, PathOf(source), target, state_.Settings.DatabasePassword);
+        SaveLimitsCopy(state_.Limits, PathOf(source), plan, state_.Settings.DatabasePassword);
         WriteLimitsSetting(state_.Settings, false);
     } catch (...) {
         // The grids go back to the file in use, whose tables are still those in memory.
@@ -555,12 +565,13 @@ void Form9::SaveLimitsToFile() {
         }
         throw;
     }
-    const QString name = LimitsFileName(*chosen);
-    RecordProjectLimitsFile(name);
-    setWindowTitle(QStringLiteral("Limits - ") + name);
+    if (!keepsRecordedFile) {
+        RecordProjectLimitsFile(plan.name);
+        setWindowTitle(QStringLiteral("Limits - ") + plan.name);
+    }
     ShowFileControls(true);
     state_.Limits.UseIcnirpLimits = false;
-    BindLimitGrids(*chosen);
+    BindLimitGrids(PathText(plan.inForce));
     RysLimity();
 }
 

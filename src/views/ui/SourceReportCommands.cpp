@@ -8,6 +8,7 @@
 #include "app/AppState.h"
 #include "app/ui/Form1.h"
 #include "patterns/PatternLoading.h"
+#include "platform/Error.h"
 #include "platform/Text.h"
 #include "platform/gui/PainterCanvas.h"
 #include "platform/ui/Controls.h"
@@ -87,10 +88,14 @@ SourceReportValues SourceReportCommands::ValuesFromCalculation(Form1& form) {
                                        form.Project().SourcesModel().decimalSeparator());
 }
 
-void SourceReportCommands::PrintSource(Form1& form, const SourceReportValues& values) {
-    PainterCanvas page(printer_);
+void SourceReportCommands::DrawPage(PainterCanvas& page, Form1& form, const SourceReportValues& values) {
     page.SetAntialiasing(true);
     DrawSourceReport(page, values, form.State().Calculation.NationalVariant, QDate::currentDate());
+}
+
+void SourceReportCommands::PrintSource(Form1& form, const SourceReportValues& values) {
+    PainterCanvas page(printer_);
+    DrawPage(page, form, values);
     page.Finish();
     if (pagePrinted_)
         pagePrinted_(values);
@@ -104,9 +109,25 @@ void SourceReportCommands::PrintProject(Form1& form) {
         return;
     RecordsetTableModel& sources = form.Project().SourcesModel();
     const int count = session.RowCount();
-    for (int position = 0; position < count; ++position) {
-        sources.setCurrentRow(position);
-        PrintSource(form, ValuesFromCalculation(form));
+    // A printer that writes into a file starts the file afresh with every document, so there the whole
+    // job is one document with a page for each source; a real printer takes a document per source.
+    if (printer_.outputFileName().isEmpty()) {
+        for (int position = 0; position < count; ++position) {
+            sources.setCurrentRow(position);
+            PrintSource(form, ValuesFromCalculation(form));
+        }
+    } else {
+        PainterCanvas job(printer_);
+        for (int position = 0; position < count; ++position) {
+            sources.setCurrentRow(position);
+            const SourceReportValues values = ValuesFromCalculation(form);
+            if (position > 0 && !printer_.newPage())
+                throw Error(QStringLiteral("The printer cannot start a new page."));
+            DrawPage(job, form, values);
+            if (pagePrinted_)
+                pagePrinted_(values);
+        }
+        job.Finish();
     }
     sources.setCurrentRow(0);
     form.Controls().DBGrid1->setFocus(Qt::OtherFocusReason);

@@ -5,13 +5,18 @@
 
 #include "views/SourceReport.h"
 
+namespace vorlanta {
+class PainterCanvas;
+}
+
 namespace vorlanta::ui {
 
 class Form1;
 
 // The print commands of the main window's menu "Print": "Project ..." (one page for every source, each
 // computed afresh for the main tab) and "Radiating source ..." (the current source as the first tab shows
-// it). Each page is a printer document of its own, printed on the printer as the print dialog left it.
+// it), printed on the printer as the print dialog left it. Each page is a printer document of its own,
+// except when the printer writes into a file: there a project is one document of a page per source.
 //
 // Cancelling the print dialog ends a command without a word; any other failure (the printer, the
 // calculation, a page) ends it as a vorlanta::Error for the handler to show, with the pages already
@@ -31,7 +36,7 @@ public:
     // The printer the print dialog sets up (its choice and settings are kept between commands).
     QPrinter& Printer() { return printer_; }
 
-    // Told of every page once its document has ended, with the values it printed.
+    // Told of every page once it is drawn, with the values it printed.
     using PagePrinted = std::function<void(const SourceReportValues& page)>;
     void SetPagePrinted(PagePrinted observer) { pagePrinted_ = std::move(observer); }
 
@@ -44,6 +49,8 @@ public:
 private:
     // PrintSource: one page on the printer, ended as a document.
     void PrintSource(Form1& form, const SourceReportValues& values);
+    // One page of values on the page (of a document) in progress.
+    static void DrawPage(PainterCanvas& page, Form1& form, const SourceReportValues& values);
 
     QPrinter printer_;
     PagePrinted pagePrinted_;

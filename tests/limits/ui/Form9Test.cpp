@@ -12,12 +12,14 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "app/AppState.h"
 #include "app/Settings.h"
 #include "app/ui/Form1.h"
 #include "calc/ReferenceLevels.h"
+#include "charts/ui/Form2.h"
 #include "limits/LimitsFixture.h"
 #include "limits/ui/Form9.h"
 #include "platform/ui/CanvasWidget.h"
@@ -482,6 +484,104 @@ TEST_F(Form9Test, SaveMakesTheCopyTheFileInUse) {
     EXPECT_TRUE(dialogs.messages()[0].startsWith(QStringLiteral("Error - ")));
     EXPECT_EQ(test::ReadBytes(target), copy);
     EXPECT_EQ(window.BoundFile(), Text(target));
+}
+
+// With a project, saving limits into another folder also puts a copy under the same name into the working
+// folder, where the project's bare name is looked for; that copy is the file in force. Each case saves from
+// the project's UserLimits.def, closes the editor and asks "Limits" what it finds, then again after the
+// project was saved and opened anew.
+struct SaveCase {
+    const char* name;
+    bool intoWorkingFolder;          // the file is chosen in the working folder itself
+    bool otherFileThere;             // another saved.def lies in the working folder already
+    std::optional<Answer> replaceIt; // the answer to the question about that file
+    const char* recorded;            // LimitsFile afterwards
+};
+
+void PrintTo(const SaveCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Form9SaveTest : public Form9Test, public ::testing::WithParamInterface<SaveCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Form9SaveTest,
+    ::testing::Values(SaveCase{"NoFileOfThatName", false, false, std::nullopt, "saved.def"},
+                      SaveCase{"AnotherFileYes", false, true, Answer::Yes, "saved.def"},
+                      SaveCase{"AnotherFileNo", false, true, Answer::No, "UserLimits.def"},
+                      SaveCase{"IntoTheWorkingFolder", true, false, std::nullopt, "saved.def"}),
+    [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
+
+TEST_P(Form9SaveTest, SavingWithAProjectKeepsTheRecordedNameFindable) {
+    const SaveCase& c = GetParam();
+    {
+        useUserLimits();
+        openProject("UserLimits.def");
+        const fs::path inWorkingFolder = home() / "saved.def";
+        const fs::path other = home() / "Other" / "saved.def";
+        fs::create_directories(other.parent_path());
+        if (c.otherFileThere)
+            test::WriteSmallLimitsFile(inWorkingFolder, password(), 55.0f);
+        const QByteArray otherBefore = c.otherFileThere ? test::ReadBytes(inWorkingFolder) : QByteArray();
+        const QByteArray defaultBytes = test::ReadBytes(defaultFile());
+        const fs::path chosen = c.intoWorkingFolder ? inWorkingFolder : other;
+
+        Form9& window = openEditor();
+        ASSERT_EQ(window.BoundFile(), Text(defaultFile()));
+        const QString titleBefore = window.windowTitle();
+        dialogs.push(Text(chosen));
+        if (c.replaceIt)
+            dialogs.push(*c.replaceIt);
+        QTest::mouseClick(control<QPushButton>("Command6"), Qt::LeftButton);
+        EXPECT_TRUE(dialogs.allRepliesUsed());
+        if (c.replaceIt) {
+            ASSERT_EQ(dialogs.shown().size(), 2u);
+            EXPECT_EQ(dialogs.shown()[1].text, QStringLiteral("File exists!\r") + Text(inWorkingFolder) +
+                                                   QStringLiteral("\r Overwrite ?"));
+            EXPECT_EQ(dialogs.shown()[1].title, QStringLiteral("Save As New File Limits"));
+        } else {
+            EXPECT_EQ(dialogs.shown().size(), 1u) << dialogs.messages().join('\n').toStdString();
+        }
+        // The chosen file always holds the limits.
+        EXPECT_EQ(test::ReadBytes(chosen), defaultBytes);
+        const bool copied = c.replaceIt != Answer::No;
+        const fs::path inForce = copied ? inWorkingFolder : defaultFile();
+        EXPECT_EQ(test::ReadBytes(inWorkingFolder), copied ? defaultBytes : otherBefore);
+        EXPECT_EQ(limitsFileField(), QString::fromLatin1(c.recorded));
+        EXPECT_EQ(form->Controls().Text61->text(), QString::fromLatin1(c.recorded));
+        EXPECT_EQ(window.BoundFile(), Text(inForce));
+        EXPECT_EQ(window.windowTitle(),
+                  copied ? QStringLiteral("Limits - ") + QString::fromLatin1(c.recorded) : titleBefore);
+        EXPECT_FALSE(state.Limits.UseIcnirpLimits);
+        EXPECT_EQ(digit(), '0');
+        EXPECT_EQ(test::ReadBytes(defaultFile()), defaultBytes);
+        test::SaveScreenshot(window, QStringLiteral("Form9-saved-%1.png").arg(QString::fromLatin1(c.name)));
+
+        // "Limits" finds the recorded file, with no message; so it does after Save and Open.
+        window.close();
+        const fs::path project = home() / "Site.exp";
+        for (const char* when : {"after closing the editor", "after Save and Open"}) {
+            SCOPED_TRACE(when);
+            if (std::string_view(when) == "after Save and Open") {
+                dialogs.clear();
+                dialogs.push(Answer::Yes); // "File exists. Overwrite ?"
+                form->menuBar()->findChild<QAction*>(QStringLiteral("eSave"))->trigger();
+                dialogs.push(Text(project));
+                form->menuBar()->findChild<QAction*>(QStringLiteral("eOpen"))->trigger();
+                ASSERT_TRUE(dialogs.allRepliesUsed());
+                EXPECT_EQ(limitsFileField(), QString::fromLatin1(c.recorded));
+            }
+            dialogs.clear();
+            form->menuBar()->findChild<QAction*>(QStringLiteral("exposure_limits"))->trigger();
+            EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('\n').toStdString();
+            Form2* chart = form->Windows().find<Form2>(QStringLiteral("Form2"));
+            ASSERT_NE(chart, nullptr);
+            EXPECT_EQ(chart->windowTitle(),
+                      QStringLiteral("User Defined Exposure Limits - ") + Text(inForce));
+            EXPECT_DOUBLE_EQ(PublicFieldLimit(state.Limits, 100), 28.0);
+            chart->close();
+        }
+    }
 }
 
 } // namespace

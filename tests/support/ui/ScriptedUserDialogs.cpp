@@ -1,5 +1,6 @@
 #include "support/ui/ScriptedUserDialogs.h"
 
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 #include "platform/Error.h"
@@ -94,7 +95,7 @@ std::optional<QColor> ScriptedUserDialogs::color(QWidget*, const QColor&) {
     return std::nullopt;
 }
 
-bool ScriptedUserDialogs::print(QWidget*, QPrinter&, const QString& title) {
+bool ScriptedUserDialogs::print(QWidget*, QPrinter& printer, const QString& title) {
     const auto reply = next(Shown::Kind::Print, title, title);
     if (!reply) {
         ADD_FAILURE() << "unexpected print dialog";
@@ -102,6 +103,11 @@ bool ScriptedUserDialogs::print(QWidget*, QPrinter&, const QString& title) {
     }
     if (const auto* answer = std::get_if<Answer>(&*reply))
         return *answer == Answer::Ok || *answer == Answer::Yes;
+    if (const auto* pdf = std::get_if<PrintToPdf>(&*reply)) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf->path);
+        return true;
+    }
     return false;
 }
 

@@ -26,7 +26,11 @@ public:
     struct Fail {
         QString description;
     };
-    using Reply = std::variant<Answer, QString, QColor, Cancel, Fail>;
+    // The print dialog answered with OK after the user chose to print into a PDF file at path.
+    struct PrintToPdf {
+        QString path;
+    };
+    using Reply = std::variant<Answer, QString, QColor, Cancel, Fail, PrintToPdf>;
 
     ScriptedUserDialogs() = default;
     ~ScriptedUserDialogs() override;
