@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
+#include <string_view>
 
 #include "project/ui/ProjectWindowFixture.h"
 #include "support/ui/Screenshot.h"
@@ -109,6 +110,8 @@ TEST_F(TypeOfServiceTest, WhatTheBoxShowsWhenLeftIsStoredAndComputed) {
         EXPECT_EQ(stored().toStdString(), QString::fromLatin1(c.shown).toStdString());
         EXPECT_EQ(text("Text8_0").toStdString(), QString::fromLatin1(c.eirpAfterService).toStdString());
         EXPECT_EQ(combo()->count(), 11); // a typed type is not added to the list
+        if (std::string_view(c.typed) == "Mobile link")
+            test::SaveScreenshot(*form, QStringLiteral("Form1-typed-type-of-service.png"));
     }
 }
 
