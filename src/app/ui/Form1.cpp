@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <algorithm>
@@ -271,11 +273,23 @@ void Form1::LayOutLineResultsGrid(int fieldCount) {
     const LineResultsGridLayout layout = LineResultsLayoutFor(fieldCount);
     for (int column = 0; column < model->columnCount(); ++column)
         grid->setColumnHidden(column, column != layout.distanceColumn && column != layout.densityColumn);
-    model->setHeaderData(layout.distanceColumn, Qt::Horizontal, QStringLiteral("Horizontal distance [m]"));
-    model->setHeaderData(layout.densityColumn, Qt::Horizontal, QStringLiteral("Power density [mW/m2]"));
-    grid->setColumnWidth(layout.distanceColumn, Twips(800));
-    grid->setColumnWidth(layout.densityColumn, Twips(1150));
     QHeaderView* header = grid->horizontalHeader();
+    // The captions wrap at their blanks; a column narrower than a caption's longest word would cut that
+    // word at both ends (the text is centred), so it widens to fit it with the header's margins.
+    // The caption of the current point's column is drawn in bold.
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
+    const auto setColumn = [&](int column, const QString& caption, int twips) {
+        model->setHeaderData(column, Qt::Horizontal, caption);
+        int widestWord = 0;
+        for (const QString& word : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widestWord = std::max(widestWord, metrics.horizontalAdvance(word));
+        grid->setColumnWidth(column, std::max(Twips(twips), widestWord + margins));
+    };
+    setColumn(layout.distanceColumn, QStringLiteral("Horizontal distance [m]"), 800);
+    setColumn(layout.densityColumn, QStringLiteral("Power density [mW/m2]"), 1150);
     header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     header->setFixedHeight(3 * header->fontMetrics().lineSpacing() + 6);
 }

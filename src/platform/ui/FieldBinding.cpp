@@ -24,12 +24,7 @@ FieldBinding::FieldBinding(QLineEdit* box, RecordsetTableModel& model, QString f
 
 FieldBinding::FieldBinding(QComboBox* box, RecordsetTableModel& model, QString fieldName)
     : FieldBinding(box, box->lineEdit(), model, std::move(fieldName)) {
-    // A chosen entry reaches the text field as code-set text, then activated tells that the user chose it.
-    connect(box, &QComboBox::activated, this, [this] { picked_ = true; });
-    connect(text_, &QLineEdit::textChanged, this, [this] {
-        if (!text_->isModified())
-            picked_ = false;
-    });
+    comparesText_ = true;
 }
 
 void FieldBinding::setConversion(ValueToText toText, TextToValue toValue) {
@@ -39,24 +34,28 @@ void FieldBinding::setConversion(ValueToText toText, TextToValue toValue) {
 }
 
 bool FieldBinding::userChanged() const {
-    return text_->isModified() || picked_;
+    if (comparesText_)
+        return text_->text() != currentFieldText();
+    return text_->isModified();
+}
+
+QString FieldBinding::currentFieldText() const {
+    const int column = model_ ? model_->fieldColumn(fieldName_) : -1;
+    const int row = model_ ? model_->currentRow() : -1;
+    if (column < 0 || row < 0)
+        return {};
+    const db::Value value = model_->value(row, column);
+    return toText_ ? toText_(value) : FieldText(value, model_->decimalSeparator());
 }
 
 void FieldBinding::show() {
-    QString text;
     const int column = model_ ? model_->fieldColumn(fieldName_) : -1;
     if (column >= 0) {
         const db::FieldDef& field = model_->field(column);
         if (field.type == db::FieldType::Text && field.size > 0)
             text_->setMaxLength(field.size);
-        const int row = model_->currentRow();
-        if (row >= 0) {
-            const db::Value value = model_->value(row, column);
-            text = toText_ ? toText_(value) : FieldText(value, model_->decimalSeparator());
-        }
     }
-    text_->setText(text); // clears the box's modified flag
-    picked_ = false;
+    text_->setText(currentFieldText()); // clears the box's modified flag
 }
 
 void FieldBinding::store() {
@@ -77,7 +76,6 @@ void FieldBinding::store() {
     }
     storing_ = false;
     text_->setModified(false);
-    picked_ = false;
 }
 
 void FieldBinding::cellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight) {

@@ -18,16 +18,18 @@ namespace vorlanta::ui {
 // current row, or no such field, the box is empty. Showing sets the text as code does, which the user has
 // not changed.
 //
-// The box counts as changed by the user once they typed, pasted or (in a combo box) picked an entry
-// since the last show or store; text that code sets afterwards clears that again, since a box whose text
-// code set holds no input. store() writes the text back, through the conversion, only then; a read-only
-// binding (a mirror of another box) never writes. A text field's Text(n) size becomes the box's maximum
-// length. Made by BindField as a child of the box.
+// A text box counts as changed by the user once they typed or pasted since the last show or store; text
+// that code sets afterwards clears that again, since a box whose text code set holds no input. An editable
+// combo box counts as changed while its text differs from the field's value as shown: its list, its inline
+// completion and its match of typed text to an entry all set the text as code does, so there only the
+// text itself tells what the user made of it. store() writes the text back, through the conversion, only
+// when changed; a read-only binding (a mirror of another box) never writes. A text field's Text(n) size
+// becomes the box's maximum length. Made by BindField as a child of the box.
 class FieldBinding : public QObject {
     Q_OBJECT
 public:
     FieldBinding(QLineEdit* box, RecordsetTableModel& model, QString fieldName);
-    // An editable combo box: its text field, and its list, whose entries count as typed.
+    // An editable combo box: its text field, whatever put the text there.
     FieldBinding(QComboBox* box, RecordsetTableModel& model, QString fieldName);
 
     const QString& fieldName() const { return fieldName_; }
@@ -49,6 +51,7 @@ public:
 
 private:
     FieldBinding(QWidget* box, QLineEdit* text, RecordsetTableModel& model, QString fieldName);
+    QString currentFieldText() const; // the current row's value as the box would show it
     void cellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
 
     QLineEdit* text_;
@@ -57,8 +60,8 @@ private:
     ValueToText toText_;
     TextToValue toValue_;
     bool readOnly_ = false;
-    bool picked_ = false;  // an entry of the combo box's list was chosen by the user
-    bool storing_ = false; // this binding's own write is being told back to it
+    bool comparesText_ = false; // a combo box: changed means a text other than the field's
+    bool storing_ = false;      // this binding's own write is being told back to it
 };
 
 // Binds box to the field (by name, without regard to case) of the model's current row and shows it.

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -682,8 +684,8 @@ TEST_F(Form1Test, MenuCommandsWithoutAProjectDoNothing) {
     dialogs.push(test::ScriptedUserDialogs::Cancel{});
     dialogs.push(test::ScriptedUserDialogs::Cancel{});
     // The import windows need no project: their entries are not among these.
-    for (const char* name : {"eNew", "eOpen", "eSave", "eCopy", "eCopySource", "nmuSimExpPub",
-                             "nmuSimExpOcc", "nmuSimExpGrid", "mnuCalcLine", "mnuCalcGrid"})
+    for (const char* name : {"eNew", "eOpen", "eSave", "eCopy", "eCopySource", "nmuSimExpPub", "nmuSimExpOcc",
+                             "nmuSimExpGrid", "mnuCalcLine", "mnuCalcGrid"})
         menuEntry(QString::fromLatin1(name))->trigger();
     for (int number : {1, 14, 2, 13, 15, 12, 3})
         control<QPushButton>(QStringLiteral("Command%1").arg(number))->click();
@@ -945,8 +947,22 @@ TEST_F(Form1Test, LineResultsGridShowsOnlyDistanceAndPowerDensity) {
                   QStringLiteral("Horizontal distance [m]"));
         EXPECT_EQ(rows.headerData(density, Qt::Horizontal).toString(),
                   QStringLiteral("Power density [mW/m2]"));
-        EXPECT_EQ(grid->columnWidth(distance), 53); // 800 twips
-        EXPECT_EQ(grid->columnWidth(density), 77);  // 1150 twips
+        // At least 800 and 1150 twips, and wide enough for every word of the caption in bold (the
+        // caption of the current point's column), with the header's margins: no word is cut.
+        EXPECT_GE(grid->columnWidth(distance), 53);
+        EXPECT_GE(grid->columnWidth(density), 77);
+        QHeaderView* header = grid->horizontalHeader();
+        QFont bold = header->font();
+        bold.setBold(true);
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (const auto& [column, words] : {std::pair{distance, QStringList{"Horizontal", "distance", "[m]"}},
+                                            std::pair{density, QStringList{"Power", "density", "[mW/m2]"}}})
+            for (const QString& word : words)
+                EXPECT_LE(QFontMetrics(bold).horizontalAdvance(word) + 2 * margin, grid->columnWidth(column))
+                    << word.toStdString();
+        // Both columns fit beside the row marks without a scroll bar.
+        EXPECT_LE(grid->columnWidth(distance) + grid->columnWidth(density),
+                  grid->width() - 2 * grid->frameWidth() - grid->verticalHeader()->sizeHint().width());
         EXPECT_GE(grid->horizontalHeader()->height(),
                   3 * grid->horizontalHeader()->fontMetrics().lineSpacing());
         grid->setModel(nullptr);

@@ -98,6 +98,7 @@ TEST_F(LineResultsTabTest, TheSelectedLinePointIsComputedOnTab1) {
     EXPECT_FALSE(session().HasUnsavedChanges());
 
     test::SaveScreenshot(*form, QStringLiteral("Form1-tab1-line-results.png"));
+    test::SaveScreenshot(*lineGrid, QStringLiteral("Form1-tab1-line-grid.png")); // its captions up close
 
     // Another source made current while tab 1 is shown: its own line points, and the first source's
     // rows keep their results.

@@ -155,19 +155,39 @@ TEST_F(FieldBindingTest, WritesBackOnlyWhatTheUserChanged) {
     mirror->store();
     EXPECT_EQ(data.Stored(0, "Pnad"), db::Value(9.0f));
 
-    // A combo box: an entry the user picks counts as typed; one that code picks does not.
+    // A combo box: its list, its completion and its match to an entry all set the text as code does, so
+    // its text counts as changed whenever it is not the field's, however it got there.
     combo()->setFocus();
-    QTest::keyClick(combo(), Qt::Key_Down);
+    QTest::keyClick(combo(), Qt::Key_Down); // picked from the list
     EXPECT_EQ(combo()->currentText(), QStringLiteral("TV"));
     EXPECT_TRUE(service->userChanged());
     service->store();
     EXPECT_EQ(data.Stored(0, "TypeSystem").toString(), QStringLiteral("TV"));
-    storeElsewhere("TypeSystem", QStringLiteral("FM"));
-    QTest::keyClick(combo(), Qt::Key_Down);
-    combo()->setCurrentIndex(0);
+    EXPECT_FALSE(service->userChanged());
+    combo()->setEditText(QStringLiteral("GSM")); // as the inline completion writes it
+    EXPECT_FALSE(combo()->lineEdit()->isModified());
+    EXPECT_TRUE(service->userChanged());
+    service->store();
+    EXPECT_EQ(data.Stored(0, "TypeSystem").toString(), QStringLiteral("GSM"));
+    // Back at the field's text after a detour: nothing to store, and nothing written over a write
+    // made elsewhere meanwhile.
+    QTest::keyClick(combo(), Qt::Key_Up);
+    combo()->setCurrentIndex(2);
+    EXPECT_FALSE(service->userChanged());
+    storeElsewhere("TypeSystem", QStringLiteral("GSM")); // the same text, so the box still shows it
+    service->store();
+    EXPECT_EQ(data.Stored(0, "TypeSystem").toString(), QStringLiteral("GSM"));
+    // An emptied box against a Null field: the same.
+    model.moveNext();
+    ASSERT_TRUE(data.Stored(1, "TypeSystem").isNull());
+    combo()->setEditText(QStringLiteral("x"));
+    combo()->setEditText(QString());
     EXPECT_FALSE(service->userChanged());
     service->store();
-    EXPECT_EQ(data.Stored(0, "TypeSystem").toString(), QStringLiteral("FM"));
+    EXPECT_TRUE(data.Stored(1, "TypeSystem").isNull());
+    combo()->setEditText(QStringLiteral("DECT"));
+    service->store();
+    EXPECT_EQ(data.Stored(1, "TypeSystem").toString(), QStringLiteral("DECT"));
 
     // A list without a text field has no text to bind.
     QComboBox list(&window);
