@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "app/AppState.h"
+#include "calc/SourceRules.h"
 #include "grid/GridCsv.h"
 #include "grid/GridMap.h"
 #include "grid/GridRun.h"
@@ -46,7 +47,7 @@ std::vector<GridSource> TenSources() {
         record.OdlY = static_cast<float>(-23 * i + 90);
         record.Azymut = static_cast<float>(36 * i);
         sources[static_cast<std::size_t>(i)].validityRadius =
-            GridValidityRadius(record.Fnad, record.MaxSizeAntenna.value_or(0.0f));
+            ValidityRadius(record.Fnad, record.MaxSizeAntenna.value_or(0.0f));
     }
     return sources;
 }

@@ -7,6 +7,7 @@
 
 #include "calc/PatternInterpolation.h"
 #include "calc/ReferenceLevels.h"
+#include "calc/SourceRules.h"
 
 namespace vorlanta {
 
@@ -233,9 +234,7 @@ namespace {
     const double sizeTerm = size * size * f / kLightMHzMetre; // D^2 f / 299.7925
     if (f > 0.0) {
         t.wavelength = kLightMHzMetre / f;
-        t.validityRadius = 0.62 * sizeTerm;
-        if (t.wavelength > t.validityRadius)
-            t.validityRadius = t.wavelength;
+        t.validityRadius = ValidityRadius(f, size);
         const double threeWavelengths = 899.3775 / f;
         t.farFieldDistance = threeWavelengths >= 2.0 * sizeTerm ? threeWavelengths : 2.0 * sizeTerm;
     }

@@ -1,11 +1,11 @@
 #include "grid/GridRun.h"
 
-#include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
 
 #include "calc/ProjectPattern.h"
+#include "calc/SourceRules.h"
 #include "patterns/PatternLoading.h"
 #include "platform/Error.h"
 #include "platform/db/Database.h"
@@ -15,8 +15,6 @@
 namespace vorlanta {
 
 namespace {
-
-constexpr double kLightSpeedMHzM = 299.7925;
 
 const char* const kPointFields[] = {"FF",   "OdlPoziom", "alfa",       "Odleglosc",  "FM_E",   "FM_S",
                                     "E_7V", "S_01W",     "ThermalPub", "ThermalOcc", "KierObl"};
@@ -31,15 +29,6 @@ QString InsertStatement() {
 }
 
 } // namespace
-
-double GridValidityRadius(float fnadMHz, float maxSizeAntennaM) {
-    const double f = fnadMHz;
-    const double size = maxSizeAntennaM;
-    double r0 = 0.62 * size * size * f / kLightSpeedMHzM;
-    if (f > 0.0 && r0 < kLightSpeedMHzM / f)
-        r0 = kLightSpeedMHzM / f;
-    return r0;
-}
 
 std::vector<float> GridLineDistances(float from, float to, float step) {
     std::vector<float> distances;
@@ -73,23 +62,17 @@ std::vector<GridSource> PrepareGridSources(ProjectSession& session, const Patter
                                            const QByteArray& patternKey) {
     std::vector<GridSource> sources;
     std::vector<UnavailablePattern> missing;
-    QStringList duplicates;
-    QSet<QString> seen;
+    QStringList names;
     auto systems = session.Database().OpenTable(QStringLiteral("Systems"), QStringLiteral("Kolejka"));
     int position = 0;
     for (; !systems->IsEof(); systems->MoveNext(), ++position) {
         GridSource& source = sources.emplace_back();
         source.record = ReadSourceRecord(*systems);
         SourceRecord& record = source.record;
-        if (record.VRPfile.isNull())
-            record.VRPfile = QString(QLatin1String(""));
+        RepairEmptyPlacementFields(record);
         record.KierObl = 0.0f;
-        source.validityRadius = GridValidityRadius(record.Fnad, record.MaxSizeAntenna.value_or(0.0f));
-        if (seen.contains(record.SystemName)) {
-            if (!duplicates.contains(record.SystemName))
-                duplicates << record.SystemName;
-        }
-        seen.insert(record.SystemName);
+        source.validityRadius = ValidityRadius(record.Fnad, record.MaxSizeAntenna.value_or(0.0f));
+        names << record.SystemName;
 
         if (record.VRPfile.isEmpty())
             continue;
@@ -106,7 +89,8 @@ std::vector<GridSource> PrepareGridSources(ProjectSession& session, const Patter
         missing.push_back({position, record.SystemName, record.VRPfile});
     }
     if (!missing.empty())
-        throw Error(PatternsNotFoundMessage(missing));
+        throw Error(RunRefusedForMissingPatterns(missing));
+    const QStringList duplicates = RepeatedSourceNames(names);
     if (!duplicates.isEmpty())
         throw Error(DuplicateSourceNamesMessage(duplicates));
     return sources;
@@ -189,12 +173,9 @@ void WriteMainLineRows(ProjectSession& session, std::vector<GridSource>& sources
     database.Execute(QStringLiteral("DELETE FROM Systems2"));
     auto systems = database.OpenTable(QStringLiteral("Systems"), QStringLiteral("Kolejka"));
     for (; !systems->IsEof(); systems->MoveNext()) {
+        RepairEmptyPlacementFields(*systems);
+        // Not repairs: the line's rows are observed at its height, and KierObl is the run's.
         systems->Edit();
-        for (const char* name : {"OdlX", "OdlY", "Azymut", "KierObl"}) {
-            const QString field = QString::fromLatin1(name);
-            if (systems->Field(field).isNull())
-                systems->SetField(field, db::Value(0.0f));
-        }
         systems->SetField(QStringLiteral("hodb"), db::Value(line.PointHeight));
         systems->SetField(QStringLiteral("KierObl"), db::Value(0.0f));
         systems->Update();

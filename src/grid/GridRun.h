@@ -26,10 +26,6 @@ struct GridSource {
     double validityRadius = 0.0; // m
 };
 
-// The ValidityRadius of a source: 0.62 x size^2 x f / 299.7925 m, raised to the wavelength 299.7925 / f
-// when f > 0 and it is smaller; 0 for f = 0.
-double GridValidityRadius(float fnadMHz, float maxSizeAntennaM);
-
 // The distances of a line from `from` to `to` (m, + 0.001 allowance) in steps of `step`, each the previous
 // plus the step in double precision, stored as single.
 std::vector<float> GridLineDistances(float from, float to, float step);
@@ -38,7 +34,8 @@ std::vector<float> GridLineDistances(float from, float to, float step);
 // at the result's observation height. As GeneralData holds it (single precision).
 GeneralDataRecord GridRowLine(const GridResult& result, int row);
 
-// "Two or more sources have the same name: <names>", naming each once.
+// "Two or more sources have the same name: <names>", naming each once (names compared as the database
+// compares them, SourceNameKey).
 QString DuplicateSourceNamesMessage(const QStringList& names);
 
 // Reads every source of the open project in the order of the source list, each with its own pattern
@@ -67,8 +64,8 @@ private:
     std::vector<std::unique_ptr<PointCalculationContext>> contexts_;
 };
 
-// What the run writes back when it ends: every source's empty OdlX, OdlY, Azymut and KierObl become 0,
-// its hodb the line's observation height and KierObl 0, and Systems2 holds one row per source and
+// What the run writes back when it ends: every source's empty placement fields are repaired
+// (RepairEmptyPlacementFields), its hodb becomes the line's observation height and KierObl 0, and Systems2 holds one row per source and
 // distance of the line, computed. One transaction on the session's working copy; counted as a change.
 // Fails (vorlanta::Error) with WrongGridDataMessage for an invalid line (nothing written), or when the
 // database refuses (nothing written).

@@ -1,6 +1,5 @@
 #include "line/LineRun.h"
 
-#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -11,8 +10,7 @@ namespace vorlanta {
 
 namespace {
 
-constexpr double kSpeedOfLightMHz = 299.7925; // m·MHz: the wavelength is this over the frequency
-constexpr double kLineEndTolerance = 0.001;   // m
+constexpr double kLineEndTolerance = 0.001; // m
 // Rows inserted by one statement (14 values each, well inside SQLite's limit of bound values).
 constexpr int kRowsPerInsert = 64;
 
@@ -45,10 +43,7 @@ struct ComputedSource {
     SourceRecord source;
     PointOutcome outcome;
     std::vector<PointRecord> rows;
-    std::vector<bool> nullFields; // OdlX, OdlY, Azymut, KierObl empty in the row
 };
-
-const char* const kRepairedFields[] = {"OdlX", "OdlY", "Azymut", "KierObl"};
 
 QString DuplicateNamesMessage(const QStringList& names) {
     return QStringLiteral("Two or more sources have the same name: %1\rGive each source a name of its own "
@@ -94,14 +89,6 @@ int CountLinePoints(float from, float to, float step) {
     return static_cast<int>(LineDistances(from, to, step).size());
 }
 
-double ValidityRadius(double fMHz, double sizeM) {
-    if (!(fMHz > 0))
-        return 0.0;
-    const double wavelength = kSpeedOfLightMHz / fMHz;
-    const double radius = 0.62 * sizeM * sizeM * fMHz / kSpeedOfLightMHz;
-    return std::max(radius, wavelength);
-}
-
 LineRun RunLineCalculation(ProjectSession& session, ProjectParts& parts, LineTotals& totals,
                            const LineRunRequest& request, LineRunHost& host) {
     if (!IsValidLineRange(request.from, request.to, request.step))
@@ -134,22 +121,16 @@ LineRun RunLineCalculation(ProjectSession& session, ProjectParts& parts, LineTot
     const int sourceCount = session.RowCount();
     const int remembered = session.CurrentPosition();
 
-    // Line rows belong to their source by name, compared as the database compares texts (without
-    // regard to case): each source needs a name of its own.
+    // Line rows belong to their source by name, compared as the database compares texts: each source
+    // needs a name of its own.
     QStringList names;
     {
-        QSet<QString> seen;
-        QStringList repeated;
         for (int position = 0; position < sourceCount; ++position) {
             session.MoveTo(position);
             const db::Value value = session.Field(0);
-            const QString name = value.isNull() ? QString() : value.toString();
-            names << name;
-            const QString key = name.toCaseFolded();
-            if (seen.contains(key) && !repeated.contains(name, Qt::CaseInsensitive))
-                repeated << name;
-            seen.insert(key);
+            names << (value.isNull() ? QString() : value.toString());
         }
+        const QStringList repeated = RepeatedSourceNames(names);
         if (!repeated.isEmpty()) {
             RestoreCurrentSource(session, parts, remembered);
             throw LineRunRefused(DuplicateNamesMessage(repeated));
@@ -172,9 +153,8 @@ LineRun RunLineCalculation(ProjectSession& session, ProjectParts& parts, LineTot
         for (int position = 0; position < sourceCount; ++position) {
             session.MoveTo(position);
             ComputedSource& entry = computed[static_cast<std::size_t>(position)];
-            for (const char* name : kRepairedFields)
-                entry.nullFields.push_back(session.Field(QString::fromLatin1(name)).isNull());
             entry.source = session.CurrentSource();
+            RepairEmptyPlacementFields(entry.source);
             entry.source.hodb = general.PointHeight;
             entry.source.KierObl = 0.0f;
             if (!LoadSourcePattern(session, parts, 0)) {
@@ -212,7 +192,7 @@ LineRun RunLineCalculation(ProjectSession& session, ProjectParts& parts, LineTot
             host.ProcessEvents();
         }
         if (!unavailable.empty())
-            throw LineRunRefused(PatternsNotFoundMessage(unavailable));
+            throw LineRunRefused(RunRefusedForMissingPatterns(unavailable));
     } catch (...) {
         RestoreCurrentSource(session, parts, remembered);
         throw;
@@ -226,11 +206,9 @@ LineRun RunLineCalculation(ProjectSession& session, ProjectParts& parts, LineTot
         for (int position = 0; position < sourceCount; ++position) {
             session.MoveTo(position);
             const ComputedSource& entry = computed[static_cast<std::size_t>(position)];
+            RepairEmptyPlacementFields(systems);
+            // Not repairs: every line row is observed at the line's height, and KierObl is the run's.
             systems.Edit();
-            for (std::size_t i = 0; i < entry.nullFields.size(); ++i) {
-                if (entry.nullFields[i])
-                    systems.SetField(QString::fromLatin1(kRepairedFields[i]), 0.0f);
-            }
             systems.SetField(QStringLiteral("hodb"), entry.source.hodb);
             systems.SetField(QStringLiteral("KierObl"), 0.0f);
             systems.Update();

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "calc/SourceRules.h"
 #include "line/LineTotals.h"
 #include "platform/Error.h"
 #include "project/ProjectCommands.h"
@@ -24,10 +25,6 @@ bool IsValidLineRange(double from, double to, double step);
 std::vector<float> LineDistances(float from, float to, float step);
 // The number n of those distances (at most kMaxLinePoints + 1).
 int CountLinePoints(float from, float to, float step);
-
-// The radius (m) within which a source's results do not count on the line: 0.62 D^2 f / 299.7925, at
-// least the wavelength 299.7925 / f; 0 for f = 0. fMHz the frequency, sizeM the largest antenna size D.
-double ValidityRadius(double fMHz, double sizeM);
 
 // What a completed line run computed, kept by the windows that show it (they keep its distances even when
 // the line is changed afterwards).

@@ -9,6 +9,7 @@
 #include "calc/LimitsFile.h"
 #include "calc/PointCalculation.h"
 #include "calc/ProjectPattern.h"
+#include "calc/SourceRules.h"
 #include "platform/Files.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectUpgrade.h"
@@ -225,10 +226,14 @@ PatternPlaces PatternPlacesOf(const ProjectSession& session, const ProjectParts&
 }
 
 QString PatternsNotFoundMessage(const std::vector<UnavailablePattern>& unavailable) {
-    if (unavailable.empty())
-        return QString();
     if (unavailable.size() == 1)
         return PatternFileNotFoundMessage(unavailable.front().patternFile);
+    return RunRefusedForMissingPatterns(unavailable);
+}
+
+QString RunRefusedForMissingPatterns(const std::vector<UnavailablePattern>& unavailable) {
+    if (unavailable.empty())
+        return QString();
     // The lookup's own message, its one name replaced by a line per source.
     QString sources;
     for (const UnavailablePattern& source : unavailable) {
@@ -452,11 +457,11 @@ QString NewSourceName(ProjectSession& session) {
     const int count = session.RowCount();
     for (int position = 0; position < count; ++position) {
         session.MoveTo(position);
-        names.insert(session.Field(0).toString().toCaseFolded());
+        names.insert(SourceNameKey(session.Field(0).toString()));
     }
     for (int k = count + 1;; ++k) {
         const QString name = QStringLiteral("New source %1").arg(k);
-        if (!names.count(name.toCaseFolded()))
+        if (!names.count(SourceNameKey(name)))
             return name;
     }
 }

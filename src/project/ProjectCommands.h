@@ -72,6 +72,9 @@ struct RecomputeReport {
 // own message for a single source; for several, its first and last lines around one line per source
 // ("<System name>: <VRPfile>"). "" when there is none.
 QString PatternsNotFoundMessage(const std::vector<UnavailablePattern>& unavailable);
+// Why a run does not start: the same lines, one per source, for a single source as well, since a run
+// is refused for sources that are not current and the user must learn which. "" when there is none.
+QString RunRefusedForMissingPatterns(const std::vector<UnavailablePattern>& unavailable);
 
 // Loads the pattern of the current source into parts.pattern: nothing when its VRPfile is empty; else
 // the pattern embedded under its Kolejnosc, else through parts.patternFiles with showMessage (1: a file

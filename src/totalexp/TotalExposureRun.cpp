@@ -1,11 +1,11 @@
 #include "totalexp/TotalExposureRun.h"
 
 #include <QElapsedTimer>
-#include <QSet>
 #include <algorithm>
 #include <cmath>
 
 #include "calc/ReferenceLevels.h"
+#include "calc/SourceRules.h"
 #include "charts/NiceScale.h"
 #include "line/LineRun.h"
 #include "platform/Text.h"
@@ -40,6 +40,12 @@ std::vector<LineRow> ReadLineRows(db::Database& database, const QString& name) {
 }
 
 } // namespace
+
+QString WrongTotalExposureDataMessage() {
+    return WrongLineDataMessage() +
+           QStringLiteral("\rSet the calculation line's distances on the tab \"Antenna orientation\" (from "
+                          "not above to, a step above 0) and run the line calculations again.");
+}
 
 QString CalculationRequiredMessage() {
     return QStringLiteral("Execution of calculation is required");
@@ -100,7 +106,7 @@ TotalExposureResult RunTotalExposure(ProjectSession& session, const LimitsInForc
         float PointFrom, PointTo, PointStep;
     } general{stored("PointFrom"), stored("PointTo"), stored("PointStep")};
     if (!IsValidLineRange(general.PointFrom, general.PointTo, general.PointStep))
-        throw TotalExposureRefused(WrongLineDataMessage());
+        throw TotalExposureRefused(WrongTotalExposureDataMessage());
     const std::vector<float> distances = LineDistances(general.PointFrom, general.PointTo, general.PointStep);
     const int n = static_cast<int>(distances.size());
     if (n > kMaxLinePoints)
@@ -118,15 +124,9 @@ TotalExposureResult RunTotalExposure(ProjectSession& session, const LimitsInForc
     result.Wariant = wariant;
     result.CurveLabel = CurveLabelFor(session.WorkingCopyPath());
     {
-        QSet<QString> seen;
-        QStringList repeated;
-        for (const SourceRecord& source : sources) {
-            const QString key = source.SystemName.toCaseFolded();
-            if (seen.contains(key) && !repeated.contains(source.SystemName, Qt::CaseInsensitive))
-                repeated << source.SystemName;
-            seen.insert(key);
+        for (const SourceRecord& source : sources)
             result.SourceNames << source.SystemName;
-        }
+        const QStringList repeated = RepeatedSourceNames(result.SourceNames);
         if (!repeated.isEmpty())
             throw TotalExposureRefused(
                 QStringLiteral(

@@ -64,6 +64,8 @@ int CurvePointLastFor(double from, double to, double step, int lineRows);
 // The exposure quotient (%) of a power density (mW/m2) against a reference level (W/m2); 0 without a level.
 double ExposureQuotient(double densityMilliwatts, double levelWatts);
 
+// "Wrong data for generate !", then a line saying what to set: the stored line cannot be a line.
+QString WrongTotalExposureDataMessage();
 // "Execution of calculation is required"
 QString CalculationRequiredMessage();
 
@@ -86,7 +88,7 @@ public:
 // Sums, at every point of the stored line, the power-density quotients (%) of every source's line rows:
 // public levels for wariant 1, occupational otherwise. Reads the sources on a recordset of its own, so the
 // current source stays where it is, and loads no pattern. Refused (TotalExposureRefused): an invalid line
-// ("Wrong data for generate !"), two sources with the same name (named), and line rows that do not match
+// (WrongTotalExposureDataMessage), two sources with the same name (named), and line rows that do not match
 // the stored line ("Execution of calculation is required": no line run, a source without its rows, rows
 // at other distances). Database failures are vorlanta::Error.
 TotalExposureResult RunTotalExposure(ProjectSession& session, const LimitsInForce& limits, float piValue,

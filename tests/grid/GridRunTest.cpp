@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "calc/SourceRules.h"
 #include "grid/GridFixture.h"
 #include "grid/GridRun.h"
 #include "platform/Error.h"
@@ -77,9 +78,9 @@ TEST(GridRun, RowLinesRunEastFromTheWestEdge) {
     EXPECT_EQ(GridLineDistances(0, 20, 5).size(), 5u);
     EXPECT_TRUE(GridLineDistances(0, 20, 0).empty());
     EXPECT_TRUE(GridLineDistances(5, 1, 1).empty());
-    EXPECT_NEAR(GridValidityRadius(100, 1), 2.997925, 1e-12); // the wavelength
-    EXPECT_NEAR(GridValidityRadius(100, 10), 0.62 * 100 * 100 / 299.7925, 1e-12);
-    EXPECT_EQ(GridValidityRadius(0, 10), 0.0);
+    EXPECT_NEAR(ValidityRadius(100, 1), 2.997925, 1e-12); // the wavelength
+    EXPECT_NEAR(ValidityRadius(100, 10), 0.62 * 100 * 100 / 299.7925, 1e-12);
+    EXPECT_EQ(ValidityRadius(0, 10), 0.0);
 }
 
 TEST(GridRun, WorkedCaseCells) {
@@ -127,6 +128,28 @@ TEST(GridRun, MarkedPointsStayMarkedAndPointNCounts) {
     EXPECT_GE(fine.maximum, fine.At(3, 0));
 }
 
+TEST(GridRun, AFrequencyBelowZeroOrNotANumberHasNoValidityRadius) {
+    // Without a frequency the radius is 0, as the main tab shows it: only the point at the source itself
+    // (distance 0) is marked, never the whole row.
+    test::ProjectBuilder builder(0);
+    test::WorkedGridSource(builder.AddSource(QStringLiteral("Odd"), 1), -3, -3, 100.0f);
+    WorkedGrid grid(builder);
+    for (const float f : {-100.0f, NAN}) {
+        std::vector<GridSource> sources =
+            PrepareGridSources(grid.env.session, grid.places(), test::kPatternKey);
+        sources[0].record.Fnad = f;
+        sources[0].validityRadius = ValidityRadius(f, 1.0);
+        EXPECT_EQ(sources[0].validityRadius, 0.0) << f;
+        GridRowCalculator calculator(grid.env.calculation, grid.env.limits, sources);
+        GridResult result = MakeGridResult(6, 3, 2.0f); // N = 3, points at -3, 0, 3 on row -3
+        calculator.ComputeRow(result, 0);
+        EXPECT_EQ(result.At(0, 0), -1.0f) << f;
+        for (int k = 1; k < 3; ++k)
+            EXPECT_TRUE(std::isfinite(result.At(k, 0)) && result.At(k, 0) >= 0.0f)
+                << f << " point " << k << ": " << result.At(k, 0);
+    }
+}
+
 TEST(GridRun, StartIsRefusedNamingSourcesWithoutPatternOrSharingAName) {
     {
         test::ProjectBuilder builder = test::WorkedGridProject();
@@ -145,6 +168,15 @@ TEST(GridRun, StartIsRefusedNamingSourcesWithoutPatternOrSharingAName) {
         WorkedGrid grid(builder);
         EXPECT_EQ(Refusal([&] { PrepareGridSources(grid.env.session, grid.places(), test::kPatternKey); }),
                   DuplicateSourceNamesMessage({QStringLiteral("A")}));
+    }
+    {
+        // Names are judged as the database judges them: ASCII letters without regard to case.
+        test::ProjectBuilder builder = test::WorkedGridProject();
+        builder.source(0).name = QStringLiteral("Site A");
+        builder.source(1).name = QStringLiteral("site a");
+        WorkedGrid grid(builder);
+        EXPECT_EQ(Refusal([&] { PrepareGridSources(grid.env.session, grid.places(), test::kPatternKey); }),
+                  DuplicateSourceNamesMessage({QStringLiteral("site a")}));
     }
 }
 

@@ -210,7 +210,7 @@ TEST_F(LineRunTest, RefusesBeforeAnythingChanges) {
          QStringLiteral("Two or more sources have the same name: a")},
         {"B's pattern found nowhere",
          [](auto& b) { b.source(1).Set("VRPfile", QStringLiteral("nowhere.vlp")); }, 0, 200, 50,
-         QStringLiteral("File with HRP and VRP not found!\rnowhere.vlp\r")},
+         QStringLiteral("File with HRP and VRP not found!\rB: nowhere.vlp\r")},
         {"a line of more than 100,000 points", [](auto& b) { b.SetGeneral("PointStep", 0.001f); }, 0, 200,
          0.001, QStringLiteral("The line has 200001 points")},
     };

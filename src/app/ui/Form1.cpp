@@ -29,6 +29,7 @@
 #include "app/ui/SourceFields.h"
 #include "app/ui/frmAbout.h"
 #include "calc/NumberEntry.h"
+#include "calc/SourceRules.h"
 #include "calc/ui/ResultDisplay.h"
 #include "charts/ui/ChartCommands.h"
 #include "grid/ui/Form6.h"
@@ -457,15 +458,7 @@ void Form1::RysujGeom() {
     }
     // The side view's height span, then the placement fields the views read as numbers.
     state_.Project.MaxSourceHeight = HighestAntenna(state_.Project.SourceAntennaHeights);
-    for (const char* name : {"OdlX", "OdlY", "Azymut", "KierObl", "hodb"}) {
-        const QString field = QString::fromLatin1(name);
-        if (session.Field(field).isNull()) {
-            db::Recordset& systems = session.Systems();
-            systems.Edit();
-            systems.SetField(field, db::Value(0.0f));
-            systems.Update();
-        }
-    }
+    RepairEmptyPlacementFields(session.Systems());
     controls_.Picture1->Redraw(*this);
 }
 void Form1::ePrint1_Click() {

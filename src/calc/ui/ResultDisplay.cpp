@@ -16,6 +16,7 @@
 #include "app/ui/Form1.h"
 #include "calc/NumberEntry.h"
 #include "calc/ResultFormats.h"
+#include "calc/SourceRules.h"
 #include "platform/Text.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/RecordsetTableModel.h"
@@ -140,24 +141,6 @@ QLabel* ResultDisplay::label(const char* name, int copy) const {
     return form_.findChild<QLabel*>(ControlName(QString::fromLatin1(name), copy));
 }
 
-void ResultDisplay::repairSource() {
-    ProjectSession& session = form_.Project().Session();
-    db::Recordset& systems = session.Systems();
-    for (const char* name : {"OdlX", "OdlY", "Azymut", "KierObl"}) {
-        const QString field = QString::fromLatin1(name);
-        if (!systems.Field(field).isNull())
-            continue;
-        systems.Edit();
-        systems.SetField(field, db::Value(0.0f));
-        systems.Update();
-    }
-    if (systems.Field(QStringLiteral("VRPfile")).isNull()) {
-        systems.Edit();
-        systems.SetField(QStringLiteral("VRPfile"), db::Value(QString(QLatin1String(""))));
-        systems.Update();
-    }
-}
-
 void ResultDisplay::ObliczStrefy() {
     const int tab = form_.ShownTab();
     if (tab < 0 || tab > 2)
@@ -171,7 +154,7 @@ void ResultDisplay::ObliczStrefy() {
     ProjectSession& session = project.Session();
     if (!session.IsOpen() || !session.HasCurrent())
         return;
-    repairSource();
+    RepairEmptyPlacementFields(session.Systems());
     // Browsing patterns for display may have replaced the tables since the source was selected: its own
     // pattern comes back first, without a message (its selection has told the user of a missing file).
     {

@@ -46,7 +46,6 @@ public:
 
 private:
     struct Labels;
-    void repairSource();
     void showResults(int tab, const SourceRecord& source, const PointFields& point, const PointOutcome& p);
     void showUnavailable(int tab, const SourceRecord& source);
     QLabel* label(const char* name, int copy) const;

@@ -7,6 +7,7 @@
 
 #include "app/AppState.h"
 #include "app/ui/Form1.h"
+#include "calc/SourceRules.h"
 #include "patterns/PatternLoading.h"
 #include "platform/Error.h"
 #include "platform/Text.h"
@@ -76,9 +77,7 @@ SourceReportValues SourceReportCommands::ValuesFromCalculation(Form1& form) {
     PointCalculationContext context(state.Calculation, state.Limits, state.CurrentPattern, state.Totals,
                                     session.CurrentPosition());
     SourceRecord source = session.CurrentSource();
-    // The calculation takes an empty pattern file name as "".
-    if (source.VRPfile.isNull())
-        source.VRPfile = QLatin1String("");
+    RepairEmptyPlacementFields(source);
     const GeneralDataRecord general = session.General();
     const bool groundReflection = form.Controls().Check1[0]->checkState() != Qt::Unchecked;
     const PointOutcome outcome =
