@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -55,6 +56,18 @@ struct WaitCursor {
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
+// Places a window that is about to be shown in the middle of the screen's free area (inside any task
+// bar); a window larger than that area keeps its top left corner on it, so its title bar can be reached.
+void CentreOnScreen(QWidget& window, const QWidget* onScreenOf) {
+    const QScreen* screen = onScreenOf ? onScreenOf->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect free = screen->availableGeometry();
+    const QSize size = window.frameGeometry().size();
+    window.move(free.left() + std::max(0, (free.width() - size.width()) / 2),
+                free.top() + std::max(0, (free.height() - size.height()) / 2));
+}
+
 double Parsed(const QLineEdit* box) {
     QString text = box->text(); // a copy: the box keeps its text
     return ParseNumber(text);
@@ -74,6 +87,7 @@ Form6::Form6(Form1& form)
     setFixedSize(Twips(13020), Twips(8580));
     BuildControls();
     ConnectControls();
+    CentreOnScreen(*this, &form);
 }
 
 Form6::~Form6() = default;
@@ -196,8 +210,8 @@ void Form6::ConnectControls() {
     connect(Command4, &QPushButton::clicked, this, guard_.slot([this] { Command4_Click(); }));
     connect(Command6, &QPushButton::clicked, this, guard_.slot([this] { Command6_Click(); }));
     connect(Command2, &QPushButton::clicked, this, guard_.slot([this] {
-                ShowGrid3D({form_.State(), form_.Dialogs(), form_.Windows(), this}, result_, Parsed(Text3));
-            }));
+        ShowGrid3D({form_.State(), form_.Dialogs(), form_.Windows(), this}, result_, Parsed(Text3));
+    }));
     connect(Option1, &QRadioButton::clicked, this, guard_.slot([this] { Option_Click(0); }));
     connect(Option2, &QRadioButton::clicked, this, guard_.slot([this] { Option_Click(1); }));
     connect(Option3, &QRadioButton::clicked, this, guard_.slot([this] { Option_Click(2); }));

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,8 +12,10 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTabWidget>
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -50,6 +53,18 @@ QFont ButtonFont(const QFont& base, double points) {
     return font;
 }
 
+// Places a window that is about to be shown in the middle of the screen's free area (inside any task
+// bar); a window larger than that area keeps its top left corner on it, so its title bar can be reached.
+void CentreOnScreen(QWidget& window, const QWidget* onScreenOf) {
+    const QScreen* screen = onScreenOf ? onScreenOf->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect free = screen->availableGeometry();
+    const QSize size = window.frameGeometry().size();
+    window.move(free.left() + std::max(0, (free.width() - size.width()) / 2),
+                free.top() + std::max(0, (free.height() - size.height()) / 2));
+}
+
 } // namespace
 
 Form10::Form10(Form1& main, QWidget* parent)
@@ -67,6 +82,7 @@ Form10::Form10(Form1& main, QWidget* parent)
     buildControls();
     connectControls();
     followProject();
+    CentreOnScreen(*this, parent); // when first shown; it stays where the user moves it while open
 }
 
 Form10::~Form10() = default;

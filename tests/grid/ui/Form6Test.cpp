@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -354,6 +355,20 @@ TEST_F(Form6Test, TheEntries) {
     QTest::mouseClick(c.Command3, Qt::LeftButton);
     EXPECT_FALSE(window());
     EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(Form6Test, OpensCentredOnTheScreen) {
+    Form6* w = open();
+    const QRect screen = w->screen()->availableGeometry();
+    const QRect frame = w->frameGeometry();
+    // Centred where it fits; a window wider or taller than the screen keeps its top left corner on it.
+    const int left = screen.left() + std::max(0, (screen.width() - frame.width()) / 2);
+    const int top = screen.top() + std::max(0, (screen.height() - frame.height()) / 2);
+    // The frame's size is the window system's until the window is first shown: half of it is allowed.
+    const QRect inner = w->geometry();
+    EXPECT_NEAR(frame.left(), left, (frame.width() - inner.width()) / 2 + 1) << screen.width();
+    EXPECT_NEAR(frame.top(), top, (frame.height() - inner.height()) / 2 + 1) << screen.height();
+    test::SaveScreenPicture(*w, QStringLiteral("Form6_Centred.png"));
 }
 
 TEST_F(Form6Test, BoxesFilterKeysMoveOnEnterAndStoreWhenLeft) {
