@@ -210,8 +210,8 @@ void Form6::ConnectControls() {
     connect(Command4, &QPushButton::clicked, this, guard_.slot([this] { Command4_Click(); }));
     connect(Command6, &QPushButton::clicked, this, guard_.slot([this] { Command6_Click(); }));
     connect(Command2, &QPushButton::clicked, this, guard_.slot([this] {
-        ShowGrid3D({form_.State(), form_.Dialogs(), form_.Windows(), this}, result_, Parsed(Text3));
-    }));
+                ShowGrid3D({form_.State(), form_.Dialogs(), form_.Windows(), this}, result_, Parsed(Text3));
+            }));
     connect(Option1, &QRadioButton::clicked, this, guard_.slot([this] { Option_Click(0); }));
     connect(Option2, &QRadioButton::clicked, this, guard_.slot([this] { Option_Click(1); }));
     connect(Option3, &QRadioButton::clicked, this, guard_.slot([this] { Option_Click(2); }));
