@@ -348,13 +348,59 @@ TEST_F(Form6Test, TheEntries) {
     EXPECT_TRUE(watched.isNull()) << "reopening gives a fresh window";
     ASSERT_TRUE(window());
     EXPECT_FALSE(window()->GridComputed);
+}
 
-    // An invalid main line: no window, no message.
-    window()->close();
-    c.Text46->setText(QStringLiteral("0"));
-    QTest::mouseClick(c.Command3, Qt::LeftButton);
+TEST_F(Form6Test, TheEntriesSayWhyTheyOpenNoWindow) {
+    const QString wrongData = QStringLiteral("Wrong data for generate !\r");
+    const QString stepText =
+        wrongData + QStringLiteral("The distance step on the \"Antenna orientation\" tab is "
+                                   "not above 0: set \"step\" to more than 0.");
+    const QString rangeText =
+        wrongData + QStringLiteral("The distance \"from\" on the \"Antenna orientation\" "
+                                   "tab is above \"to\": set \"from\" to at most \"to\".");
+    const struct {
+        const char *from, *to, *step;
+        QString message;
+    } cases[] = {{"0", "200", "0", stepText},
+                 {"0", "200", "-5", stepText},
+                 {"0", "200", "", stepText},
+                 {"201", "200", "50", rangeText},
+                 {"-1", "-2", "1", rangeText}};
+    const Form1Controls& c = form->Controls();
+    dialogs.setAnswerMessagesWithOk(true);
+    for (const auto& line : cases) {
+        for (auto [box, text] :
+             {std::pair{c.Text44, line.from}, {c.Text45, line.to}, {c.Text46, line.step}}) {
+            box->setFocus(Qt::TabFocusReason);
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClicks(box, QString::fromLatin1(text));
+        }
+        dialogs.clear();
+        QTest::mouseClick(c.Command3, Qt::LeftButton);
+        EXPECT_FALSE(window()) << line.from << " " << line.to << " " << line.step;
+        EXPECT_EQ(dialogs.messages(), QStringList{line.message})
+            << line.from << " " << line.to << " " << line.step;
+    }
+    // The menu entries say the same.
+    dialogs.clear();
+    c.mnuCalcGrid->trigger();
+    c.nmuSimExpGrid->trigger();
+    EXPECT_EQ(dialogs.messages(), (QStringList{rangeText, rangeText}));
     EXPECT_FALSE(window());
-    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    // Without a project.
+    session().MarkSaved();
+    form.reset();
+    form = std::make_unique<Form1>(state, dialogs);
+    form->Form_Load({});
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    dialogs.clear();
+    QTest::mouseClick(form->Controls().Command3, Qt::LeftButton);
+    EXPECT_FALSE(window());
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Grid calculations need an open project.\r"
+                                                             "Open a project or make a new one first.")});
 }
 
 TEST_F(Form6Test, OpensCentredOnTheScreen) {
