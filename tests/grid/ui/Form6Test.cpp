@@ -398,9 +398,12 @@ TEST_F(Form6Test, TheEntriesSayWhyTheyOpenNoWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     dialogs.clear();
     QTest::mouseClick(form->Controls().Command3, Qt::LeftButton);
+    form->Controls().mnuCalcGrid->trigger();
+    form->Controls().nmuSimExpGrid->trigger();
     EXPECT_FALSE(window());
-    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Grid calculations need an open project.\r"
-                                                             "Open a project or make a new one first.")});
+    const QString noProject =
+        QStringLiteral("Grid calculations need an open project.\rOpen a project or make a new one first.");
+    EXPECT_EQ(dialogs.messages(), (QStringList{noProject, noProject, noProject}));
 }
 
 TEST_F(Form6Test, OpensCentredOnTheScreen) {
