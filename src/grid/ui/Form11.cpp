@@ -22,7 +22,9 @@ const QString kWindowName = QStringLiteral("Form11");
 }
 
 QString Form11::NoKeyMessage() {
-    return QStringLiteral("Map not available: no map service key.");
+    return QStringLiteral(
+        "Map not available: no map service key.\nTo show the map, set the environment variable "
+        "VORLANTA_MAP_KEY to your key for the map service and start the program again.");
 }
 
 QString Form11::UnreachableMessage() {

@@ -33,7 +33,8 @@ public:
     QString MapMessage() const;
     QWebEngineView* View() const { return view_; }
 
-    static QString NoKeyMessage();       // "Map not available: no map service key."
+    // "Map not available: no map service key." and how to give one (VORLANTA_MAP_KEY).
+    static QString NoKeyMessage();
     static QString UnreachableMessage(); // "Map not available: the map service cannot be reached."
 
 protected:

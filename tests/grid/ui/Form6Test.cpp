@@ -492,7 +492,11 @@ TEST_F(Form6Test, MapExportWritesThePageAndTheOverlay) {
     EXPECT_TRUE(page.contains("zoom: 21"));
     Form11* map = form->Windows().find<Form11>(QStringLiteral("Form11"));
     ASSERT_TRUE(map);
-    EXPECT_EQ(map->MapMessage(), Form11::NoKeyMessage()) << "no key: the files, and the message";
+    EXPECT_EQ(map->MapMessage(),
+              QStringLiteral("Map not available: no map service key.\nTo show the map, set the environment "
+                             "variable VORLANTA_MAP_KEY to your key for the map service and start the "
+                             "program again."))
+        << "no key: the files, and the message with what to do";
     EXPECT_EQ(map->windowTitle(), QStringLiteral("Google Maps"));
     EXPECT_EQ(child<QPushButton>(w, "Command4")->isVisible(), true);
     test::SaveScreenshot(*map, QStringLiteral("Form11_NoKey.png"));
