@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -514,6 +515,48 @@ TEST_F(Form6Test, MapExportWritesThePageAndTheOverlay) {
     QTest::mouseClick(child<QPushButton>(w, "Command6"), Qt::LeftButton);
     EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Square dimension too small for the map view."));
     EXPECT_FALSE(std::filesystem::exists(home() / "Temp" / "gm.htm"));
+}
+
+// Figures typed so large that the map page could not use them: refused before anything is written.
+TEST_F(Form6Test, MapExportRefusesFiguresThePageCannotUse) {
+    Form6* w = open();
+    start(w);
+    dialogs.setAnswerMessagesWithOk(true);
+    const std::filesystem::path temp = home() / "Temp";
+    const auto exportRefused = [&](const QString& message, const char* why) {
+        std::filesystem::remove(temp / "gm.htm");
+        std::filesystem::remove(temp / "test.png");
+        dialogs.clear();
+        QTest::mouseClick(child<QPushButton>(w, "Command6"), Qt::LeftButton);
+        EXPECT_EQ(dialogs.messages(), QStringList{message}) << why;
+        EXPECT_FALSE(std::filesystem::exists(temp / "gm.htm")) << why;
+        EXPECT_FALSE(std::filesystem::exists(temp / "test.png")) << why;
+        EXPECT_FALSE(form->Windows().find<Form11>(QStringLiteral("Form11"))) << why;
+    };
+    // (A latitude or longitude beyond double precision cannot be typed: storing it is refused.)
+    // A scale maximum of 1e306 gives a scale step (M / 10 to four decimals) beyond double precision.
+    const QString wrong = QStringLiteral("Wrong data for generate !\r");
+    type(box(w, "Text3"), QStringLiteral("1") + QString(306, QLatin1Char('0')));
+    type(box(w, "Text11"), QStringLiteral("0"));
+    exportRefused(wrong + QStringLiteral("\"Max scale\" is not a finite number: set the scale maximum in %."),
+                  "max scale");
+    type(box(w, "Text3"), QStringLiteral("10"));
+    type(box(w, "Text10"), QStringLiteral("0"));
+    dialogs.clear();
+    QTest::mouseClick(child<QPushButton>(w, "Command6"), Qt::LeftButton);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << "finite figures again: the page";
+    EXPECT_TRUE(std::filesystem::exists(temp / "gm.htm"));
+    form->Windows().find<Form11>(QStringLiteral("Form11"))->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A square of 1e308 m (a step of 1e306 m keeps the grid small): its side in hundreds of metres is
+    // beyond double precision.
+    type(box(w, "Text1"), QStringLiteral("1") + QString(308, QLatin1Char('0')));
+    type(box(w, "Text2"), QStringLiteral("1") + QString(306, QLatin1Char('0')));
+    start(w);
+    ASSERT_TRUE(child<QPushButton>(w, "Command6")->isVisible());
+    exportRefused(QStringLiteral("Square dimension too large for the map view."), "side 1e308");
+    test::SaveScreenshot(*w, QStringLiteral("Form6_HugeSquare.png"));
 }
 
 TEST_F(Form6Test, NewAndOpenClearTheWindowAndCloseTheMap) {
