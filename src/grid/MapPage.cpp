@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <cmath>
 
+#include "grid/GridResult.h"
 #include "platform/Error.h"
 #include "platform/Text.h"
 
@@ -101,6 +102,10 @@ QString SquareTooSmallMessage() {
     return QStringLiteral("Square dimension too small for the map view.");
 }
 
+QString SquareTooLargeMessage() {
+    return QStringLiteral("Square dimension too large for the map view.");
+}
+
 bool MapSettingsValid(const MapSettings& settings) {
     static const QRegularExpression host(
         QStringLiteral("^https://[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?(:[0-9]{1,5})?$"));
@@ -125,11 +130,24 @@ QByteArray MapPageText(const MapPageInput& input, const MapSettings& settings) {
     if (!MapSettingsValid(settings))
         throw Error(MapSettingsNotValidMessage());
     const double n = MapSquareHundreds(input.side);
-    if (!(n > 0.0) || !std::isfinite(n))
+    if (std::isinf(n) && n > 0.0)
+        throw Error(SquareTooLargeMessage());
+    if (!(n > 0.0))
         throw Error(SquareTooSmallMessage());
+    const auto refuseUnless = [](bool finite, const char* detail) {
+        if (!finite)
+            throw Error(WrongGridDataMessage() + QLatin1Char('\r') + QString::fromLatin1(detail));
+    };
+    refuseUnless(std::isfinite(input.latitude),
+                 "The latitude under \"Geographic coordinates:\" is not a finite "
+                 "number: set its degrees, minutes and seconds.");
+    refuseUnless(std::isfinite(input.longitude), "The longitude under \"Geographic coordinates:\" is not a "
+                                                 "finite number: set its degrees, minutes and seconds.");
+    const double scaleStep = VbRound(input.scaleMaximum / 10.0 * 10000.0) / 10000.0;
+    refuseUnless(std::isfinite(scaleStep),
+                 "\"Max scale\" is not a finite number: set the scale maximum in %.");
     const int zoom = MapZoom(n);
     const double cosine = std::cos(input.latitude * static_cast<double>(input.pi) / 180.0);
-    const double scaleStep = VbRound(input.scaleMaximum / 10.0 * 10000.0) / 10000.0;
     const QString lat = T(input.latitude);
     const QString lon = T(input.longitude);
 

@@ -22,6 +22,8 @@ MapSettings MapSettingsFromEnvironment();
 QString MapSettingsNotValidMessage();
 // "Square dimension too small for the map view."
 QString SquareTooSmallMessage();
+// "Square dimension too large for the map view."
+QString SquareTooLargeMessage();
 
 // True when both hosts are plain https addresses (a host name and an optional port, nothing more), the key
 // holds only letters, digits, "-" and "_", and the saved-from address is printable ASCII without "<", ">"
@@ -44,8 +46,10 @@ double MapSquareHundreds(double side);
 int MapZoom(double hundreds);
 
 // The page "gm.htm" as ASCII text, CR LF after every line and an empty line at the end. Fails
-// (vorlanta::Error) with MapSettingsNotValidMessage for invalid settings and with SquareTooSmallMessage
-// when side / 100 rounds to 0 or below.
+// (vorlanta::Error) with MapSettingsNotValidMessage for invalid settings, with SquareTooSmallMessage
+// when side / 100 rounds to 0 or below (or is not a number), with SquareTooLargeMessage when it is beyond
+// double precision, and with "Wrong data for generate !" and a line on what to set when the latitude,
+// the longitude or the scale step is not a finite number: the page's script could not use them.
 QByteArray MapPageText(const MapPageInput& input, const MapSettings& settings);
 
 } // namespace vorlanta

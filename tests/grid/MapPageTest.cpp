@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "grid/MapPage.h"
 #include "platform/Error.h"
@@ -132,6 +133,42 @@ TEST(MapPage, RefusesTooSmallSquaresAndUnsafeSettings) {
         EXPECT_EQ(Refusal(WorkedCase(true), c.settings), MapSettingsNotValidMessage()) << c.why;
     }
     EXPECT_TRUE(MapSettingsValid(WithKey()));
+}
+
+// Figures the page's script cannot use are refused before anything is written, each with what to set.
+TEST(MapPage, RefusesFiguresThatAreNotFinite) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const QString wrong = QStringLiteral("Wrong data for generate !\r");
+    const QString latitude = wrong + QStringLiteral("The latitude under \"Geographic coordinates:\" is not a "
+                                                    "finite number: set its degrees, minutes and seconds.");
+    const QString longitude =
+        wrong + QStringLiteral("The longitude under \"Geographic coordinates:\" is not a "
+                               "finite number: set its degrees, minutes and seconds.");
+    const QString scale = wrong + QStringLiteral("\"Max scale\" is not a finite number: set the scale "
+                                                 "maximum in %.");
+    const QString tooLarge = QStringLiteral("Square dimension too large for the map view.");
+    const struct {
+        const char* why;
+        MapPageInput input;
+        QString message;
+    } cases[] = {
+        {"latitude NaN", {20, 10, nan, 0, true}, latitude},
+        {"latitude infinite", {20, 10, inf, 0, false}, latitude},
+        {"latitude minus infinite", {20, 10, -inf, 0, true}, latitude},
+        {"longitude NaN", {20, 10, 51.477, nan, true}, longitude},
+        {"longitude infinite", {20, 10, 51.477, -inf, false}, longitude},
+        {"scale infinite", {20, inf, 51.477, 0, true}, scale},
+        {"scale NaN", {20, nan, 51.477, 0, false}, scale},
+        {"scale step beyond double", {20, 1e306, 51.477, 0, true}, scale}, // 1e306 / 10 x 10000
+        {"side 1e308", {1e308, 10, 51.477, 0, true}, tooLarge},            // 1e308 / 100 x 1000
+        {"side infinite", {inf, 10, 51.477, 0, true}, tooLarge},
+        {"side NaN", {nan, 10, 51.477, 0, true}, SquareTooSmallMessage()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Refusal(c.input, WithKey()).toStdString(), c.message.toStdString()) << c.why;
+    // Large but finite figures still make a page.
+    EXPECT_EQ(Refusal({1e306, 1e305, -89.9, 179.9, true}, WithKey()), QString());
 }
 
 } // namespace

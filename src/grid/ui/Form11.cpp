@@ -4,11 +4,13 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <unistd.h>
 
 #include "app/AppState.h"
 #include "app/StartUp.h"
@@ -22,7 +24,29 @@ const QString kWindowName = QStringLiteral("Form11");
 }
 
 QString Form11::NoKeyMessage() {
-    return QStringLiteral("Map not available: no map service key.");
+    return QStringLiteral(
+        "Map not available: no map service key.\nTo show the map, set the environment variable "
+        "VORLANTA_MAP_KEY to your key for the map service and start the program again.");
+}
+
+QString Form11::RootMessage() {
+    return QStringLiteral("Map not available: the map cannot be shown when the program runs as root.");
+}
+
+bool WebEngineEndsTheProcess(bool runsAsRoot, bool sandboxSwitchSet, const QString& chromiumFlags) {
+    if (!runsAsRoot || sandboxSwitchSet)
+        return false;
+    // The browser reads its switches with one or two leading dashes, and a value after "=" still turns
+    // the switch on.
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (QString word : chromiumFlags.split(blanks, Qt::SkipEmptyParts)) {
+        if (!word.startsWith(QLatin1Char('-')))
+            continue;
+        word.remove(0, word.startsWith(QLatin1String("--")) ? 2 : 1);
+        if (word.section(QLatin1Char('='), 0, 0) == QLatin1String("no-sandbox"))
+            return false;
+    }
+    return true;
 }
 
 QString Form11::UnreachableMessage() {
@@ -77,6 +101,14 @@ void Form11::Form_Load() {
     const AppState& state = form_.State();
     if (state.Map.Key.isEmpty()) {
         ShowMessage(NoKeyMessage());
+        return;
+    }
+    // As root the web engine starts only with its sandbox off, and otherwise ends the whole program (and
+    // the user's unsaved work with it): no web view is made then.
+    if (!view_ &&
+        WebEngineEndsTheProcess(geteuid() == 0, qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"),
+                                qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS"))) {
+        ShowMessage(RootMessage());
         return;
     }
     message_->hide();

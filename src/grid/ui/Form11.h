@@ -16,10 +16,12 @@ namespace vorlanta::ui {
 class Form1;
 
 // The map window "Google Maps": shows the map page "gm.htm" of the grid's last map export, and copies
-// the shown map to the clipboard ("Copy"). Without a map service key, or when the page finds no map
-// interface after it loaded, it says that the map is not available in place of the map.
+// the shown map to the clipboard ("Copy"). Without a map service key, in a program run as root with the
+// web engine's sandbox on, or when the page finds no map interface after it loaded, it says that the map
+// is not available in place of the map.
 //
-// WebBrowser1 holds the web view (made only when there is a key to load the page with) or the message.
+// WebBrowser1 holds the web view (made only when there is a key and the web engine can start) or the
+// message.
 // Copy grabs WebBrowser1 once Timer1 and then Timer2 have run (500 ms each), as the window's own picture.
 class Form11 : public QWidget {
     Q_OBJECT
@@ -33,8 +35,11 @@ public:
     QString MapMessage() const;
     QWebEngineView* View() const { return view_; }
 
-    static QString NoKeyMessage();       // "Map not available: no map service key."
+    // "Map not available: no map service key." and how to give one (VORLANTA_MAP_KEY).
+    static QString NoKeyMessage();
     static QString UnreachableMessage(); // "Map not available: the map service cannot be reached."
+    // "Map not available: the map cannot be shown when the program runs as root."
+    static QString RootMessage();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -54,6 +59,11 @@ private:
     QTimer* Timer2 = nullptr;
     QImage captured_;
 };
+
+// True when making a web view would end the process: it runs as root and the web engine's sandbox is on
+// (neither QTWEBENGINE_DISABLE_SANDBOX set, whatever its value, nor --no-sandbox among the switches in
+// QTWEBENGINE_CHROMIUM_FLAGS).
+bool WebEngineEndsTheProcess(bool runsAsRoot, bool sandboxSwitchSet, const QString& chromiumFlags);
 
 // Shows the map window with the page just written: a new one, or the open one loading it again.
 Form11& OpenMapWindow(Form1& form);

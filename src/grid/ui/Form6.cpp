@@ -74,6 +74,7 @@ Form6::Form6(Form1& form)
     setFixedSize(Twips(13020), Twips(8580));
     BuildControls();
     ConnectControls();
+    CentreOnScreen(*this, &form);
 }
 
 Form6::~Form6() = default;
@@ -700,8 +701,24 @@ Form6* OpenGridWindow(Form1& form) {
     const double f = form.Liczba(from);
     const double t = form.Liczba(to);
     const double s = form.Liczba(step);
-    if (!form.Project().Session().IsOpen() || !(s > 0) || f > t)
+    // The run borrows the main window's line: say what keeps the window from opening and what to set.
+    QString refusal;
+    if (!form.Project().Session().IsOpen())
+        refusal = QStringLiteral(
+            "Grid calculations need an open project.\rOpen a project or make a new one first.");
+    else if (!(s > 0))
+        refusal =
+            WrongGridDataMessage() + QStringLiteral("\rThe distance step on the \"Antenna orientation\" tab "
+                                                    "is not above 0: set \"step\" to more than 0.");
+    else if (f > t)
+        refusal =
+            WrongGridDataMessage() + QStringLiteral("\rThe distance \"from\" on the \"Antenna orientation\" "
+                                                    "tab is above \"to\": set \"from\" to at most \"to\".");
+    if (!refusal.isEmpty()) {
+        form.Dialogs().message(&form, refusal, ProgramTitle(form.State().Calculation.NationalVariant),
+                               UserDialogs::Buttons::Ok, UserDialogs::Icon::None);
         return nullptr;
+    }
     Form6& window = form.Windows().rebuild<Form6>(kWindowName, [&form] { return new Form6(form); });
     window.Form_Load();
     return &window;

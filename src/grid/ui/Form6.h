@@ -128,8 +128,8 @@ private:
 };
 
 // The three grid entries of the main window: the main window's line must be valid (step above 0, from
-// not beyond to) and a project open, else nothing happens; an open grid window is closed and a new one
-// opened. Returns the window, or nullptr when none was opened.
+// not beyond to) and a project open, else a message says which and what to set; an open grid window is
+// closed and a new one opened. Returns the window, or nullptr when none was opened.
 Form6* OpenGridWindow(Form1& form);
 
 } // namespace ui

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -67,6 +68,7 @@ Form10::Form10(Form1& main, QWidget* parent)
     buildControls();
     connectControls();
     followProject();
+    CentreOnScreen(*this, parent); // when first shown; it stays where the user moves it while open
 }
 
 Form10::~Form10() = default;

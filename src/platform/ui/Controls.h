@@ -58,4 +58,9 @@ W* Make(QWidget* parent, const QString& name, const TwipsRect& rect, const QStri
 // tab page it stands on or the window are showing.
 bool IsVisibleProperty(const QWidget* widget);
 
+// Places a window that is about to be shown in the middle of the free area (inside any task bar) of the
+// screen onScreenOf stands on, or of the primary screen; a window larger than that area keeps its top left
+// corner on it, so its title bar can be reached.
+void CentreOnScreen(QWidget& window, const QWidget* onScreenOf);
+
 } // namespace vorlanta::ui

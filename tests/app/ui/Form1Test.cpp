@@ -683,11 +683,12 @@ TEST_F(Form1Test, MenuCommandsWithoutAProjectDoNothing) {
     // New and Open start with their file dialog; cancelled, they end silently.
     dialogs.push(test::ScriptedUserDialogs::Cancel{});
     dialogs.push(test::ScriptedUserDialogs::Cancel{});
-    // The import windows need no project: their entries are not among these.
-    for (const char* name : {"eNew", "eOpen", "eSave", "eCopy", "eCopySource", "nmuSimExpPub", "nmuSimExpOcc",
-                             "nmuSimExpGrid", "mnuCalcLine", "mnuCalcGrid"})
+    // The import windows need no project: their entries are not among these. The grid entries say that
+    // they need one (the grid window's tests).
+    for (const char* name : {"eNew", "eOpen", "eSave", "eCopy", "eCopySource", "nmuSimExpPub",
+                             "nmuSimExpOcc", "mnuCalcLine"})
         menuEntry(QString::fromLatin1(name))->trigger();
-    for (int number : {1, 14, 2, 13, 15, 12, 3})
+    for (int number : {1, 14, 2, 13, 15, 12})
         control<QPushButton>(QStringLiteral("Command%1").arg(number))->click();
     QApplication::processEvents();
     ASSERT_EQ(dialogs.shown().size(), 2u);
@@ -744,6 +745,11 @@ TEST_F(Form1Test, EveryMenuItemAndButtonReachesItsOwnEntryPoint) {
         if (QString::fromLatin1(c.control) == QLatin1String("eNew") ||
             QString::fromLatin1(c.control) == QLatin1String("eOpen"))
             dialogs.push(test::ScriptedUserDialogs::Cancel{});
+        // The grid entries say that they need a project.
+        const bool gridEntry = QString::fromLatin1(c.entryPoint).contains(QLatin1String("Grid")) ||
+                               QString::fromLatin1(c.control) == QLatin1String("Command3");
+        if (gridEntry)
+            dialogs.push(UserDialogs::Answer::Ok);
         if (c.isButton)
             control<QPushButton>(QString::fromLatin1(c.control))->click();
         else
@@ -756,7 +762,7 @@ TEST_F(Form1Test, EveryMenuItemAndButtonReachesItsOwnEntryPoint) {
     EXPECT_TRUE(hooks.calls.empty());
     QTest::mouseClick(control<QPushButton>(QStringLiteral("Command14")), Qt::LeftButton);
     EXPECT_EQ(hooks.calls, (std::map<std::string, int, std::less<>>{{"Command14_Click", 1}}));
-    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(dialogs.messages().size(), 3) << "only the three grid entries";
     EXPECT_TRUE(dialogs.allRepliesUsed());
 }
 

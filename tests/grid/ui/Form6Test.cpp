@@ -11,9 +11,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -347,13 +349,76 @@ TEST_F(Form6Test, TheEntries) {
     EXPECT_TRUE(watched.isNull()) << "reopening gives a fresh window";
     ASSERT_TRUE(window());
     EXPECT_FALSE(window()->GridComputed);
+}
 
-    // An invalid main line: no window, no message.
-    window()->close();
-    c.Text46->setText(QStringLiteral("0"));
-    QTest::mouseClick(c.Command3, Qt::LeftButton);
+TEST_F(Form6Test, TheEntriesSayWhyTheyOpenNoWindow) {
+    const QString wrongData = QStringLiteral("Wrong data for generate !\r");
+    const QString stepText =
+        wrongData + QStringLiteral("The distance step on the \"Antenna orientation\" tab is "
+                                   "not above 0: set \"step\" to more than 0.");
+    const QString rangeText =
+        wrongData + QStringLiteral("The distance \"from\" on the \"Antenna orientation\" "
+                                   "tab is above \"to\": set \"from\" to at most \"to\".");
+    const struct {
+        const char *from, *to, *step;
+        QString message;
+    } cases[] = {{"0", "200", "0", stepText},
+                 {"0", "200", "-5", stepText},
+                 {"0", "200", "", stepText},
+                 {"201", "200", "50", rangeText},
+                 {"-1", "-2", "1", rangeText}};
+    const Form1Controls& c = form->Controls();
+    dialogs.setAnswerMessagesWithOk(true);
+    for (const auto& line : cases) {
+        for (auto [box, text] :
+             {std::pair{c.Text44, line.from}, {c.Text45, line.to}, {c.Text46, line.step}}) {
+            box->setFocus(Qt::TabFocusReason);
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClicks(box, QString::fromLatin1(text));
+        }
+        dialogs.clear();
+        QTest::mouseClick(c.Command3, Qt::LeftButton);
+        EXPECT_FALSE(window()) << line.from << " " << line.to << " " << line.step;
+        EXPECT_EQ(dialogs.messages(), QStringList{line.message})
+            << line.from << " " << line.to << " " << line.step;
+    }
+    // The menu entries say the same.
+    dialogs.clear();
+    c.mnuCalcGrid->trigger();
+    c.nmuSimExpGrid->trigger();
+    EXPECT_EQ(dialogs.messages(), (QStringList{rangeText, rangeText}));
     EXPECT_FALSE(window());
-    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    // Without a project.
+    session().MarkSaved();
+    form.reset();
+    form = std::make_unique<Form1>(state, dialogs);
+    form->Form_Load({});
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    dialogs.clear();
+    QTest::mouseClick(form->Controls().Command3, Qt::LeftButton);
+    form->Controls().mnuCalcGrid->trigger();
+    form->Controls().nmuSimExpGrid->trigger();
+    EXPECT_FALSE(window());
+    const QString noProject =
+        QStringLiteral("Grid calculations need an open project.\rOpen a project or make a new one first.");
+    EXPECT_EQ(dialogs.messages(), (QStringList{noProject, noProject, noProject}));
+}
+
+TEST_F(Form6Test, OpensCentredOnTheScreen) {
+    Form6* w = open();
+    const QRect screen = w->screen()->availableGeometry();
+    const QRect frame = w->frameGeometry();
+    // Centred where it fits; a window wider or taller than the screen keeps its top left corner on it.
+    const int left = screen.left() + std::max(0, (screen.width() - frame.width()) / 2);
+    const int top = screen.top() + std::max(0, (screen.height() - frame.height()) / 2);
+    // The frame's size is the window system's until the window is first shown: half of it is allowed.
+    const QRect inner = w->geometry();
+    EXPECT_NEAR(frame.left(), left, (frame.width() - inner.width()) / 2 + 1) << screen.width();
+    EXPECT_NEAR(frame.top(), top, (frame.height() - inner.height()) / 2 + 1) << screen.height();
+    test::SaveScreenPicture(*w, QStringLiteral("Form6_Centred.png"));
 }
 
 TEST_F(Form6Test, BoxesFilterKeysMoveOnEnterAndStoreWhenLeft) {
@@ -428,7 +493,11 @@ TEST_F(Form6Test, MapExportWritesThePageAndTheOverlay) {
     EXPECT_TRUE(page.contains("zoom: 21"));
     Form11* map = form->Windows().find<Form11>(QStringLiteral("Form11"));
     ASSERT_TRUE(map);
-    EXPECT_EQ(map->MapMessage(), Form11::NoKeyMessage()) << "no key: the files, and the message";
+    EXPECT_EQ(map->MapMessage(),
+              QStringLiteral("Map not available: no map service key.\nTo show the map, set the environment "
+                             "variable VORLANTA_MAP_KEY to your key for the map service and start the "
+                             "program again."))
+        << "no key: the files, and the message with what to do";
     EXPECT_EQ(map->windowTitle(), QStringLiteral("Google Maps"));
     EXPECT_EQ(child<QPushButton>(w, "Command4")->isVisible(), true);
     test::SaveScreenshot(*map, QStringLiteral("Form11_NoKey.png"));
@@ -446,6 +515,48 @@ TEST_F(Form6Test, MapExportWritesThePageAndTheOverlay) {
     QTest::mouseClick(child<QPushButton>(w, "Command6"), Qt::LeftButton);
     EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Square dimension too small for the map view."));
     EXPECT_FALSE(std::filesystem::exists(home() / "Temp" / "gm.htm"));
+}
+
+// Figures typed so large that the map page could not use them: refused before anything is written.
+TEST_F(Form6Test, MapExportRefusesFiguresThePageCannotUse) {
+    Form6* w = open();
+    start(w);
+    dialogs.setAnswerMessagesWithOk(true);
+    const std::filesystem::path temp = home() / "Temp";
+    const auto exportRefused = [&](const QString& message, const char* why) {
+        std::filesystem::remove(temp / "gm.htm");
+        std::filesystem::remove(temp / "test.png");
+        dialogs.clear();
+        QTest::mouseClick(child<QPushButton>(w, "Command6"), Qt::LeftButton);
+        EXPECT_EQ(dialogs.messages(), QStringList{message}) << why;
+        EXPECT_FALSE(std::filesystem::exists(temp / "gm.htm")) << why;
+        EXPECT_FALSE(std::filesystem::exists(temp / "test.png")) << why;
+        EXPECT_FALSE(form->Windows().find<Form11>(QStringLiteral("Form11"))) << why;
+    };
+    // (A latitude or longitude beyond double precision cannot be typed: storing it is refused.)
+    // A scale maximum of 1e306 gives a scale step (M / 10 to four decimals) beyond double precision.
+    const QString wrong = QStringLiteral("Wrong data for generate !\r");
+    type(box(w, "Text3"), QStringLiteral("1") + QString(306, QLatin1Char('0')));
+    type(box(w, "Text11"), QStringLiteral("0"));
+    exportRefused(wrong + QStringLiteral("\"Max scale\" is not a finite number: set the scale maximum in %."),
+                  "max scale");
+    type(box(w, "Text3"), QStringLiteral("10"));
+    type(box(w, "Text10"), QStringLiteral("0"));
+    dialogs.clear();
+    QTest::mouseClick(child<QPushButton>(w, "Command6"), Qt::LeftButton);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << "finite figures again: the page";
+    EXPECT_TRUE(std::filesystem::exists(temp / "gm.htm"));
+    form->Windows().find<Form11>(QStringLiteral("Form11"))->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A square of 1e308 m (a step of 1e306 m keeps the grid small): its side in hundreds of metres is
+    // beyond double precision.
+    type(box(w, "Text1"), QStringLiteral("1") + QString(308, QLatin1Char('0')));
+    type(box(w, "Text2"), QStringLiteral("1") + QString(306, QLatin1Char('0')));
+    start(w);
+    ASSERT_TRUE(child<QPushButton>(w, "Command6")->isVisible());
+    exportRefused(QStringLiteral("Square dimension too large for the map view."), "side 1e308");
+    test::SaveScreenshot(*w, QStringLiteral("Form6_HugeSquare.png"));
 }
 
 TEST_F(Form6Test, NewAndOpenClearTheWindowAndCloseTheMap) {

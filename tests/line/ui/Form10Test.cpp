@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
@@ -126,6 +127,22 @@ TEST_F(Form10Test, OpensOnTheBoxesOfTheMainWindowAndStartsARunOverEverySource) {
     start();
     EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Wrong data for generate !")});
     EXPECT_EQ(line.PointCount(), 5);
+}
+
+TEST_F(Form10Test, OpensCentredOnTheScreen) {
+    openProject();
+    Form10& line = openWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&line));
+    const QRect screen = line.screen()->availableGeometry();
+    const QRect frame = line.frameGeometry();
+    // Centred where it fits; a window wider or taller than the screen keeps its top left corner on it.
+    const int left = screen.left() + std::max(0, (screen.width() - frame.width()) / 2);
+    const int top = screen.top() + std::max(0, (screen.height() - frame.height()) / 2);
+    // The frame's size is the window system's until the window is first shown: half of it is allowed.
+    const QRect inner = line.geometry();
+    EXPECT_NEAR(frame.left(), left, (frame.width() - inner.width()) / 2 + 1) << screen.width();
+    EXPECT_NEAR(frame.top(), top, (frame.height() - inner.height()) / 2 + 1) << screen.height();
+    test::SaveScreenPicture(line, QStringLiteral("Form10_Centred.png"));
 }
 
 TEST_F(Form10Test, ExportsTheCheckedSourcesAndKeepsTheRunsDistances) {

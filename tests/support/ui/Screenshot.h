@@ -10,4 +10,8 @@ namespace vorlanta::test {
 // else to the current folder (the build's tests folder under CTest). Fails the test when it cannot.
 void SaveScreenshot(QWidget& window, const QString& fileName);
 
+// The same for the whole screen the window is on, every window where it stands: for checking where a
+// window opens.
+void SaveScreenPicture(QWidget& window, const QString& fileName);
+
 } // namespace vorlanta::test

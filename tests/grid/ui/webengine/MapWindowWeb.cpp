@@ -6,7 +6,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineProfile>
@@ -17,6 +20,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 #include "app/AppState.h"
 #include "app/ui/Form1.h"
@@ -163,6 +167,74 @@ TEST_F(MapWindowWeb, WithoutTheMapInterfaceTheWindowSaysSo) {
     ASSERT_TRUE(map);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !map->MapMessage().isEmpty(); }, 10000));
     EXPECT_EQ(map->MapMessage(), Form11::UnreachableMessage());
+}
+
+// Run as root, the web engine ends the whole process when its sandbox is on. This test program turns the
+// sandbox off for its own web views (the test main), so the case runs in a child: this binary again, only
+// the child's test, with the sandbox switch taken out of its environment. The child must live to report.
+constexpr char kChildVariable[] = "VORLANTA_TEST_WEB_SANDBOX_ON";
+
+TEST(MapWindowAsRoot, TheWindowSaysSoAndTheProgramLives) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only a process run as root meets this";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+    QString flags = environment.value(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
+    flags.remove(QRegularExpression(QStringLiteral("(^|\\s)-{1,2}no-sandbox(=\\S*)?(?=\\s|$)")));
+    environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), flags);
+    environment.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=MapWindowAsRootChild.*")});
+    ASSERT_TRUE(child.waitForStarted(20000));
+    const bool finished = child.waitForFinished(120000);
+    if (!finished)
+        child.kill();
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    ASSERT_TRUE(finished) << output.toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[       OK ] MapWindowAsRootChild.NoWebViewAndAMessage")))
+        << output.toStdString();
+}
+
+// The child's case: the real window as a user reaches it, with a map key and the sandbox on.
+TEST(MapWindowAsRootChild, NoWebViewAndAMessage) {
+    if (!qEnvironmentVariableIsSet(kChildVariable))
+        GTEST_SKIP() << "run by MapWindowAsRoot in a process of its own";
+    ASSERT_FALSE(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"));
+    test::TempWorkingDirectory home;
+    AppState state;
+    test::ScriptedUserDialogs dialogs;
+    test::WorkedGridProject().Write(home.path() / "Site.exp", state.Settings.DatabasePassword);
+    state.Map.Key = QStringLiteral("test-key");
+    auto form = std::make_unique<Form1>(state, dialogs);
+    form->Form_Load({});
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    dialogs.setAnswerMessagesWithOk(true);
+    dialogs.push(QString::fromStdString((home.path() / "Site.exp").string()));
+    form->eOpen_Click();
+    dialogs.clear();
+    dialogs.setAnswerMessagesWithOk(false);
+    QTest::mouseClick(form->Controls().Command3, Qt::LeftButton);
+    Form6* grid = form->Windows().find<Form6>(QStringLiteral("Form6"));
+    ASSERT_TRUE(grid);
+    QTest::mouseClick(grid->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    QTest::mouseClick(grid->findChild<QPushButton*>(QStringLiteral("Command6")), Qt::LeftButton);
+    Form11* map = form->Windows().find<Form11>(QStringLiteral("Form11"));
+    ASSERT_TRUE(map);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(map));
+    QTest::qWait(500); // time for anything the window started to end the process
+    EXPECT_FALSE(map->View());
+    EXPECT_FALSE(map->findChild<QWebEngineView*>());
+    EXPECT_EQ(map->MapMessage(),
+              QStringLiteral("Map not available: the map cannot be shown when the program runs as root."));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    test::SaveScreenshot(*map, QStringLiteral("Form11_Root.png"));
+    form->Project().Session().MarkSaved();
 }
 
 } // namespace

@@ -13,7 +13,9 @@ int main(int argc, char** argv) {
         }
     }
     // The tests run as root on CI, where the web engine's sandbox cannot start; only tests turn it off.
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The case of a program run as root with the sandbox on runs in a child that keeps it on.
+    if (!qEnvironmentVariableIsSet("VORLANTA_TEST_WEB_SANDBOX_ON"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
