@@ -72,9 +72,10 @@ Form3::Form3(Form1& form)
 
     Picture1 = Make<CanvasWidget>(this, QStringLiteral("Picture1"), {120, 120, 8895, 7095});
     Picture1->setFocusPolicy(Qt::StrongFocus); // a key on the picture copies it
-    Command1 = Make<QPushButton>(Picture1, QStringLiteral("Command1"), {960, 120, 615, 255}, QStringLiteral("Copy"));
-    Command5 =
-        Make<QPushButton>(Picture1, QStringLiteral("Command5"), {3240, 120, 1095, 255}, QStringLiteral("3D view"));
+    Command1 =
+        Make<QPushButton>(Picture1, QStringLiteral("Command1"), {960, 120, 615, 255}, QStringLiteral("Copy"));
+    Command5 = Make<QPushButton>(Picture1, QStringLiteral("Command5"), {3240, 120, 1095, 255},
+                                 QStringLiteral("3D view"));
     Command5->hide();
     Label1 = Make<QLabel>(Picture1, QStringLiteral("Label1"), {0, 1440, 6000, 255}, QStringLiteral("File :"));
     Label1->setAutoFillBackground(true);
@@ -120,21 +121,23 @@ Form3::Form3(Form1& form)
     connect(Command3, &QPushButton::clicked, this, guard_.slot([this] { close(); }));
     connect(Command4, &QPushButton::clicked, this, guard_.slot([this] { Command4_Click(); }));
     connect(Command5, &QPushButton::clicked, this, guard_.slot([this] {
-                ShowPattern3D({form_.State(), form_.Dialogs(), form_.Windows(), this}, 0);
-            }));
+        ShowPattern3D({form_.State(), form_.Dialogs(), form_.Windows(), this}, 0);
+    }));
     connect(File1, &QListWidget::currentRowChanged, this, guard_.slot([this] {
-                if (!fillingLists_ && File1->currentRow() >= 0)
-                    File1_Click();
-            }));
+        if (!fillingLists_ && File1->currentRow() >= 0)
+            File1_Click();
+    }));
     connect(File1, &QListWidget::itemClicked, this, guard_.slot([this] {
-                if (!fillingLists_)
-                    File1_Click();
-            }));
-    connect(Dir1, &QListWidget::itemActivated, this, guard_.slot<QListWidgetItem*>([this](QListWidgetItem* item) {
+        if (!fillingLists_)
+            File1_Click();
+    }));
+    connect(Dir1, &QListWidget::itemActivated, this,
+            guard_.slot<QListWidgetItem*>([this](QListWidgetItem* item) {
                 if (item)
                     ShowFolder(item->data(Qt::UserRole).toString());
             }));
-    connect(Drive1, &QComboBox::activated, this, guard_.slot<int>([this](int index) { DriveChanged(index); }));
+    connect(Drive1, &QComboBox::activated, this,
+            guard_.slot<int>([this](int index) { DriveChanged(index); }));
     Picture1->installEventFilter(this);
     Command2->installEventFilter(this);
 }
@@ -180,9 +183,10 @@ void Form3::Opening() {
                     return value.isNull() ? 0.0f : value.toFloat();
                 };
                 const db::Value name = headers.Field(QStringLiteral("Antena_name"));
-                state.PatternWindow.PatternInfoTexts = PatternInfoTextsOf(
-                    name.isNull() ? QString() : name.toString(), single("Antena_heigth"), single("Antena_gain"),
-                    single("Horizontal_beam"), single("Vertical_beam"), single("Downtilt"), single("Frequency"));
+                state.PatternWindow.PatternInfoTexts =
+                    PatternInfoTextsOf(name.isNull() ? QString() : name.toString(), single("Antena_heigth"),
+                                       single("Antena_gain"), single("Horizontal_beam"),
+                                       single("Vertical_beam"), single("Downtilt"), single("Frequency"));
             }
         }
     }
@@ -223,6 +227,8 @@ void Form3::Opening() {
     const QString title = ProgramTitle(state.Calculation.NationalVariant);
     bool charted = false;
     bool readFromFile = false;
+    bool previewed = false;
+    const int previewsBefore = previews_;
     QString toSelect = name;
     if (project && LoadProjectPattern(state.CurrentPattern, session.PatternHeaders(), session.PatternPoints(),
                                       name, order)) {
@@ -231,11 +237,14 @@ void Form3::Opening() {
         if (const std::optional<std::filesystem::path> found = LocatePatternFile(name, places)) {
             const QString path = QString::fromStdString(found->string());
             ShowFolder(QFileInfo(path).absolutePath());
-            readFromFile = true; // the preview of the selection below reads it
+            // The preview of the selection below reads it; a file the list does not show (a VL3 file) is
+            // not read, and the info table then shows the project's header row.
+            previewed = true;
         } else {
             ShowFolder(library);
         }
-    } else if (FindPatternFile(name, 1, places, [&](const QString& text) { form_.Dialogs().message(this, text, title); })) {
+    } else if (FindPatternFile(name, 1, places,
+                               [&](const QString& text) { form_.Dialogs().message(this, text, title); })) {
         const std::optional<std::filesystem::path> found = LocatePatternFile(name, places);
         const QString path = found ? QString::fromStdString(found->string()) : name;
         ReadPatternForDisplay(path, state.CurrentPattern, state.PatternTexts, places,
@@ -255,6 +264,8 @@ void Form3::Opening() {
 
     Label1->setText(kFileLabel);
     SelectFileEntry(FilePartOf(toSelect));
+    if (previewed && previews_ != previewsBefore)
+        readFromFile = true;
 
     if (charted) {
         DrawLayout(false);
@@ -291,6 +302,7 @@ void Form3::File1_Click() {
                                state.Settings.PatternScrambleKey.toLatin1()))
         throw Error(QStringLiteral("The file %1 cannot be found.").arg(path));
     TytWykres = state.PatternTexts.PatternHeaderSaved;
+    ++previews_;
     DrawLayout(false);
     SzerokoscPicture2 = 1;
     DrawInfoTable();
@@ -333,15 +345,15 @@ void Form3::DrawLayout(bool polarVertical) {
         DrawPatternGrid(canvas, cartesian, Whole(h), Whole(2 * h), 0, 0, levels);
     canvas.SetDrawWidth(3);
     if (polarVertical) {
-        DrawPatternCurve(canvas, pattern.HrpChartAngles, pattern.HrpChartValues, polar, 361, Whole(h), Whole(h), 0,
-                         Whole(h));
-        DrawPatternCurve(canvas, pattern.VrpChartAngles, form_.State().PatternWindow.VrpPlotValues, polar, 361,
-                         Whole(h), Whole(h), 0, 0);
+        DrawPatternCurve(canvas, pattern.HrpChartAngles, pattern.HrpChartValues, polar, 361, Whole(h),
+                         Whole(h), 0, Whole(h));
+        DrawPatternCurve(canvas, pattern.VrpChartAngles, form_.State().PatternWindow.VrpPlotValues, polar,
+                         361, Whole(h), Whole(h), 0, 0);
     } else {
         DrawPatternCurve(canvas, pattern.VrpChartAngles, pattern.VrpChartValues, cartesian, 180, Whole(h),
                          Whole(2 * h), 0, 0);
-        DrawPatternCurve(canvas, pattern.HrpChartAngles, pattern.HrpChartValues, polar, 361, Whole(h), Whole(h), 0,
-                         Whole(h));
+        DrawPatternCurve(canvas, pattern.HrpChartAngles, pattern.HrpChartValues, polar, 361, Whole(h),
+                         Whole(h), 0, Whole(h));
     }
     canvas.SetDrawWidth(1);
     canvas.SetFontBold(true);
@@ -359,7 +371,8 @@ void Form3::DrawInfoTable() {
     Canvas& canvas = Picture1->canvas();
     canvas.SetFontBold(false);
     double y = 2 * h - 500;
-    for (const PatternInfoRow& row : PatternInfoRows(TytWykres, form_.State().PatternWindow.PatternInfoTexts)) {
+    for (const PatternInfoRow& row :
+         PatternInfoRows(TytWykres, form_.State().PatternWindow.PatternInfoTexts)) {
         canvas.MoveTo(h + 200, y);
         canvas.Print(row.label);
         canvas.MoveTo(h + 2000, y);
@@ -395,7 +408,8 @@ bool Form3::ShowFolder(const QString& folder) {
         auto* up = new QListWidgetItem(QStringLiteral(".."), Dir1);
         up->setData(Qt::UserRole, parent.absolutePath());
     }
-    for (const QFileInfo& sub : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+    for (const QFileInfo& sub :
+         dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
         auto* item = new QListWidgetItem(sub.fileName(), Dir1);
         item->setData(Qt::UserRole, sub.absoluteFilePath());
     }
@@ -410,7 +424,8 @@ void Form3::FillFileList() {
     // "*.vlp" in any letter case: pattern files come from systems that do not tell cases apart.
     const QDir dir(folder_);
     QStringList names;
-    for (const QFileInfo& file : dir.entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase))
+    for (const QFileInfo& file :
+         dir.entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase))
         if (file.suffix().compare(QLatin1String("vlp"), Qt::CaseInsensitive) == 0)
             names << file.fileName();
     File1->addItems(names);

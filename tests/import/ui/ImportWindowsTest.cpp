@@ -213,6 +213,74 @@ TEST_F(ImportWindowsTest, ThreeDImportRunsToItsEndWithTheButtonsDisabled) {
     EXPECT_EQ(test::ReadBytes(destination).size(), 446196);
 }
 
+// A pattern file without a gain would make every source that uses it 0 dBi: the importers refuse to
+// write one, before the destination is asked for; a gain of 0 is a gain.
+TEST_F(ImportWindowsTest, AnImportWithoutANumericGainIsRefusedAndWritesNothing) {
+    const auto threeD = home() / "f.csv";
+    test::WriteBytes(threeD, JoinLines(test::ThreeDCsvLines([](int p, int t) { return 1.0 + p + t; })));
+    const auto msi = home() / "k.msi";
+    QList<QByteArray> msiLines = test::MsiLines(6, ' ', Smooth, Smooth);
+    msiLines[2] = "COMMENT no gain";
+    test::WriteBytes(msi, JoinLines(msiLines));
+    const std::vector<std::string> before = test::FolderEntries(home());
+
+    const QString refused = QStringLiteral(
+        "Operation canceled!\rThe antenna gain is missing: \"Antenna gain [dBi]\" must hold a number.");
+    // Types the header as a user does, the gain box as given.
+    const auto typeHeader = [&](QWidget* w, const char* frequencyBox, const QString& gain) {
+        QTest::keyClicks(child<QLineEdit>(w, "Text1"), QStringLiteral("Panel"));
+        QTest::keyClicks(child<QLineEdit>(w, "Text2"), QStringLiteral("1300"));
+        QLineEdit* gainBox = child<QLineEdit>(w, "Text3");
+        gainBox->selectAll();
+        QTest::keyClick(gainBox, Qt::Key_Delete);
+        QTest::keyClicks(gainBox, gain);
+        QTest::keyClicks(child<QLineEdit>(w, frequencyBox), QStringLiteral("925"));
+    };
+
+    form->Controls().mnuImportVRP->trigger();
+    frmImportVRP* w = window<frmImportVRP>("frmImportVRP");
+    ASSERT_TRUE(w);
+    dialogs.push(Text(threeD));
+    click(w, "Command4");
+    for (const char* gain : {"", "  ", "abc", "dBi", "-"}) {
+        SCOPED_TRACE(gain);
+        dialogs.clear();
+        dialogs.setAnswerMessagesWithOk(true);
+        child<QLineEdit>(w, "Text1")->clear();
+        child<QLineEdit>(w, "Text2")->clear();
+        child<QLineEdit>(w, "Text13")->clear();
+        typeHeader(w, "Text13", QString::fromLatin1(gain));
+        click(w, "Command1");
+        EXPECT_EQ(dialogs.messages(), QStringList{refused});
+        EXPECT_EQ(dialogs.shown().size(), 1u) << "no destination is asked for";
+        EXPECT_EQ(window<frmImportVRP>("frmImportVRP"), w) << "the window stays with its texts";
+        EXPECT_EQ(test::FolderEntries(home()), before);
+    }
+    // A stated 0 dBi is written.
+    dialogs.clear();
+    dialogs.setAnswerMessagesWithOk(true);
+    typeHeader(w, "Text13", QStringLiteral("0"));
+    dialogs.push(Text(home() / "zero.vl3"));
+    click(w, "Command1");
+    EXPECT_EQ(dialogs.messages().back(),
+              QStringLiteral("Operation is succesful\rFile name - ") + Text(home() / "zero.vl3"));
+
+    // The Kathrein window with an MSI file that has no GAIN line leaves the gain box empty.
+    form->Controls().mnuKathrein->trigger();
+    frmKathrein* k = window<frmKathrein>("frmKathrein");
+    ASSERT_TRUE(k);
+    clickOption(k, "Option2");
+    dialogs.clear();
+    dialogs.setAnswerMessagesWithOk(true);
+    dialogs.push(Text(msi));
+    click(k, "Command4");
+    EXPECT_TRUE(child<QLineEdit>(k, "Text3")->text().isEmpty());
+    click(k, "Command1");
+    EXPECT_EQ(dialogs.messages(), QStringList{refused});
+    EXPECT_EQ(dialogs.shown().size(), 2u) << "the source's dialog, then the refusal alone";
+    EXPECT_FALSE(std::filesystem::exists(home() / "K742215.vlp"));
+}
+
 TEST_F(ImportWindowsTest, SeparatorBoxes) {
     form->Controls().mnuImportVRP->trigger();
     frmImportVRP* w = window<frmImportVRP>("frmImportVRP");
