@@ -388,6 +388,65 @@ TEST_F(ImportWindowsTest, KathreinMsiPickUp) {
               QStringLiteral("Operation is successful\rFile name - ") + Text(destination));
 }
 
+// An MSI file whose header is longer than the chosen maker's puts a header line where an angle is
+// expected: the refusal says which line and what was expected there.
+TEST_F(ImportWindowsTest, AnMsiFileThatDoesNotFitSaysWhichLineAndWhatWasExpected) {
+    struct Case {
+        const char* why;
+        QAction* menu;
+        const char* window;
+        QList<QByteArray> lines;
+        const char* first;  // the first line of the message
+        const char* line;   // the line that did not fit, as the message quotes it
+        const char* detail; // what was expected there
+    };
+    QList<QByteArray> gap = test::MsiLines(6, ' ', Smooth, Smooth);
+    gap[6 + 360 + 1 + 45] = "45 12,5 dB"; // vertical angle 45 ...
+    gap.removeAt(6 + 360 + 1 + 44);       // ... where 44 belongs
+    const char* const wrong = "Wrong data - operation canceled!";
+    const Case cases[] = {
+        // The seventh header line reads as angle 0 (a word reads 0), so the first data line is one late.
+        {"a seventh header line in the Kathrein window", form->Controls().mnuKathrein, "frmKathrein",
+         test::MsiLines(7, ' ', Smooth, Smooth), wrong, "line 8: \"0 1\" does not fit",
+         "expected there: the horizontal pattern's angle 1. The Kathrein MSI format has 6 header lines"},
+        {"a degree left out of the vertical pattern", form->Controls().mnuKathrein, "frmKathrein", gap, wrong,
+         "line 412: \"45 12,5 dB\" does not fit",
+         "expected there: the vertical pattern's angle 44. The Kathrein MSI format has 6 header lines"},
+        {"an RFS file in the Andrew window", form->Controls().mnuAndrew, "frmAndrew",
+         test::MsiLines(11, '\t', Smooth, Smooth), "Operation canceled!",
+         "line 10: \"COMMENT line 10\" has no separator (a tab)",
+         "expected there: the horizontal pattern's angle 0 and its attenuation. The Andrew MSI format "
+         "has 9 header lines"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const auto msi = home() / "wrong.msi";
+        test::WriteBytes(msi, JoinLines(c.lines));
+        c.menu->trigger();
+        QWidget* w = window<QWidget>(c.window);
+        ASSERT_TRUE(w);
+        if (auto* option = w->findChild<QRadioButton*>(QStringLiteral("Option2")); option->isVisible())
+            clickOption(w, "Option2");
+        dialogs.clear();
+        dialogs.setAnswerMessagesWithOk(true);
+        dialogs.push(Text(msi));
+        click(w, "Command4");
+        const auto destination = home() / "wrong.vlp";
+        dialogs.push(Text(destination));
+        click(w, "Command1");
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        const QStringList message = dialogs.messages()[0].split(QLatin1Char('\r'));
+        ASSERT_EQ(message.size(), 2) << dialogs.messages()[0].toStdString();
+        EXPECT_EQ(message[0], QString::fromLatin1(c.first));
+        EXPECT_TRUE(message[1].startsWith(QStringLiteral("wrong.msi, ") + QString::fromLatin1(c.line)))
+            << message[1].toStdString();
+        EXPECT_TRUE(message[1].contains(QString::fromLatin1(c.detail))) << message[1].toStdString();
+        EXPECT_FALSE(std::filesystem::exists(destination));
+        QTest::qWait(0);
+        EXPECT_FALSE(window<QWidget>(c.window));
+    }
+}
+
 TEST_F(ImportWindowsTest, AndrewAndRfsModes) {
     form->Controls().mnuRFS->trigger();
     QPointer<frmAndrew> w = window<frmAndrew>("frmAndrew");
