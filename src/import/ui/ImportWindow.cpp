@@ -127,7 +127,8 @@ void ImportWindow::RefuseImport(const QString& description) {
 }
 
 std::optional<QString> ImportWindow::ChooseSource(const QString& filter) {
-    return form_.Dialogs().openFile(this, QStringLiteral("Select import file"), QDir::currentPath(), filter);
+    return form_.Dialogs().openFile(this, QStringLiteral("Select import file"),
+                                    form_.Dialogs().lastFolder().Folder(), filter);
 }
 
 bool ImportWindow::LoadSource(const QString& path) {
@@ -143,8 +144,11 @@ bool ImportWindow::LoadSource(const QString& path) {
 void ImportWindow::RunImport(ImportedFileKind kind,
                              const std::function<void(const QString& destination)>& import) {
     std::optional<QString> chosen =
-        form_.Dialogs().saveFile(this, QStringLiteral("Destination file"), QDir::currentPath(),
-                                 DestinationFilter(kind), ProposedFileName(Text1->text(), kind));
+        // Pattern files belong in Library, where the sources find them by name.
+        form_.Dialogs().saveFile(
+            this, QStringLiteral("Destination file"),
+            QString::fromStdString((form_.State().Settings.WorkingDirectory / "Library").string()),
+            DestinationFilter(kind), ProposedFileName(Text1->text(), kind));
     if (!chosen || chosen->trimmed().isEmpty())
         return; // cancelled: the window stays with its texts
     QString destination = *chosen;

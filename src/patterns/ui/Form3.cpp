@@ -205,7 +205,10 @@ void Form3::Opening() {
     Place(Picture1, {50, 50, Whole(2 * h), Whole(2 * h)});
     PlaceControls();
     show();
-    ShowFolder(folder_.isEmpty() ? QDir::currentPath() : folder_);
+    // Pattern files belong in Library: the lists start there until a pattern points them elsewhere.
+    const QString library = QString::fromStdString((state.Settings.WorkingDirectory / "Library").string());
+    if (!ShowFolder(library))
+        ShowFolder(QDir::homePath());
 
     Canvas& canvas = Picture1->canvas();
     canvas.SetScale(0, 2 * h, 2 * h, 0);
@@ -223,7 +226,6 @@ void Form3::Opening() {
 
     QString name = boxText;
     const PatternPlaces places{state.Settings.WorkingDirectory, state.Project.ProjectPath};
-    const QString library = QString::fromStdString((state.Settings.WorkingDirectory / "Library").string());
     const QString title = ProgramTitle(state.Calculation.NationalVariant);
     bool charted = false;
     bool readFromFile = false;
@@ -465,9 +467,9 @@ void Form3::SelectFile() {
 }
 
 void Form3::ExportToCsv() {
-    const std::optional<QString> chosen =
-        form_.Dialogs().saveFile(this, QStringLiteral("Enter file name to export"), QString(),
-                                 QStringLiteral("Excel File CSV|*.csv"), QString());
+    const std::optional<QString> chosen = form_.Dialogs().saveFile(
+        this, QStringLiteral("Enter file name to export"), form_.Dialogs().lastFolder().Folder(),
+        QStringLiteral("Excel File CSV|*.csv"), QString());
     if (!chosen || chosen->size() < 2)
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);

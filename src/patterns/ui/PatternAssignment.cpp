@@ -99,10 +99,10 @@ void AssignPatternFile(Form1& form, const QString& path, PatternAssignment how, 
 void SetVl3File(Form1& form) {
     if (!form.Project().Session().IsOpen())
         return;
-    const std::optional<QString> chosen =
-        form.Dialogs().openFile(&form, QStringLiteral("Open file"),
-                                QString::fromStdString(form.State().Settings.WorkingDirectory.string()),
-                                QStringLiteral("F(THETA,PHI) file - VL3|*.vl3"));
+    const std::optional<QString> chosen = form.Dialogs().openFile(
+        &form, QStringLiteral("Open file"),
+        QString::fromStdString((form.State().Settings.WorkingDirectory / "Library").string()),
+        QStringLiteral("F(THETA,PHI) file - VL3|*.vl3"));
     if (!chosen || chosen->isEmpty())
         return;
     AssignPatternFile(form, *chosen, PatternAssignment::SetVl3File);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -279,6 +280,42 @@ TEST_F(ImportWindowsTest, AnImportWithoutANumericGainIsRefusedAndWritesNothing) 
     EXPECT_EQ(dialogs.messages(), QStringList{refused});
     EXPECT_EQ(dialogs.shown().size(), 2u) << "the source's dialog, then the refusal alone";
     EXPECT_FALSE(std::filesystem::exists(home() / "K742215.vlp"));
+}
+
+// "Select import file" starts where the user last chose a file (at first the home folder); the pattern
+// file an import writes belongs in Library, where "Destination file" starts.
+TEST_F(ImportWindowsTest, FileDialogsStartWhereTheUserWasAndInLibrary) {
+    const QString library = QDir::cleanPath(Text(home() / "Library"));
+    const std::filesystem::path sources = home() / "sources";
+    std::filesystem::create_directories(sources);
+    test::WriteBytes(sources / "k.msi", JoinLines(test::MsiLines(6, ' ', Smooth, Smooth)));
+    const auto folderOf = [&](std::size_t shown) {
+        return QDir::cleanPath(dialogs.shown().at(shown).folder);
+    };
+
+    form->Controls().mnuKathrein->trigger();
+    frmKathrein* k = window<frmKathrein>("frmKathrein");
+    ASSERT_TRUE(k);
+    clickOption(k, "Option2");
+    dialogs.push(Cancel{});
+    click(k, "Command4");
+    EXPECT_EQ(folderOf(0), QDir::cleanPath(QDir::homePath())) << "no file chosen yet";
+    dialogs.push(Text(sources / "k.msi"));
+    click(k, "Command4");
+    EXPECT_EQ(folderOf(1), QDir::cleanPath(QDir::homePath()));
+    dialogs.push(library + QStringLiteral("/K742215.vlp"));
+    click(k, "Command1");
+    EXPECT_EQ(dialogs.shown().at(2).text, QStringLiteral("Destination file"));
+    EXPECT_EQ(folderOf(2), library);
+    QTest::qWait(0);
+
+    // The next window starts where the last file was chosen: the destination, in Library.
+    form->Controls().mnuImportVRP->trigger();
+    frmImportVRP* w = window<frmImportVRP>("frmImportVRP");
+    ASSERT_TRUE(w);
+    dialogs.push(Cancel{});
+    click(w, "Command3");
+    EXPECT_EQ(folderOf(4), library);
 }
 
 TEST_F(ImportWindowsTest, SeparatorBoxes) {

@@ -138,7 +138,7 @@ TEST_F(Form3Test, OpeningShowsTheSourcesPatternWhereverItIs) {
         bool message;         // the not-found message was shown
     };
     const Case cases[] = {
-        {0, "no pattern file: grids and title only", 0, "File : ", "", false, false},
+        {0, "no pattern file: grids and title only, the Library lists", 0, "File : ", "", true, false},
         {1, "embedded, file missing: charted from the project, no message", 1, "File : ", "", true, false},
         {2, "a library file: its folder, its entry selected", 1, "File : lib.vlp", "lib.vlp", true, false},
         {3, "found nowhere: the message, the Library lists", 0, "File : ", "", true, true},
@@ -452,6 +452,39 @@ TEST_F(Form3Test, AfterAnAssignmentThePatternWindowShowsTheNewPatternsTexts) {
     EXPECT_EQ(rows[2], QStringLiteral("12 dBi"));
     EXPECT_TRUE(child<QPushButton>(window, "Command5")->isVisible());
     test::SaveScreenshot(*window, QStringLiteral("Form3-after-set-vl3.png"));
+}
+
+// Pattern files belong in Library: "Set VL3 file" and the lists of a source without a pattern start there.
+// The export starts where the user last chose a file in this session (the project, opened in SetUp).
+TEST_F(Form3Test, FileDialogsAndListsStartWherePatternsAndTheUserAre) {
+    const QString library = QDir::cleanPath(Text(home() / "Library"));
+    sources().setCurrentRow(0);
+    dialogs.push(Cancel{});
+    QTest::mouseClick(form->Controls().Command1, Qt::LeftButton);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(QDir::cleanPath(dialogs.shown()[0].folder), library) << "Set VL3 file";
+
+    Form3* window = openFor(0);
+    EXPECT_EQ(window->FolderShown(), library) << "no pattern held";
+
+    QPushButton* command2 = child<QPushButton>(window, "Command2");
+    const auto exportTo = [&](const std::optional<QString>& path) {
+        QMouseEvent shift(QEvent::MouseMove, QPointF(6, 6), command2->mapToGlobal(QPointF(6, 6)),
+                          Qt::NoButton, Qt::NoButton, Qt::ShiftModifier);
+        QApplication::sendEvent(command2, &shift);
+        dialogs.clear();
+        if (path)
+            dialogs.push(*path);
+        else
+            dialogs.push(Cancel{});
+        QTest::mouseClick(command2, Qt::LeftButton);
+        return dialogs.shown().empty() ? QString() : QDir::cleanPath(dialogs.shown()[0].folder);
+    };
+    EXPECT_EQ(exportTo(std::nullopt), QDir::cleanPath(Text(home()))) << "the project's folder, chosen last";
+    std::filesystem::create_directories(home() / "exports");
+    EXPECT_EQ(exportTo(Text(home() / "exports" / "a.csv")), QDir::cleanPath(Text(home())));
+    EXPECT_EQ(exportTo(std::nullopt), QDir::cleanPath(Text(home() / "exports"))) << "where the last one went";
+    test::SaveScreenshot(*window, QStringLiteral("Form3-no-pattern.png"));
 }
 
 TEST_F(Form3Test, FilesThatCannotBeReadAreReportedAndTheWindowGoesOn) {
