@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStorageInfo>
+#include <QStyle>
 #include <algorithm>
 #include <cmath>
 
@@ -44,9 +45,27 @@ const QString kExport = QStringLiteral("Export to CSV");
 const QString kFileLabel = QStringLiteral("File : ");
 constexpr Rgb kBlack{0, 0, 0};
 
-int ScreenHeightTwips(const QWidget& window) {
-    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    return ToTwips(screen ? screen->geometry().height() : 600);
+// The height the window's layout is built on, H: the window is H - 500 twips tall and its lists are placed
+// from H. It fits the part of the screen windows may cover, with the frame the window manager adds (as
+// it frames the main window; before that, the style's title bar and borders).
+int ScreenHeightTwips(const QWidget& mainWindow) {
+    const QScreen* screen = mainWindow.screen() ? mainWindow.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return ToTwips(600);
+    int frame = mainWindow.frameGeometry().height() - mainWindow.geometry().height();
+    if (frame <= 0) {
+        const QStyle* style = mainWindow.style();
+        frame = style->pixelMetric(QStyle::PM_TitleBarHeight) +
+                2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    }
+    return PatternWindowHeightTwips(screen->geometry().height(), screen->availableGeometry().height(),
+                                    frame) +
+           500;
+}
+
+QPoint ScreenTopLeft(const QWidget& mainWindow) {
+    const QScreen* screen = mainWindow.screen() ? mainWindow.screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().topLeft() : QPoint(0, 0);
 }
 
 // Chart arguments are whole numbers of the picture's units.
@@ -199,7 +218,7 @@ void Form3::Opening() {
     Command3->show();
     Dir1->show();
     File1->show();
-    move(0, 0);
+    move(ScreenTopLeft(form_));
     setFixedSize(Twips(windowHeight - 250), Twips(windowHeight));
     const double h = HalfSide();
     Place(Picture1, {50, 50, Whole(2 * h), Whole(2 * h)});

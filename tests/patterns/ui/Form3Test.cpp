@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@
 #include "patterns/ui/Form3.h"
 #include "platform/ui/CanvasWidget.h"
 #include "platform/ui/RecordsetTableModel.h"
+#include "platform/ui/Twips.h"
 #include "project/ui/ProjectCommands.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/builders/PatternFileBuilder.h"
@@ -485,6 +488,25 @@ TEST_F(Form3Test, FileDialogsAndListsStartWherePatternsAndTheUserAre) {
     EXPECT_EQ(exportTo(Text(home() / "exports" / "a.csv")), QDir::cleanPath(Text(home())));
     EXPECT_EQ(exportTo(std::nullopt), QDir::cleanPath(Text(home() / "exports"))) << "where the last one went";
     test::SaveScreenshot(*window, QStringLiteral("Form3-no-pattern.png"));
+}
+
+// The window and its frame fit the part of the screen that windows may cover, at its top left.
+TEST_F(Form3Test, TheWindowFitsTheScreenLeftToWindows) {
+    Form3* window = openFor(2);
+    const QScreen* screen = window->screen();
+    ASSERT_TRUE(screen);
+    int frame = form->frameGeometry().height() - form->geometry().height();
+    if (frame <= 0)
+        frame = window->style()->pixelMetric(QStyle::PM_TitleBarHeight) +
+                2 * window->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    EXPECT_LE(window->height() + frame, screen->availableGeometry().height());
+    EXPECT_EQ(window->height(), Twips(PatternWindowHeightTwips(screen->geometry().height(),
+                                                               screen->availableGeometry().height(), frame)));
+    EXPECT_EQ(window->pos(), screen->availableGeometry().topLeft());
+    // The lists and buttons lie inside the window.
+    for (const char* name : {"Dir1", "File1", "Drive1"})
+        EXPECT_LE(child<QWidget>(window, name)->geometry().bottom(), window->height()) << name;
+    test::SaveScreenshot(*window, QStringLiteral("Form3-fits-screen.png"));
 }
 
 TEST_F(Form3Test, FilesThatCannotBeReadAreReportedAndTheWindowGoesOn) {
