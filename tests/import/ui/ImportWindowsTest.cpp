@@ -484,6 +484,56 @@ TEST_F(ImportWindowsTest, AnMsiFileThatDoesNotFitSaysWhichLineAndWhatWasExpected
     }
 }
 
+// Each window's preview shows all the lines it previews (11, 21 in the Andrew window), and the controls
+// under it stay in the window.
+TEST_F(ImportWindowsTest, ThePreviewShowsAllItsLines) {
+    const auto msi = home() / "k.msi";
+    test::WriteBytes(msi, JoinLines(test::MsiLines(6, ' ', Smooth, Smooth)));
+    const auto andrew = home() / "a.msi";
+    test::WriteBytes(andrew, JoinLines(test::MsiLines(9, '\t', Smooth, Smooth)));
+    const auto csv = home() / "e.csv";
+    test::WriteBytes(csv, JoinLines(test::HrpVrpCsvLines(Smooth, Smooth)));
+    struct Case {
+        QAction* menu;
+        const char* window;
+        const char* button; // the "-->" button of the file
+        std::filesystem::path file;
+        int lines;
+    };
+    const Case cases[] = {
+        {form->Controls().mnuKathrein, "frmKathrein", "Command4", msi, 11},
+        {form->Controls().mnuAndrew, "frmAndrew", "Command4", andrew, 21},
+        {form->Controls().mnuImportVRP, "frmImportVRP", "Command3", csv, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        c.menu->trigger();
+        QWidget* w = window<QWidget>(c.window);
+        ASSERT_TRUE(w);
+        if (auto* option = w->findChild<QRadioButton*>(QStringLiteral("Option2"));
+            option && option->isVisible())
+            clickOption(w, "Option2");
+        dialogs.push(Text(c.file));
+        click(w, c.button);
+        QLabel* preview = child<QLabel>(w, "Label10");
+        ASSERT_EQ(preview->text().split(QLatin1Char('\n')).size(), c.lines);
+        // The height the label asks for to show its whole text.
+        EXPECT_GE(preview->height(), preview->sizeHint().height())
+            << "room for " << preview->height() * c.lines / preview->sizeHint().height() << " lines";
+        for (const char* name : {"Command1", "Command2"}) {
+            const QRect button = child<QWidget>(w, name)->geometry();
+            EXPECT_LE(button.bottom(), w->height()) << name;
+            EXPECT_FALSE(button.intersects(preview->geometry())) << name;
+        }
+        if (QWidget* frame = w->findChild<QWidget*>(QStringLiteral("Frame1")); frame && frame->isVisible()) {
+            EXPECT_FALSE(frame->geometry().intersects(preview->geometry()));
+        }
+        test::SaveScreenshot(*w, QStringLiteral("%1-preview.png").arg(QLatin1String(c.window)));
+        click(w, "Command2");
+        QTest::qWait(0);
+    }
+}
+
 TEST_F(ImportWindowsTest, AndrewAndRfsModes) {
     form->Controls().mnuRFS->trigger();
     QPointer<frmAndrew> w = window<frmAndrew>("frmAndrew");
