@@ -71,8 +71,12 @@ int CountLines(QByteArrayView text) {
     return lines;
 }
 
+QString ImportLines::Where(const QString& reason) const {
+    return QStringLiteral("%1, line %2: %3").arg(fileName_).arg(line_).arg(reason);
+}
+
 void ImportLines::Fail(const QString& reason) const {
-    throw Error(QStringLiteral("%1, line %2: %3").arg(fileName_).arg(line_).arg(reason));
+    throw Error(Where(reason));
 }
 
 double ReadImportNumber(QByteArrayView field) {

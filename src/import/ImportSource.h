@@ -14,10 +14,12 @@
 namespace vorlanta {
 
 // Data that do not fit the expected layout (an angle, THETA or PHI that is not the expected one): the
-// window says "Wrong data - operation canceled!" and nothing else.
+// window says "Wrong data - operation canceled!", and after a CR the detail when there is one.
 class WrongImportData : public Error {
 public:
-    WrongImportData() : Error(QStringLiteral("Wrong data - operation canceled!")) {}
+    explicit WrongImportData(const QString& detail = QString())
+        : Error(QStringLiteral("Wrong data - operation canceled!") +
+                (detail.isEmpty() ? QString() : QStringLiteral("\r") + detail)) {}
 };
 
 // The largest source file an import reads (a full F(THETA, PHI) CSV is about 1 MB).
@@ -51,6 +53,7 @@ public:
 
     // "<file>, line N: <reason>" for the line last read.
     [[noreturn]] void Fail(const QString& reason) const;
+    QString Where(const QString& reason) const;
 
 private:
     QByteArrayView text_;

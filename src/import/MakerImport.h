@@ -22,11 +22,16 @@ PatternCut ReadMakerCsv(QByteArrayView text, const QString& sourceName, char sep
 enum class MsiVariant { Kathrein, Andrew, Rfs };
 int MsiHeaderLines(MsiVariant variant);   // 6, 9, 11
 int MsiSeparatorCode(MsiVariant variant); // 32 (blank), 9 (tab), 32
+// "Kathrein MSI format", "Andrew MSI format", "RFS MSI format": the name the refusals give it.
+QString MsiFormatName(MsiVariant variant);
 
 // An MSI file: the variant's header lines, 360 lines of azimuth 0..359 and attenuation in dB, one line,
 // 360 lines of vertical angle 0..359 and attenuation. The angle is the text before the first separator,
 // the attenuation the rest, trimmed; each becomes 10^(-A/20) at its angle (index 360 repeats 0), each cut
-// divided by its largest value. Fails as ReadMakerCsv does.
-ImportTables ReadMsiFile(QByteArrayView text, const QString& sourceName, int headerLines, char separator);
+// divided by its largest value. Fails as ReadMakerCsv does; an unexpected angle with the detail: the line,
+// the angle expected there, and the header lines of the format (named formatName, else "the chosen
+// format").
+ImportTables ReadMsiFile(QByteArrayView text, const QString& sourceName, int headerLines, char separator,
+                         const QString& formatName = QString());
 
 } // namespace vorlanta

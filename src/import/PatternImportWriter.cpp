@@ -1,5 +1,6 @@
 #include "import/PatternImportWriter.h"
 
+#include "patterns/PatternLoading.h"
 #include "platform/Error.h"
 #include "platform/Text.h"
 
@@ -31,6 +32,11 @@ void CheckHeaderValues(ImportedFileKind kind, const PatternHeaderValues& values)
                        ValueLength(values.frequency);
     if (length > HeaderValueRoom(kind))
         throw Error(QStringLiteral("Antenna texts too long for the file header."));
+    // A source using the file takes its gain from the header: without a number there it would be
+    // computed with 0 dBi.
+    if (!IsHeaderNumber(values.gain.trimmed()))
+        throw Error(
+            QStringLiteral("The antenna gain is missing: \"Antenna gain [dBi]\" must hold a number."));
     // The format refuses what its readers could not find again (markers, line ends, blanks in figures).
     BuildHeaderLine(PatternRecordKind::LibraryVertical, values);
 }

@@ -32,8 +32,9 @@ enum class ImportedFileKind { Library, ThreeD };
 int HeaderValueRoom(ImportedFileKind kind);
 
 // Checks, before anything is chosen or read, that the header values can be written: they fit
-// (HeaderValueRoom; else "Antenna texts too long for the file header.") and hold nothing the header
-// cannot represent (the format's own refusals). Fails with a vorlanta::Error.
+// (HeaderValueRoom; else "Antenna texts too long for the file header."), the gain is a number (the
+// sources that use the file take it from there) and they hold nothing the header cannot represent (the
+// format's own refusals). Fails with a vorlanta::Error.
 void CheckHeaderValues(ImportedFileKind kind, const PatternHeaderValues& values);
 
 // The name proposed in "Destination file": the antenna name trimmed, each path separator and each

@@ -33,10 +33,10 @@ void ImportMakerCsvPair(const SourcePath& azimuth, const SourcePath& elevation, 
 }
 
 void ImportMsiFile(const SourcePath& source, const SourcePath& destination, const PatternHeaderValues& header,
-                   int headerLines, char separator, const QByteArray& key) {
+                   int headerLines, char separator, const QByteArray& key, const QString& formatName) {
     CheckHeaderValues(ImportedFileKind::Library, header);
     const QByteArray text = ReadImportSource(source);
-    const ImportTables tables = ReadMsiFile(text, SourceName(source), headerLines, separator);
+    const ImportTables tables = ReadMsiFile(text, SourceName(source), headerLines, separator, formatName);
     WriteImportedLibraryFile(destination, header, tables, key);
 }
 

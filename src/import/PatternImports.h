@@ -29,6 +29,7 @@ void ImportMakerCsvPair(const SourcePath& azimuth, const SourcePath& elevation, 
                         const PatternHeaderValues& header, char separator, const QByteArray& key);
 // An MSI file to a pattern library file.
 void ImportMsiFile(const SourcePath& source, const SourcePath& destination, const PatternHeaderValues& header,
-                   int headerLines, char separator, const QByteArray& key);
+                   int headerLines, char separator, const QByteArray& key,
+                   const QString& formatName = QString());
 
 } // namespace vorlanta

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "platform/Text.h"
 
@@ -9,8 +10,8 @@ namespace vorlanta {
 
 namespace {
 
-constexpr Rgb kGridColour{128, 128, 128};  // standard colour 8, grey
-constexpr Rgb kCurveColour{255, 0, 0};     // standard colour 12, light red
+constexpr Rgb kGridColour{128, 128, 128}; // standard colour 8, grey
+constexpr Rgb kCurveColour{255, 0, 0};    // standard colour 12, light red
 constexpr double kDegree = std::numbers::pi / 180.0;
 
 void DrawPolarGrid(Canvas& canvas, int H, int W, int x0, int y0, const PatternChartLevels& levels) {
@@ -35,11 +36,29 @@ void DrawPolarGrid(Canvas& canvas, int H, int W, int x0, int y0, const PatternCh
         canvas.Line(cx + from * dx, cy + from * dy, cx + R * dx, cy + R * dy, kGridColour);
     }
 
+    // Ring labels stand beside the 0-degree radial, just above their rings. The rings of -1 .. -4 dB and of
+    // -15 and -20 dB lie about a line of text apart: a label that would run into the one above it on the
+    // right goes to the left of the radial, and one that fits on neither side is left out.
     canvas.SetFontSize(8);
+    std::optional<double> lastRight;
+    std::optional<double> lastLeft;
     for (int i = 1; i <= 9; ++i) {
         const int level = levels.PatternRingLevelsDb[i];
-        PrintAt(canvas, cx + 50, cy + 160 + R * PowerOfTen(level / 20.0),
-                FormatMask(level, QStringLiteral("#0")) + QStringLiteral("dB"));
+        const QString text = FormatMask(level, QStringLiteral("#0")) + QStringLiteral("dB");
+        const double top = cy + 160 + R * PowerOfTen(level / 20.0);
+        // A line of text and a fifth of one more, so that neighbouring labels stay apart to the eye.
+        const double height = std::fabs(canvas.TextHeight(text)) * 1.2;
+        // y grows upwards: a label occupies its top down to top - height.
+        const auto clears = [&](const std::optional<double>& above) {
+            return !above || *above - height >= top;
+        };
+        if (clears(lastRight)) {
+            PrintAt(canvas, cx + 50, top, text);
+            lastRight = top;
+        } else if (clears(lastLeft)) {
+            PrintAt(canvas, cx - 50 - canvas.TextWidth(text), top, text);
+            lastLeft = top;
+        }
     }
 
     canvas.SetFontSize(8);
@@ -48,9 +67,8 @@ void DrawPolarGrid(Canvas& canvas, int H, int W, int x0, int y0, const PatternCh
         double x, y;
     };
     const Label labels[] = {
-        {"90", cx + R - 200, cy + 200},   {"o", cx + R + 10, cy + 280},
-        {"180", cx - 150, cy - R},        {"o", cx + 120, cy - R + 80},
-        {"270", cx - R - 250, cy + 200},  {"o", cx - R + 20, cy + 280},
+        {"90", cx + R - 200, cy + 200}, {"o", cx + R + 10, cy + 280},    {"180", cx - 150, cy - R},
+        {"o", cx + 120, cy - R + 80},   {"270", cx - R - 250, cy + 200}, {"o", cx - R + 20, cy + 280},
     };
     for (const Label& label : labels)
         PrintAt(canvas, label.x, label.y, QString::fromLatin1(label.text));
@@ -128,7 +146,8 @@ void DrawCartesianCurve(Canvas& canvas, std::span<const float> values, int n, in
         if (j >= static_cast<int>(values.size()) || jp >= static_cast<int>(values.size()) || j > 359)
             continue;
         canvas.Line(xl + (i - 1) * plotWidth / n, yb + values[static_cast<std::size_t>(jp)] * plotHeight,
-                    xl + i * plotWidth / n, yb + values[static_cast<std::size_t>(j)] * plotHeight, kCurveColour);
+                    xl + i * plotWidth / n, yb + values[static_cast<std::size_t>(j)] * plotHeight,
+                    kCurveColour);
     }
 }
 

@@ -9,9 +9,9 @@
 #include "calc/NumberEntry.h"
 #include "patterns/PatternFileFormat.h"
 #include "platform/Error.h"
+#include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/db/Database.h"
-#include "platform/Files.h"
 
 namespace vorlanta {
 
@@ -44,6 +44,31 @@ float HeaderNumber(QString value) {
     if (!(std::fabs(number) <= FLT_MAX))
         return 0.0f;
     return static_cast<float>(number);
+}
+
+// Where a leading number of text (as ParseNumber reads it) begins: after blanks, tabs and line feeds, an
+// optional sign, then a digit, or a point (or comma) followed by a digit.
+bool BeginsWithNumber(const QString& text) {
+    bool sawSign = false;
+    bool sawPoint = false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u' ' || u == u'\t' || u == u'\n')
+            continue;
+        if (u >= u'0' && u <= u'9')
+            return true;
+        if ((u == u'.' || u == u',') && !sawPoint) {
+            sawPoint = true;
+            sawSign = true;
+            continue;
+        }
+        if ((u == u'+' || u == u'-') && !sawSign && !sawPoint) {
+            sawSign = true;
+            continue;
+        }
+        return false;
+    }
+    return false;
 }
 
 enum class ValueEnd { EntryMark, Blank };
@@ -220,6 +245,21 @@ void EmbedPattern(db::Database& project, int order, const PatternFileContents& c
 
 } // namespace
 
+bool IsHeaderNumber(const QString& value) {
+    if (!BeginsWithNumber(value))
+        return false;
+    QString text = value;
+    return std::fabs(ParseNumber(text)) <= FLT_MAX;
+}
+
+std::optional<PatternHeaderScan> ReadPatternFileHeader(const QString& fileName, const PatternPlaces& places,
+                                                       const QByteArray& key) {
+    const auto found = LocatePatternFile(fileName, places);
+    if (!found)
+        return std::nullopt;
+    return ReadWhole(*found, key, true).scan;
+}
+
 PatternHeaderScan ScanPatternHeader(const QString& headerLine) {
     PatternHeaderScan scan;
     const qsizetype start = headerLine.indexOf(QLatin1StringView("Antenna name"));
@@ -250,6 +290,8 @@ PatternHeaderScan ScanPatternHeader(const QString& headerLine) {
             QString value = end < 0 ? work : work.left(end);
             if (rule.suffix)
                 value.remove(QLatin1StringView(rule.suffix));
+            if (rule.number == &PatternHeaderScan::gain)
+                scan.gainIsNumber = IsHeaderNumber(value);
             if (rule.number)
                 scan.*rule.number = HeaderNumber(value);
             else

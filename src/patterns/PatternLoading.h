@@ -24,13 +24,25 @@ struct PatternHeaderScan {
     std::optional<float> verticalBeamwidth;   // degrees
     std::optional<float> downtilt;            // degrees
     std::optional<float> frequency;           // MHz
+    // Whether the gain entry states a number: an entry whose value is empty or not a number reads as a
+    // gain of 0 above, which is no gain the antenna has.
+    bool gainIsNumber = false;
 };
+
+// Whether a header value states a number as the readers take it (blanks skipped, the first comma as the
+// decimal point, a leading number within the range of a single); units behind the number do not count.
+bool IsHeaderNumber(const QString& value);
 
 // Takes a header line apart (the line as ReadHeaderLine gives it, decoded from code page 1252): from the
 // first "Antenna name" on, entry by entry while 30 characters or more are left. A line without "Antenna
 // name" states nothing. Fails (vorlanta::Error) when an entry lacks the separators (code 174) that part
 // its name, fixed field and value.
 PatternHeaderScan ScanPatternHeader(const QString& headerLine);
+
+// The header values of a pattern file (record 1's header line, scanned), looked up as LoadPatternFile
+// does. Not found: nullopt. A file that cannot be read or taken apart fails (vorlanta::Error naming it).
+std::optional<PatternHeaderScan> ReadPatternFileHeader(const QString& fileName, const PatternPlaces& places,
+                                                       const QByteArray& key);
 
 // Loads a pattern file into `pattern`: a library file into VrpTable and HrpTable, a VL3 file into
 // Pattern3DTable, and the header values from the header line of record 1 (all seven reset first, then

@@ -1,5 +1,7 @@
 #include "patterns/PatternWindowRules.h"
 
+#include <algorithm>
+
 #include "platform/Files.h"
 #include "platform/Text.h"
 
@@ -7,9 +9,9 @@ namespace vorlanta {
 
 namespace {
 
-const QChar kEntryOpen(0xA9);   // code 169 in code page 1252
-const QChar kPartMark(0xAE);    // code 174
-const QChar kDegreeSign(0xB0);  // code 176
+const QChar kEntryOpen(0xA9);  // code 169 in code page 1252
+const QChar kPartMark(0xAE);   // code 174
+const QChar kDegreeSign(0xB0); // code 176
 
 QString NumberText(float value) {
     return SingleToText(value, NumberForm::Plain);
@@ -23,9 +25,12 @@ int LastSeparator(const QString& name) {
 
 const std::array<QString, 7>& PatternInfoLabels() {
     static const std::array<QString, 7> labels{
-        QStringLiteral("Antenna name:"),        QStringLiteral("Dimension (height):"),
-        QStringLiteral("Gain:"),                QStringLiteral("Horizontal beamwidth:"),
-        QStringLiteral("Vertical beamwidth:"),  QStringLiteral("Downtilt:"),
+        QStringLiteral("Antenna name:"),
+        QStringLiteral("Dimension (height):"),
+        QStringLiteral("Gain:"),
+        QStringLiteral("Horizontal beamwidth:"),
+        QStringLiteral("Vertical beamwidth:"),
+        QStringLiteral("Downtilt:"),
         QStringLiteral("Frequency:"),
     };
     return labels;
@@ -46,7 +51,8 @@ std::array<QString, 7> PatternInfoTextsOf(const QString& name, float heightMm, f
     };
 }
 
-std::vector<PatternInfoRow> PatternInfoRows(const QString& headerLine, const std::array<QString, 7>& infoTexts) {
+std::vector<PatternInfoRow> PatternInfoRows(const QString& headerLine,
+                                            const std::array<QString, 7>& infoTexts) {
     std::vector<PatternInfoRow> rows;
     const qsizetype start = headerLine.indexOf(QLatin1String("Antenna name"));
     if (start < 0) {
@@ -95,8 +101,8 @@ PatternCut VrpPlotValuesOf(const PatternCut& vrpChartValues) {
 QByteArray PatternCsvText(const PatternMemory& pattern, int separatorCode) {
     const QString separator = FromWindows1252(QByteArray(1, static_cast<char>(separatorCode & 0xFF)));
     const QString lineEnd = QStringLiteral("\r\n");
-    QString text = QStringLiteral("Angle") + separator + QStringLiteral("HRP") + separator + QStringLiteral("VRP") +
-                   lineEnd;
+    QString text = QStringLiteral("Angle") + separator + QStringLiteral("HRP") + separator +
+                   QStringLiteral("VRP") + lineEnd;
     for (int i = 0; i <= 360; ++i) {
         text += FormatMask(pattern.VrpChartAngles[i], QStringLiteral("#0")) + separator +
                 FormatMask(pattern.HrpChartValues[i], QStringLiteral("#0.0000")) + separator +
@@ -115,6 +121,12 @@ std::optional<QString> FolderPartOf(const QString& name) {
 
 QString FilePartOf(const QString& name) {
     return files::LastNameComponent(name);
+}
+
+int PatternWindowHeightTwips(int screenHeightPx, int availableHeightPx, int frameHeightPx) {
+    constexpr int kTwipsPerPixel = 15;
+    return std::min(screenHeightPx * kTwipsPerPixel - 500,
+                    (availableHeightPx - frameHeightPx) * kTwipsPerPixel);
 }
 
 } // namespace vorlanta

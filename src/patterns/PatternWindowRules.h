@@ -33,7 +33,8 @@ struct PatternInfoRow {
 // The rows of the info table for a pattern file's header line: its entries from "Antenna name" on (label
 // with " :", the same label rewrites as the loader's header scan), while at least 30 characters remain;
 // a header line without "Antenna name": the fixed labels with `infoTexts`.
-std::vector<PatternInfoRow> PatternInfoRows(const QString& headerLine, const std::array<QString, 7>& infoTexts);
+std::vector<PatternInfoRow> PatternInfoRows(const QString& headerLine,
+                                            const std::array<QString, 7>& infoTexts);
 
 // The vertical cut turned by 90 degrees for the polar vertical chart: entry i goes to i + 90 (less 360
 // above 360), and to 0 as well when that is 360; so the front horizon points to the right and straight
@@ -49,5 +50,10 @@ QByteArray PatternCsvText(const PatternMemory& pattern, int separatorCode);
 std::optional<QString> FolderPartOf(const QString& name);
 // The file part (after the last "\" or "/"; the whole name when there is none).
 QString FilePartOf(const QString& name);
+
+// The height of the pattern window in twips: the screen's height less 500 twips, but no more than the
+// part of the screen windows may cover (availableHeightPx, without taskbars) less what the window manager
+// adds around the window (title bar and borders, frameHeightPx), so that the window's bottom shows.
+int PatternWindowHeightTwips(int screenHeightPx, int availableHeightPx, int frameHeightPx);
 
 } // namespace vorlanta

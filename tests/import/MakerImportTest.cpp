@@ -208,7 +208,10 @@ TEST(MakerImportTest, MsiVariantsAndLines) {
 
     QString description;
     OutcomeOf([&] { ReadMsiFile(with(6, ' ', 6 + 13, "13"), "a.msi", 6, ' '); }, &description);
-    EXPECT_EQ(description, QStringLiteral("a.msi, line 20: no separator"));
+    EXPECT_TRUE(description.startsWith(
+        QStringLiteral("a.msi, line 20: \"13\" has no separator (a blank); expected there: the horizontal "
+                       "pattern's angle 13 and its attenuation. The chosen format has 6 header lines")))
+        << description.toStdString();
 }
 
 TEST(MakerImportTest, MsiLineEndFormsGiveTheSameFile) {

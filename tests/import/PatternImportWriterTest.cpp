@@ -129,6 +129,27 @@ TEST(PatternImportWriterTest, HeaderRoomAndRefusals) {
     EXPECT_FALSE(test::ErrorOf([&] { CheckHeaderValues(ImportedFileKind::Library, marked); }).isEmpty());
 }
 
+// Every source that uses the file takes its gain from the header: the box must hold a number there.
+TEST(PatternImportWriterTest, AGainThatIsNoNumberIsRefused) {
+    const QString missing =
+        QStringLiteral("The antenna gain is missing: \"Antenna gain [dBi]\" must hold a number.");
+    struct Case {
+        const char* gain;
+        bool written;
+    } cases[] = {
+        {"", false}, {"   ", false}, {"abc", false}, {"dBi", false}, {"-", false},   {"1e39", false},
+        {"0", true}, {"17,5", true}, {"-3", true},   {".5", true},   {" 18 ", true},
+    };
+    for (const ImportedFileKind kind : {ImportedFileKind::Library, ImportedFileKind::ThreeD}) {
+        for (const Case& c : cases) {
+            PatternHeaderValues values = Worked();
+            values.gain = QString::fromLatin1(c.gain);
+            const QString error = test::ErrorOf([&] { CheckHeaderValues(kind, values); });
+            EXPECT_EQ(error, c.written ? QString() : missing) << '"' << c.gain << '"';
+        }
+    }
+}
+
 TEST(PatternImportWriterTest, LongNamesAreRefusedBeforeAnythingIsWritten) {
     test::TempWorkingDirectory home;
     const auto path = home.file("old.vlp");

@@ -3,6 +3,9 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <vector>
+
+#include <QRectF>
 
 #include "patterns/PatternChart.h"
 #include "platform/RecordingCanvas.h"
@@ -66,13 +69,19 @@ TEST(PatternChart, PolarGridCentreRingsAndRadials) {
     EXPECT_NEAR(lines[2].p2.x(), 2875.0, 0.01);
     EXPECT_NEAR(lines[2].p2.y(), 5515.544, 0.01);
 
+    // A ring label of this recording font is 192 high and 80 a character wide: -1 dB lies 190 below 0 dB
+    // and -20 dB 136 below -15 dB, so those two stand left of the radial.
     struct Label {
         const char* text;
         double x, y;
     };
     const Label labels[] = {
-        {"0dB", 2050, 4000 + 160 + 1750},   {"-1dB", 2050, 4160 + 1559.69},  {"-20dB", 2050, 4160 + 175},
-        {"90", 2000 + R - 200, 4200},       {"180", 1850, 4000 - R},         {"270", 2000 - R - 250, 4200},
+        {"0dB", 2050, 4000 + 160 + 1750},
+        {"-1dB", 2000 - 50 - 320, 4160 + 1559.69},
+        {"-20dB", 2000 - 50 - 400, 4160 + 175},
+        {"90", 2000 + R - 200, 4200},
+        {"180", 1850, 4000 - R},
+        {"270", 2000 - R - 250, 4200},
     };
     for (const Label& label : labels) {
         const CanvasItem* item = TextItem(canvas, QString::fromLatin1(label.text));
@@ -89,6 +98,42 @@ TEST(PatternChart, PolarGridCentreRingsAndRadials) {
     EXPECT_EQ(TextItem(canvas, QStringLiteral("0")), nullptr) << "the ring labels stand on the 0 radial";
     EXPECT_EQ(canvas.Font().sizePoints, 8);
     EXPECT_FALSE(canvas.Font().bold);
+}
+
+// The rings of -1 .. -4 dB and of -15 and -20 dB lie closer than a line of text: a label that would
+// overlap the one above it on the right of the 0-degree radial goes to its left, at the same height.
+TEST(PatternChart, RingLabelsNeverOverlap) {
+    const double ringFactors[] = {1.0,      0.891251, 0.794328, 0.707946, 0.630957,
+                                  0.501187, 0.316228, 0.177828, 0.1};
+    const char* const texts[] = {"0dB", "-1dB", "-2dB", "-3dB", "-4dB", "-6dB", "-10dB", "-15dB", "-20dB"};
+    // Chart sides h of pattern windows on screens from 600 to 1200 pixels, and the worked 4000.
+    for (const int side : {3900, 4950, 5210, 6000, 8400, 4000}) {
+        SCOPED_TRACE(side);
+        Picture picture(side);
+        RecordingCanvas& canvas = picture.canvas;
+        DrawPatternGrid(canvas, QStringLiteral("B"), side, side, 0, side / 2, PatternChartLevels{});
+        const double cx = side / 2.0;
+        const double cy = side / 2.0 + side;
+        const double R = side / 2.0 - 250;
+        std::vector<QRectF> boxes;
+        for (int i = 0; i < 9; ++i) {
+            const QString text = QString::fromLatin1(texts[i]);
+            const CanvasItem* item = TextItem(canvas, text);
+            ASSERT_NE(item, nullptr) << texts[i];
+            const double width = canvas.TextWidth(text);
+            const double height = std::fabs(canvas.TextHeight(text));
+            EXPECT_NEAR(item->p1.y(), cy + 160 + R * ringFactors[i], 0.01) << texts[i] << ": above its ring";
+            const bool right = std::fabs(item->p1.x() - (cx + 50)) < 0.01;
+            const bool left = std::fabs(item->p1.x() + width - (cx - 50)) < 0.01;
+            EXPECT_TRUE(right || left) << texts[i] << " at x " << item->p1.x();
+            boxes.emplace_back(item->p1.x(), item->p1.y() - height, width, height);
+        }
+        for (std::size_t a = 0; a < boxes.size(); ++a)
+            for (std::size_t b = a + 1; b < boxes.size(); ++b)
+                EXPECT_FALSE(boxes[a].intersected(boxes[b]).isValid() &&
+                             !boxes[a].intersected(boxes[b]).isEmpty())
+                    << texts[a] << " and " << texts[b];
+    }
 }
 
 TEST(PatternChart, AnyCodeButPIsPolar) {
@@ -142,15 +187,15 @@ TEST(PatternChart, CartesianCurveRunsFromStraightUpOverTheHorizonToStraightDown)
     for (int k = 0; k <= 360; ++k)
         values[k] = static_cast<float>(k) / 1000.0f;
     std::array<float, 361> angles{};
-    angles.fill(12345.0f); // never read
+    angles.fill(12345.0f);        // never read
     const int H = 1200, W = 2000; // xl = 100, yb = 100, Pw = 1800, Ph = 1000
     DrawPatternCurve(picture.canvas, angles, values, QStringLiteral("P"), 180, H, W, 0, 0);
     const auto lines = picture.canvas.ItemsOfKind(Kind::Line);
     ASSERT_EQ(lines.size(), 180u);
     const auto entry = [](double y) { return static_cast<int>(std::lround(y - 100)); };
     struct Case {
-        int i;         // segment 1..180
-        int from, to;  // entries read
+        int i;        // segment 1..180
+        int from, to; // entries read
     };
     const Case cases[] = {{1, 270, 271}, {89, 358, 359}, {90, 359, 0}, {91, 0, 1}, {180, 89, 90}};
     for (const Case& c : cases) {
@@ -170,7 +215,7 @@ TEST(PatternChart, CartesianCurveRunsFromStraightUpOverTheHorizonToStraightDown)
 TEST(PatternChart, CartesianGridAxesDotsAndLabels) {
     Picture picture(1000);
     RecordingCanvas& canvas = picture.canvas;
-    canvas.SetFontSize(8); // as after the polar grid, which the window draws first
+    canvas.SetFontSize(8);                        // as after the polar grid, which the window draws first
     const int H = 1200, W = 2000, x0 = 0, y0 = 0; // columns of 100, rows of 100
     DrawPatternGrid(canvas, QStringLiteral("P"), H, W, x0, y0, PatternChartLevels{});
 
@@ -188,8 +233,8 @@ TEST(PatternChart, CartesianGridAxesDotsAndLabels) {
         double x, y;
     };
     const Label labels[] = {
-        {"0", 200, 50},            {"10", 200 - 80, 50},   {"180", 1900 - 120, 50},
-        {"0.1", 40, 200 + 96},     {"1.0", 40, 1100 + 96}, {"Angle", 2000 - 400 - 100, 220},
+        {"0", 200, 50},           {"10", 200 - 80, 50},   {"180", 1900 - 120, 50},
+        {"0.1", 40, 200 + 96},    {"1.0", 40, 1100 + 96}, {"Angle", 2000 - 400 - 100, 220},
         {"VRP", 200, 1200 - 150},
     };
     for (const Label& label : labels) {

@@ -176,6 +176,27 @@ TEST(PatternHeaderScan, EntriesAreTakenApartAsWritten) {
     }
 }
 
+// A gain entry that holds no number reads as 0 dBi; the scan tells it apart from a stated 0.
+TEST(PatternHeaderScan, TellsAStatedGainFromAMissingOne) {
+    struct Case {
+        const char* value; // the gain entry's value text, unit included
+        bool number;
+    } cases[] = {
+        {"17.5 dBi", true}, {"0 dBi", true},   {"-3 dBi", true},  {"2,15 dBi", true},
+        {".5 dBi", true},   {" 18 dBi", true}, {" dBi", false},   {"abc dBi", false},
+        {"- dBi", false},   {". dBi", false},  {"e5 dBi", false}, {"1e39 dBi", false},
+    };
+    for (const Case& c : cases) {
+        auto entries = WritersEntries();
+        entries[2].second = QString::fromLatin1(c.value);
+        const PatternHeaderScan scan = ScanPatternHeader(FromWindows1252(HeaderLine(entries)));
+        EXPECT_EQ(scan.gainIsNumber, c.number) << c.value;
+    }
+    auto withoutGain = WritersEntries();
+    withoutGain.erase(withoutGain.begin() + 2);
+    EXPECT_FALSE(ScanPatternHeader(FromWindows1252(HeaderLine(withoutGain))).gainIsNumber);
+}
+
 TEST(PatternHeaderScan, TheScanGoesOnWhileThirtyCharactersAreLeft) {
     // After the name entry: "Frequency®10®100 MHz©" (21 characters) and a tail.
     for (const int tail : {8, 9}) {

@@ -17,20 +17,24 @@ QString HeaderLine(const QString& horizontalName = QStringLiteral("Horizontal Be
     const auto entry = [](const QString& name, const QString& value) {
         return kOpen + name + kMark + QStringLiteral("10") + kMark + value;
     };
-    return kOpen + QStringLiteral("Charakterystyka pionowa") + entry(QStringLiteral("Antenna name"), QStringLiteral("K 742 265")) +
+    return kOpen + QStringLiteral("Charakterystyka pionowa") +
+           entry(QStringLiteral("Antenna name"), QStringLiteral("K 742 265")) +
            entry(QStringLiteral("Antenna heigth"), QStringLiteral("1294 mm")) +
            entry(QStringLiteral("Antenna gain"), QStringLiteral("17,5 dBi")) +
            entry(horizontalName, QStringLiteral("65 ") + kDegree) +
            entry(QStringLiteral("Vertical Beamwidth"), QStringLiteral("7 ") + kDegree) +
            entry(QStringLiteral("Downtilt"), QStringLiteral("2 ") + kDegree) +
-           entry(QStringLiteral("Frequency"), QStringLiteral("1800 MHz")) + entry(QStringLiteral("Opis 1"), QStringLiteral(" ")) +
-           entry(QStringLiteral("Opis 2"), QStringLiteral(" ")) + kOpen + QStringLiteral("\xa7") + QStringLiteral("0");
+           entry(QStringLiteral("Frequency"), QStringLiteral("1800 MHz")) +
+           entry(QStringLiteral("Opis 1"), QStringLiteral(" ")) +
+           entry(QStringLiteral("Opis 2"), QStringLiteral(" ")) + kOpen + QStringLiteral("\xa7") +
+           QStringLiteral("0");
 }
 
 TEST(PatternWindowRules, InfoRowsOfAHeaderLineAreItsSevenEntries) {
     const std::array<QString, 7> kept{};
     for (const char* horizontal : {"Horizontal Beamwidth", "Horizintal Beamwidth"}) {
-        const std::vector<PatternInfoRow> rows = PatternInfoRows(HeaderLine(QString::fromLatin1(horizontal)), kept);
+        const std::vector<PatternInfoRow> rows =
+            PatternInfoRows(HeaderLine(QString::fromLatin1(horizontal)), kept);
         ASSERT_EQ(rows.size(), 7u) << "the two description entries and the end mark are 26 characters";
         const std::vector<PatternInfoRow> expected = {
             {QStringLiteral("Antenna name :"), QStringLiteral("K 742 265")},
@@ -49,10 +53,16 @@ TEST(PatternWindowRules, InfoRowsOfAHeaderLineAreItsSevenEntries) {
 }
 
 TEST(PatternWindowRules, InfoRowsWithoutAnAntennaNameAreTheFixedLabels) {
-    const std::array<QString, 7> texts{QStringLiteral("A"), QStringLiteral("1 mm"), QStringLiteral("2 dBi"),
-                                       QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QString()};
-    for (const QString& header : {QString(), QStringLiteral("no entries here at all, but long enough to scan"),
-                                  HeaderLine().replace(QStringLiteral("Antenna name"), QStringLiteral("antenna name"))}) {
+    const std::array<QString, 7> texts{QStringLiteral("A"),
+                                       QStringLiteral("1 mm"),
+                                       QStringLiteral("2 dBi"),
+                                       QStringLiteral("3"),
+                                       QStringLiteral("4"),
+                                       QStringLiteral("5"),
+                                       QString()};
+    for (const QString& header :
+         {QString(), QStringLiteral("no entries here at all, but long enough to scan"),
+          HeaderLine().replace(QStringLiteral("Antenna name"), QStringLiteral("antenna name"))}) {
         const std::vector<PatternInfoRow> rows = PatternInfoRows(header, texts);
         ASSERT_EQ(rows.size(), 7u);
         EXPECT_EQ(rows[0].label, QStringLiteral("Antenna name:"));
@@ -65,7 +75,8 @@ TEST(PatternWindowRules, InfoRowsWithoutAnAntennaNameAreTheFixedLabels) {
 }
 
 TEST(PatternWindowRules, InfoTextsOfAnEmbeddedHeaderRow) {
-    const std::array<QString, 7> texts = PatternInfoTextsOf(QStringLiteral("Panel"), 1294.0f, 0.5f, 65.0f, 7.25f, -2.0f, 0.0f);
+    const std::array<QString, 7> texts =
+        PatternInfoTextsOf(QStringLiteral("Panel"), 1294.0f, 0.5f, 65.0f, 7.25f, -2.0f, 0.0f);
     EXPECT_EQ(texts[0], QStringLiteral("Panel"));
     EXPECT_EQ(texts[1], QStringLiteral("1294 mm"));
     EXPECT_EQ(texts[2], QStringLiteral(".5 dBi")) << "no 0 before the point";
@@ -87,13 +98,12 @@ TEST(PatternWindowRules, TurnedVerticalCutPointsTheFrontHorizonToTheRight) {
         float value; // the entry of the cut drawn there
     };
     const Case cases[] = {
-        {90, 1000.0f},  // front horizon to the right: entry 360 (in a real cut equal to entry 0) comes last
-        {180, 90.0f},   // straight down at the bottom
-        {270, 180.0f},  // back horizon to the left
-        {360, 270.0f},  // straight up at the top
-        {0, 270.0f},    // entry 360 of the turned cut repeats 0
-        {1, 271.0f},
-        {89, 359.0f},
+        {90, 1000.0f}, // front horizon to the right: entry 360 (in a real cut equal to entry 0) comes last
+        {180, 90.0f},  // straight down at the bottom
+        {270, 180.0f}, // back horizon to the left
+        {360, 270.0f}, // straight up at the top
+        {0, 270.0f},   // entry 360 of the turned cut repeats 0
+        {1, 271.0f},   {89, 359.0f},
     };
     for (const Case& c : cases)
         EXPECT_EQ(turned[c.index], c.value) << c.index;
@@ -136,6 +146,30 @@ TEST(PatternWindowRules, FolderAndFileParts) {
         EXPECT_EQ(FolderPartOf(QString::fromLatin1(c.name)), c.folder) << c.name;
         EXPECT_EQ(FilePartOf(QString::fromLatin1(c.name)), QString::fromLatin1(c.file)) << c.name;
     }
+}
+
+} // namespace
+} // namespace vorlanta
+
+namespace vorlanta {
+namespace {
+
+TEST(PatternWindowRules, TheWindowFitsTheScreenLeftToWindows) {
+    struct Case {
+        const char* why;
+        int screen, available, frame; // pixels
+        int heightTwips;
+    } cases[] = {
+        // 768 - 500/15 = 734.7 pixels tall under a 30-pixel title bar above a 40-pixel taskbar would lose
+        // its bottom 37 pixels: (768 - 40 - 30) x 15.
+        {"768 screen with a taskbar", 768, 728, 30, 10470},
+        {"768 screen, no taskbar: the screen less 500 twips", 768, 768, 30, 11520 - 500},
+        {"1200 screen with a taskbar", 1200, 1160, 30, 1130 * 15},
+        {"1200 screen, no taskbar, no frame", 1200, 1200, 0, 18000 - 500},
+        {"no frame known", 800, 800, 0, 11500},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PatternWindowHeightTwips(c.screen, c.available, c.frame), c.heightTwips) << c.why;
 }
 
 } // namespace

@@ -114,6 +114,30 @@ void ImportWindow::PlacePreview(int left, int top, int width, int height, const 
     Place(Label10, {left, top + 300, width, height});
 }
 
+void ImportWindow::FitPreviewToLines(int lines) {
+    // The height the label asks for to show that many lines of its font.
+    QStringList sample;
+    for (int i = 0; i < lines; ++i)
+        sample << QStringLiteral("0");
+    const QString shown = Label10->text();
+    Label10->setText(sample.join(QLatin1Char('\n')));
+    const int needed = Label10->sizeHint().height();
+    Label10->setText(shown);
+    const int extra = needed - Label10->height();
+    if (extra <= 0)
+        return;
+    const QRect preview = Label10->geometry();
+    // The controls under the preview's column, such as the buttons and the separator frame.
+    for (QWidget* control : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QRect place = control->geometry();
+        if (control != Label10 && place.top() >= preview.bottom() && place.left() < preview.right() &&
+            place.right() > preview.left())
+            control->move(place.left(), place.top() + extra);
+    }
+    Label10->resize(preview.width(), preview.height() + extra);
+    setFixedSize(width(), height() + extra);
+}
+
 void ImportWindow::ShowPreview(const QStringList& lines) {
     Label10->setText(lines.join(QLatin1Char('\n')));
 }
@@ -127,7 +151,8 @@ void ImportWindow::RefuseImport(const QString& description) {
 }
 
 std::optional<QString> ImportWindow::ChooseSource(const QString& filter) {
-    return form_.Dialogs().openFile(this, QStringLiteral("Select import file"), QDir::currentPath(), filter);
+    return form_.Dialogs().openFile(this, QStringLiteral("Select import file"),
+                                    form_.Dialogs().lastFolder().Folder(), filter);
 }
 
 bool ImportWindow::LoadSource(const QString& path) {
@@ -143,8 +168,11 @@ bool ImportWindow::LoadSource(const QString& path) {
 void ImportWindow::RunImport(ImportedFileKind kind,
                              const std::function<void(const QString& destination)>& import) {
     std::optional<QString> chosen =
-        form_.Dialogs().saveFile(this, QStringLiteral("Destination file"), QDir::currentPath(),
-                                 DestinationFilter(kind), ProposedFileName(Text1->text(), kind));
+        // Pattern files belong in Library, where the sources find them by name.
+        form_.Dialogs().saveFile(
+            this, QStringLiteral("Destination file"),
+            QString::fromStdString((form_.State().Settings.WorkingDirectory / "Library").string()),
+            DestinationFilter(kind), ProposedFileName(Text1->text(), kind));
     if (!chosen || chosen->trimmed().isEmpty())
         return; // cancelled: the window stays with its texts
     QString destination = *chosen;

@@ -42,6 +42,9 @@ protected:
     void PlacePreview(int left, int top, int width, int height, const QString& caption);
     // Shows the preview lines.
     void ShowPreview(const QStringList& lines);
+    // Makes the preview tall enough for `lines` lines of its font, once the window is laid out: the
+    // controls below it move down and the window grows by as much.
+    void FitPreviewToLines(int lines);
 
     // The OK step once the sources are known to exist: "Destination file" for kind (cancelled: nothing
     // happens, the window stays), then import(destination) under the hourglass, its message, and the

@@ -157,12 +157,13 @@ void MakerImportWindow::Command1_Click() {
     }
     const char separator = static_cast<char>(MakerSeparatorCode);
     const int headerLines = MsiHeaderLines(Variant());
+    const QString formatName = MsiFormatName(Variant());
     RunImport(ImportedFileKind::Library, [&](const QString& destination) {
         if (csv)
             ImportMakerCsvPair(PathOf(azimuth), PathOf(elevation), PathOf(destination), header, separator,
                                key_);
         else
-            ImportMsiFile(PathOf(msi), PathOf(destination), header, headerLines, separator, key_);
+            ImportMsiFile(PathOf(msi), PathOf(destination), header, headerLines, separator, key_, formatName);
     });
 }
 

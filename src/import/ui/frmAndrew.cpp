@@ -34,6 +34,7 @@ frmAndrew::frmAndrew(Form1& form)
     Place(Command4, {5220, 630, 495, 315});
     PlacePreview(120, 4320, 5775, 3495, QStringLiteral("Preview file:"));
     MakerSeparatorCode = MsiSeparatorCode(MsiVariant::Andrew);
+    FitPreviewToLines(21);
 }
 
 void frmAndrew::SetRfsMode() {

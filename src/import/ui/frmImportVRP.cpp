@@ -71,6 +71,7 @@ frmImportVRP::frmImportVRP(Form1& form)
     Frame1->show();
     Place(Command1, {7320, 3780, 1215, 420});
     Place(Command2, {8880, 3780, 1215, 420});
+    FitPreviewToLines(kPreviewLines);
 
     HandleBoxEvents(Text12, {.keyPress = [this](int key) { return Text12_KeyPress(key); }}, guard_,
                     BoxKeys::TypedOnly);

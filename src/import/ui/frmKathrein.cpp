@@ -22,6 +22,7 @@ frmKathrein::frmKathrein(Form1& form)
     connect(Option2, &QRadioButton::clicked, this, guard_.slot([this] { Option2_Click(); }));
     Option1->setChecked(true);
     Option1_Click();
+    FitPreviewToLines(11);
 }
 
 void frmKathrein::Option1_Click() {

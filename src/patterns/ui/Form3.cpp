@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStorageInfo>
+#include <QStyle>
 #include <algorithm>
 #include <cmath>
 
@@ -44,9 +45,27 @@ const QString kExport = QStringLiteral("Export to CSV");
 const QString kFileLabel = QStringLiteral("File : ");
 constexpr Rgb kBlack{0, 0, 0};
 
-int ScreenHeightTwips(const QWidget& window) {
-    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    return ToTwips(screen ? screen->geometry().height() : 600);
+// The height the window's layout is built on, H: the window is H - 500 twips tall and its lists are placed
+// from H. It fits the part of the screen windows may cover, with the frame the window manager adds (as
+// it frames the main window; before that, the style's title bar and borders).
+int ScreenHeightTwips(const QWidget& mainWindow) {
+    const QScreen* screen = mainWindow.screen() ? mainWindow.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return ToTwips(600);
+    int frame = mainWindow.frameGeometry().height() - mainWindow.geometry().height();
+    if (frame <= 0) {
+        const QStyle* style = mainWindow.style();
+        frame = style->pixelMetric(QStyle::PM_TitleBarHeight) +
+                2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    }
+    return PatternWindowHeightTwips(screen->geometry().height(), screen->availableGeometry().height(),
+                                    frame) +
+           500;
+}
+
+QPoint ScreenTopLeft(const QWidget& mainWindow) {
+    const QScreen* screen = mainWindow.screen() ? mainWindow.screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().topLeft() : QPoint(0, 0);
 }
 
 // Chart arguments are whole numbers of the picture's units.
@@ -72,9 +91,10 @@ Form3::Form3(Form1& form)
 
     Picture1 = Make<CanvasWidget>(this, QStringLiteral("Picture1"), {120, 120, 8895, 7095});
     Picture1->setFocusPolicy(Qt::StrongFocus); // a key on the picture copies it
-    Command1 = Make<QPushButton>(Picture1, QStringLiteral("Command1"), {960, 120, 615, 255}, QStringLiteral("Copy"));
-    Command5 =
-        Make<QPushButton>(Picture1, QStringLiteral("Command5"), {3240, 120, 1095, 255}, QStringLiteral("3D view"));
+    Command1 =
+        Make<QPushButton>(Picture1, QStringLiteral("Command1"), {960, 120, 615, 255}, QStringLiteral("Copy"));
+    Command5 = Make<QPushButton>(Picture1, QStringLiteral("Command5"), {3240, 120, 1095, 255},
+                                 QStringLiteral("3D view"));
     Command5->hide();
     Label1 = Make<QLabel>(Picture1, QStringLiteral("Label1"), {0, 1440, 6000, 255}, QStringLiteral("File :"));
     Label1->setAutoFillBackground(true);
@@ -120,21 +140,23 @@ Form3::Form3(Form1& form)
     connect(Command3, &QPushButton::clicked, this, guard_.slot([this] { close(); }));
     connect(Command4, &QPushButton::clicked, this, guard_.slot([this] { Command4_Click(); }));
     connect(Command5, &QPushButton::clicked, this, guard_.slot([this] {
-                ShowPattern3D({form_.State(), form_.Dialogs(), form_.Windows(), this}, 0);
-            }));
+        ShowPattern3D({form_.State(), form_.Dialogs(), form_.Windows(), this}, 0);
+    }));
     connect(File1, &QListWidget::currentRowChanged, this, guard_.slot([this] {
-                if (!fillingLists_ && File1->currentRow() >= 0)
-                    File1_Click();
-            }));
+        if (!fillingLists_ && File1->currentRow() >= 0)
+            File1_Click();
+    }));
     connect(File1, &QListWidget::itemClicked, this, guard_.slot([this] {
-                if (!fillingLists_)
-                    File1_Click();
-            }));
-    connect(Dir1, &QListWidget::itemActivated, this, guard_.slot<QListWidgetItem*>([this](QListWidgetItem* item) {
+        if (!fillingLists_)
+            File1_Click();
+    }));
+    connect(Dir1, &QListWidget::itemActivated, this,
+            guard_.slot<QListWidgetItem*>([this](QListWidgetItem* item) {
                 if (item)
                     ShowFolder(item->data(Qt::UserRole).toString());
             }));
-    connect(Drive1, &QComboBox::activated, this, guard_.slot<int>([this](int index) { DriveChanged(index); }));
+    connect(Drive1, &QComboBox::activated, this,
+            guard_.slot<int>([this](int index) { DriveChanged(index); }));
     Picture1->installEventFilter(this);
     Command2->installEventFilter(this);
 }
@@ -180,9 +202,10 @@ void Form3::Opening() {
                     return value.isNull() ? 0.0f : value.toFloat();
                 };
                 const db::Value name = headers.Field(QStringLiteral("Antena_name"));
-                state.PatternWindow.PatternInfoTexts = PatternInfoTextsOf(
-                    name.isNull() ? QString() : name.toString(), single("Antena_heigth"), single("Antena_gain"),
-                    single("Horizontal_beam"), single("Vertical_beam"), single("Downtilt"), single("Frequency"));
+                state.PatternWindow.PatternInfoTexts =
+                    PatternInfoTextsOf(name.isNull() ? QString() : name.toString(), single("Antena_heigth"),
+                                       single("Antena_gain"), single("Horizontal_beam"),
+                                       single("Vertical_beam"), single("Downtilt"), single("Frequency"));
             }
         }
     }
@@ -195,13 +218,16 @@ void Form3::Opening() {
     Command3->show();
     Dir1->show();
     File1->show();
-    move(0, 0);
+    move(ScreenTopLeft(form_));
     setFixedSize(Twips(windowHeight - 250), Twips(windowHeight));
     const double h = HalfSide();
     Place(Picture1, {50, 50, Whole(2 * h), Whole(2 * h)});
     PlaceControls();
     show();
-    ShowFolder(folder_.isEmpty() ? QDir::currentPath() : folder_);
+    // Pattern files belong in Library: the lists start there until a pattern points them elsewhere.
+    const QString library = QString::fromStdString((state.Settings.WorkingDirectory / "Library").string());
+    if (!ShowFolder(library))
+        ShowFolder(QDir::homePath());
 
     Canvas& canvas = Picture1->canvas();
     canvas.SetScale(0, 2 * h, 2 * h, 0);
@@ -219,10 +245,11 @@ void Form3::Opening() {
 
     QString name = boxText;
     const PatternPlaces places{state.Settings.WorkingDirectory, state.Project.ProjectPath};
-    const QString library = QString::fromStdString((state.Settings.WorkingDirectory / "Library").string());
     const QString title = ProgramTitle(state.Calculation.NationalVariant);
     bool charted = false;
     bool readFromFile = false;
+    bool previewed = false;
+    const int previewsBefore = previews_;
     QString toSelect = name;
     if (project && LoadProjectPattern(state.CurrentPattern, session.PatternHeaders(), session.PatternPoints(),
                                       name, order)) {
@@ -231,11 +258,14 @@ void Form3::Opening() {
         if (const std::optional<std::filesystem::path> found = LocatePatternFile(name, places)) {
             const QString path = QString::fromStdString(found->string());
             ShowFolder(QFileInfo(path).absolutePath());
-            readFromFile = true; // the preview of the selection below reads it
+            // The preview of the selection below reads it; a file the list does not show (a VL3 file) is
+            // not read, and the info table then shows the project's header row.
+            previewed = true;
         } else {
             ShowFolder(library);
         }
-    } else if (FindPatternFile(name, 1, places, [&](const QString& text) { form_.Dialogs().message(this, text, title); })) {
+    } else if (FindPatternFile(name, 1, places,
+                               [&](const QString& text) { form_.Dialogs().message(this, text, title); })) {
         const std::optional<std::filesystem::path> found = LocatePatternFile(name, places);
         const QString path = found ? QString::fromStdString(found->string()) : name;
         ReadPatternForDisplay(path, state.CurrentPattern, state.PatternTexts, places,
@@ -255,6 +285,8 @@ void Form3::Opening() {
 
     Label1->setText(kFileLabel);
     SelectFileEntry(FilePartOf(toSelect));
+    if (previewed && previews_ != previewsBefore)
+        readFromFile = true;
 
     if (charted) {
         DrawLayout(false);
@@ -291,6 +323,7 @@ void Form3::File1_Click() {
                                state.Settings.PatternScrambleKey.toLatin1()))
         throw Error(QStringLiteral("The file %1 cannot be found.").arg(path));
     TytWykres = state.PatternTexts.PatternHeaderSaved;
+    ++previews_;
     DrawLayout(false);
     SzerokoscPicture2 = 1;
     DrawInfoTable();
@@ -333,15 +366,15 @@ void Form3::DrawLayout(bool polarVertical) {
         DrawPatternGrid(canvas, cartesian, Whole(h), Whole(2 * h), 0, 0, levels);
     canvas.SetDrawWidth(3);
     if (polarVertical) {
-        DrawPatternCurve(canvas, pattern.HrpChartAngles, pattern.HrpChartValues, polar, 361, Whole(h), Whole(h), 0,
-                         Whole(h));
-        DrawPatternCurve(canvas, pattern.VrpChartAngles, form_.State().PatternWindow.VrpPlotValues, polar, 361,
-                         Whole(h), Whole(h), 0, 0);
+        DrawPatternCurve(canvas, pattern.HrpChartAngles, pattern.HrpChartValues, polar, 361, Whole(h),
+                         Whole(h), 0, Whole(h));
+        DrawPatternCurve(canvas, pattern.VrpChartAngles, form_.State().PatternWindow.VrpPlotValues, polar,
+                         361, Whole(h), Whole(h), 0, 0);
     } else {
         DrawPatternCurve(canvas, pattern.VrpChartAngles, pattern.VrpChartValues, cartesian, 180, Whole(h),
                          Whole(2 * h), 0, 0);
-        DrawPatternCurve(canvas, pattern.HrpChartAngles, pattern.HrpChartValues, polar, 361, Whole(h), Whole(h), 0,
-                         Whole(h));
+        DrawPatternCurve(canvas, pattern.HrpChartAngles, pattern.HrpChartValues, polar, 361, Whole(h),
+                         Whole(h), 0, Whole(h));
     }
     canvas.SetDrawWidth(1);
     canvas.SetFontBold(true);
@@ -359,7 +392,8 @@ void Form3::DrawInfoTable() {
     Canvas& canvas = Picture1->canvas();
     canvas.SetFontBold(false);
     double y = 2 * h - 500;
-    for (const PatternInfoRow& row : PatternInfoRows(TytWykres, form_.State().PatternWindow.PatternInfoTexts)) {
+    for (const PatternInfoRow& row :
+         PatternInfoRows(TytWykres, form_.State().PatternWindow.PatternInfoTexts)) {
         canvas.MoveTo(h + 200, y);
         canvas.Print(row.label);
         canvas.MoveTo(h + 2000, y);
@@ -395,7 +429,8 @@ bool Form3::ShowFolder(const QString& folder) {
         auto* up = new QListWidgetItem(QStringLiteral(".."), Dir1);
         up->setData(Qt::UserRole, parent.absolutePath());
     }
-    for (const QFileInfo& sub : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+    for (const QFileInfo& sub :
+         dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
         auto* item = new QListWidgetItem(sub.fileName(), Dir1);
         item->setData(Qt::UserRole, sub.absoluteFilePath());
     }
@@ -410,7 +445,8 @@ void Form3::FillFileList() {
     // "*.vlp" in any letter case: pattern files come from systems that do not tell cases apart.
     const QDir dir(folder_);
     QStringList names;
-    for (const QFileInfo& file : dir.entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase))
+    for (const QFileInfo& file :
+         dir.entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase))
         if (file.suffix().compare(QLatin1String("vlp"), Qt::CaseInsensitive) == 0)
             names << file.fileName();
     File1->addItems(names);
@@ -450,9 +486,9 @@ void Form3::SelectFile() {
 }
 
 void Form3::ExportToCsv() {
-    const std::optional<QString> chosen =
-        form_.Dialogs().saveFile(this, QStringLiteral("Enter file name to export"), QString(),
-                                 QStringLiteral("Excel File CSV|*.csv"), QString());
+    const std::optional<QString> chosen = form_.Dialogs().saveFile(
+        this, QStringLiteral("Enter file name to export"), form_.Dialogs().lastFolder().Folder(),
+        QStringLiteral("Excel File CSV|*.csv"), QString());
     if (!chosen || chosen->size() < 2)
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);

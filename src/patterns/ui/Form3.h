@@ -72,6 +72,7 @@ private:
     int screenHeightTwips_ = 0;
     QString folder_;
     bool fillingLists_ = false;
+    int previews_ = 0; // files read by File1_Click
 
     CanvasWidget* Picture1 = nullptr;
     QPushButton* Command1 = nullptr; // "Copy"

@@ -8,9 +8,11 @@
 #include "app/ui/Form1.h"
 #include "patterns/PatternLoading.h"
 #include "patterns/PatternLookup.h"
+#include "patterns/ui/Form3.h"
 #include "platform/Error.h"
 #include "platform/ui/RecordsetTableModel.h"
 #include "platform/ui/UserDialogs.h"
+#include "platform/ui/WindowRegistry.h"
 #include "project/ui/ProjectCommands.h"
 
 namespace vorlanta::ui {
@@ -25,6 +27,30 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
+// The source takes its gain from the file's header unless the file is a user pattern ("USER.VLP"), whose
+// gain is the user's: a header without a number there would compute it with 0 dBi. A file that cannot be
+// read at all goes on to the load, which reports it.
+void RefuseFileWithoutGain(const QString& path, const PatternPlaces& places, const QByteArray& key) {
+    if (path.toUpper().contains(QLatin1String("USER.VLP")))
+        return;
+    std::optional<PatternHeaderScan> header;
+    try {
+        header = ReadPatternFileHeader(path, places, key);
+    } catch (const Error&) {
+        return;
+    }
+    if (header && !header->gainIsNumber)
+        throw Error(QStringLiteral("The pattern file %1 states no antenna gain, so it is not assigned to the "
+                                   "source. Import the pattern again with its gain in dBi.")
+                        .arg(path));
+}
+
+// A pattern window left open shows the pattern the source holds now.
+void RenewPatternWindow(Form1& form) {
+    if (form.Windows().find<Form3>(QStringLiteral("Form3")))
+        OpenPatternWindow(form);
+}
+
 } // namespace
 
 void AssignPatternFile(Form1& form, const QString& path, PatternAssignment how, QWidget* window) {
@@ -33,6 +59,9 @@ void AssignPatternFile(Form1& form, const QString& path, PatternAssignment how, 
     if (!session.IsOpen() || session.IsEof())
         throw Error(QStringLiteral("No source is selected."));
     AppState& state = form.State();
+    const PatternPlaces places{state.Settings.WorkingDirectory, state.Project.ProjectPath};
+    const QByteArray key = state.Settings.PatternScrambleKey.toLatin1();
+    RefuseFileWithoutGain(path, places, key);
 
     // The source names the file (Text53 follows the field); the session counts it as a change.
     RecordsetTableModel& sources = project.SourcesModel();
@@ -42,19 +71,17 @@ void AssignPatternFile(Form1& form, const QString& path, PatternAssignment how, 
         window->close();
 
     const int order = session.Field(QStringLiteral("Kolejnosc")).toInt();
-    const PatternPlaces places{state.Settings.WorkingDirectory, state.Project.ProjectPath};
     const QString title = ProgramTitle(state.Calculation.NationalVariant);
     QString name = path;
-    const bool found = FindPatternFile(name, 1, places, [&](const QString& text) {
-        form.Dialogs().message(&form, text, title);
-    });
+    const bool found = FindPatternFile(
+        name, 1, places, [&](const QString& text) { form.Dialogs().message(&form, text, title); });
 
     std::exception_ptr failure;
     if (found) {
         try {
             WaitCursor wait;
-            if (LoadPatternFile(name, order, state.CurrentPattern, state.PatternTexts, places,
-                                state.Settings.PatternScrambleKey.toLatin1(), &session.Database()))
+            if (LoadPatternFile(name, order, state.CurrentPattern, state.PatternTexts, places, key,
+                                &session.Database()))
                 state.CurrentPattern.SetSource(order, path);
         } catch (...) {
             failure = std::current_exception();
@@ -72,13 +99,14 @@ void AssignPatternFile(Form1& form, const QString& path, PatternAssignment how, 
 void SetVl3File(Form1& form) {
     if (!form.Project().Session().IsOpen())
         return;
-    const std::optional<QString> chosen =
-        form.Dialogs().openFile(&form, QStringLiteral("Open file"),
-                                QString::fromStdString(form.State().Settings.WorkingDirectory.string()),
-                                QStringLiteral("F(THETA,PHI) file - VL3|*.vl3"));
+    const std::optional<QString> chosen = form.Dialogs().openFile(
+        &form, QStringLiteral("Open file"),
+        QString::fromStdString((form.State().Settings.WorkingDirectory / "Library").string()),
+        QStringLiteral("F(THETA,PHI) file - VL3|*.vl3"));
     if (!chosen || chosen->isEmpty())
         return;
     AssignPatternFile(form, *chosen, PatternAssignment::SetVl3File);
+    RenewPatternWindow(form);
 }
 
 } // namespace vorlanta::ui

@@ -25,6 +25,7 @@ private:
     HandlerGuard::Link guard_;
 };
 
-MouseReleaseFilter& HandleMouseRelease(QWidget* widget, std::function<void()> handler, const HandlerGuard& guard);
+MouseReleaseFilter& HandleMouseRelease(QWidget* widget, std::function<void()> handler,
+                                       const HandlerGuard& guard);
 
 } // namespace vorlanta::ui

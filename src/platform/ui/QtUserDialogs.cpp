@@ -105,6 +105,7 @@ std::optional<QString> QtUserDialogs::openFile(QWidget* parent, const QString& t
     const QString path = QFileDialog::getOpenFileName(parent, title, folder, QtFileDialogFilter(filter));
     if (path.isEmpty())
         return std::nullopt;
+    lastFolder().Remember(path);
     return path;
 }
 
@@ -116,6 +117,7 @@ std::optional<QString> QtUserDialogs::saveFile(QWidget* parent, const QString& t
                                                       nullptr, QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty())
         return std::nullopt;
+    lastFolder().Remember(path);
     return path;
 }
 

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "platform/ui/LastDialogFolder.h"
+
 class QWidget;
 class QPrinter;
 
@@ -34,6 +36,12 @@ public:
     virtual std::optional<QColor> color(QWidget* parent, const QColor& initial) = 0;
     // Print dialog with its title; false when cancelled.
     virtual bool print(QWidget* parent, QPrinter& printer, const QString& title = QString()) = 0;
+
+    // The folder of the file last chosen in openFile or saveFile; implementations remember every choice.
+    LastDialogFolder& lastFolder() { return lastFolder_; }
+
+private:
+    LastDialogFolder lastFolder_;
 };
 
 } // namespace vorlanta::ui

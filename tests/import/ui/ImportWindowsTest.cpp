@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -213,6 +214,110 @@ TEST_F(ImportWindowsTest, ThreeDImportRunsToItsEndWithTheButtonsDisabled) {
     EXPECT_EQ(test::ReadBytes(destination).size(), 446196);
 }
 
+// A pattern file without a gain would make every source that uses it 0 dBi: the importers refuse to
+// write one, before the destination is asked for; a gain of 0 is a gain.
+TEST_F(ImportWindowsTest, AnImportWithoutANumericGainIsRefusedAndWritesNothing) {
+    const auto threeD = home() / "f.csv";
+    test::WriteBytes(threeD, JoinLines(test::ThreeDCsvLines([](int p, int t) { return 1.0 + p + t; })));
+    const auto msi = home() / "k.msi";
+    QList<QByteArray> msiLines = test::MsiLines(6, ' ', Smooth, Smooth);
+    msiLines[2] = "COMMENT no gain";
+    test::WriteBytes(msi, JoinLines(msiLines));
+    const std::vector<std::string> before = test::FolderEntries(home());
+
+    const QString refused = QStringLiteral(
+        "Operation canceled!\rThe antenna gain is missing: \"Antenna gain [dBi]\" must hold a number.");
+    // Types the header as a user does, the gain box as given.
+    const auto typeHeader = [&](QWidget* w, const char* frequencyBox, const QString& gain) {
+        QTest::keyClicks(child<QLineEdit>(w, "Text1"), QStringLiteral("Panel"));
+        QTest::keyClicks(child<QLineEdit>(w, "Text2"), QStringLiteral("1300"));
+        QLineEdit* gainBox = child<QLineEdit>(w, "Text3");
+        gainBox->selectAll();
+        QTest::keyClick(gainBox, Qt::Key_Delete);
+        QTest::keyClicks(gainBox, gain);
+        QTest::keyClicks(child<QLineEdit>(w, frequencyBox), QStringLiteral("925"));
+    };
+
+    form->Controls().mnuImportVRP->trigger();
+    frmImportVRP* w = window<frmImportVRP>("frmImportVRP");
+    ASSERT_TRUE(w);
+    dialogs.push(Text(threeD));
+    click(w, "Command4");
+    for (const char* gain : {"", "  ", "abc", "dBi", "-"}) {
+        SCOPED_TRACE(gain);
+        dialogs.clear();
+        dialogs.setAnswerMessagesWithOk(true);
+        child<QLineEdit>(w, "Text1")->clear();
+        child<QLineEdit>(w, "Text2")->clear();
+        child<QLineEdit>(w, "Text13")->clear();
+        typeHeader(w, "Text13", QString::fromLatin1(gain));
+        click(w, "Command1");
+        EXPECT_EQ(dialogs.messages(), QStringList{refused});
+        EXPECT_EQ(dialogs.shown().size(), 1u) << "no destination is asked for";
+        EXPECT_EQ(window<frmImportVRP>("frmImportVRP"), w) << "the window stays with its texts";
+        EXPECT_EQ(test::FolderEntries(home()), before);
+    }
+    // A stated 0 dBi is written.
+    dialogs.clear();
+    dialogs.setAnswerMessagesWithOk(true);
+    typeHeader(w, "Text13", QStringLiteral("0"));
+    dialogs.push(Text(home() / "zero.vl3"));
+    click(w, "Command1");
+    EXPECT_EQ(dialogs.messages().back(),
+              QStringLiteral("Operation is succesful\rFile name - ") + Text(home() / "zero.vl3"));
+
+    // The Kathrein window with an MSI file that has no GAIN line leaves the gain box empty.
+    form->Controls().mnuKathrein->trigger();
+    frmKathrein* k = window<frmKathrein>("frmKathrein");
+    ASSERT_TRUE(k);
+    clickOption(k, "Option2");
+    dialogs.clear();
+    dialogs.setAnswerMessagesWithOk(true);
+    dialogs.push(Text(msi));
+    click(k, "Command4");
+    EXPECT_TRUE(child<QLineEdit>(k, "Text3")->text().isEmpty());
+    click(k, "Command1");
+    EXPECT_EQ(dialogs.messages(), QStringList{refused});
+    EXPECT_EQ(dialogs.shown().size(), 2u) << "the source's dialog, then the refusal alone";
+    EXPECT_FALSE(std::filesystem::exists(home() / "K742215.vlp"));
+}
+
+// "Select import file" starts where the user last chose a file (at first the home folder); the pattern
+// file an import writes belongs in Library, where "Destination file" starts.
+TEST_F(ImportWindowsTest, FileDialogsStartWhereTheUserWasAndInLibrary) {
+    const QString library = QDir::cleanPath(Text(home() / "Library"));
+    const std::filesystem::path sources = home() / "sources";
+    std::filesystem::create_directories(sources);
+    test::WriteBytes(sources / "k.msi", JoinLines(test::MsiLines(6, ' ', Smooth, Smooth)));
+    const auto folderOf = [&](std::size_t shown) {
+        return QDir::cleanPath(dialogs.shown().at(shown).folder);
+    };
+
+    form->Controls().mnuKathrein->trigger();
+    frmKathrein* k = window<frmKathrein>("frmKathrein");
+    ASSERT_TRUE(k);
+    clickOption(k, "Option2");
+    dialogs.push(Cancel{});
+    click(k, "Command4");
+    EXPECT_EQ(folderOf(0), QDir::cleanPath(QDir::homePath())) << "no file chosen yet";
+    dialogs.push(Text(sources / "k.msi"));
+    click(k, "Command4");
+    EXPECT_EQ(folderOf(1), QDir::cleanPath(QDir::homePath()));
+    dialogs.push(library + QStringLiteral("/K742215.vlp"));
+    click(k, "Command1");
+    EXPECT_EQ(dialogs.shown().at(2).text, QStringLiteral("Destination file"));
+    EXPECT_EQ(folderOf(2), library);
+    QTest::qWait(0);
+
+    // The next window starts where the last file was chosen: the destination, in Library.
+    form->Controls().mnuImportVRP->trigger();
+    frmImportVRP* w = window<frmImportVRP>("frmImportVRP");
+    ASSERT_TRUE(w);
+    dialogs.push(Cancel{});
+    click(w, "Command3");
+    EXPECT_EQ(folderOf(4), library);
+}
+
 TEST_F(ImportWindowsTest, SeparatorBoxes) {
     form->Controls().mnuImportVRP->trigger();
     frmImportVRP* w = window<frmImportVRP>("frmImportVRP");
@@ -318,6 +423,115 @@ TEST_F(ImportWindowsTest, KathreinMsiPickUp) {
     click(w, "Command1");
     EXPECT_EQ(dialogs.messages().back(),
               QStringLiteral("Operation is successful\rFile name - ") + Text(destination));
+}
+
+// An MSI file whose header is longer than the chosen maker's puts a header line where an angle is
+// expected: the refusal says which line and what was expected there.
+TEST_F(ImportWindowsTest, AnMsiFileThatDoesNotFitSaysWhichLineAndWhatWasExpected) {
+    struct Case {
+        const char* why;
+        QAction* menu;
+        const char* window;
+        QList<QByteArray> lines;
+        const char* first;  // the first line of the message
+        const char* line;   // the line that did not fit, as the message quotes it
+        const char* detail; // what was expected there
+    };
+    QList<QByteArray> gap = test::MsiLines(6, ' ', Smooth, Smooth);
+    gap[6 + 360 + 1 + 45] = "45 12,5 dB"; // vertical angle 45 ...
+    gap.removeAt(6 + 360 + 1 + 44);       // ... where 44 belongs
+    const char* const wrong = "Wrong data - operation canceled!";
+    const Case cases[] = {
+        // The seventh header line reads as angle 0 (a word reads 0), so the first data line is one late.
+        {"a seventh header line in the Kathrein window", form->Controls().mnuKathrein, "frmKathrein",
+         test::MsiLines(7, ' ', Smooth, Smooth), wrong, "line 8: \"0 1\" does not fit",
+         "expected there: the horizontal pattern's angle 1. The Kathrein MSI format has 6 header lines"},
+        {"a degree left out of the vertical pattern", form->Controls().mnuKathrein, "frmKathrein", gap, wrong,
+         "line 412: \"45 12,5 dB\" does not fit",
+         "expected there: the vertical pattern's angle 44. The Kathrein MSI format has 6 header lines"},
+        {"an RFS file in the Andrew window", form->Controls().mnuAndrew, "frmAndrew",
+         test::MsiLines(11, '\t', Smooth, Smooth), "Operation canceled!",
+         "line 10: \"COMMENT line 10\" has no separator (a tab)",
+         "expected there: the horizontal pattern's angle 0 and its attenuation. The Andrew MSI format "
+         "has 9 header lines"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const auto msi = home() / "wrong.msi";
+        test::WriteBytes(msi, JoinLines(c.lines));
+        c.menu->trigger();
+        QWidget* w = window<QWidget>(c.window);
+        ASSERT_TRUE(w);
+        if (auto* option = w->findChild<QRadioButton*>(QStringLiteral("Option2")); option->isVisible())
+            clickOption(w, "Option2");
+        dialogs.clear();
+        dialogs.setAnswerMessagesWithOk(true);
+        dialogs.push(Text(msi));
+        click(w, "Command4");
+        const auto destination = home() / "wrong.vlp";
+        dialogs.push(Text(destination));
+        click(w, "Command1");
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        const QStringList message = dialogs.messages()[0].split(QLatin1Char('\r'));
+        ASSERT_EQ(message.size(), 2) << dialogs.messages()[0].toStdString();
+        EXPECT_EQ(message[0], QString::fromLatin1(c.first));
+        EXPECT_TRUE(message[1].startsWith(QStringLiteral("wrong.msi, ") + QString::fromLatin1(c.line)))
+            << message[1].toStdString();
+        EXPECT_TRUE(message[1].contains(QString::fromLatin1(c.detail))) << message[1].toStdString();
+        EXPECT_FALSE(std::filesystem::exists(destination));
+        QTest::qWait(0);
+        EXPECT_FALSE(window<QWidget>(c.window));
+    }
+}
+
+// Each window's preview shows all the lines it previews (11, 21 in the Andrew window), and the controls
+// under it stay in the window.
+TEST_F(ImportWindowsTest, ThePreviewShowsAllItsLines) {
+    const auto msi = home() / "k.msi";
+    test::WriteBytes(msi, JoinLines(test::MsiLines(6, ' ', Smooth, Smooth)));
+    const auto andrew = home() / "a.msi";
+    test::WriteBytes(andrew, JoinLines(test::MsiLines(9, '\t', Smooth, Smooth)));
+    const auto csv = home() / "e.csv";
+    test::WriteBytes(csv, JoinLines(test::HrpVrpCsvLines(Smooth, Smooth)));
+    struct Case {
+        QAction* menu;
+        const char* window;
+        const char* button; // the "-->" button of the file
+        std::filesystem::path file;
+        int lines;
+    };
+    const Case cases[] = {
+        {form->Controls().mnuKathrein, "frmKathrein", "Command4", msi, 11},
+        {form->Controls().mnuAndrew, "frmAndrew", "Command4", andrew, 21},
+        {form->Controls().mnuImportVRP, "frmImportVRP", "Command3", csv, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        c.menu->trigger();
+        QWidget* w = window<QWidget>(c.window);
+        ASSERT_TRUE(w);
+        if (auto* option = w->findChild<QRadioButton*>(QStringLiteral("Option2"));
+            option && option->isVisible())
+            clickOption(w, "Option2");
+        dialogs.push(Text(c.file));
+        click(w, c.button);
+        QLabel* preview = child<QLabel>(w, "Label10");
+        ASSERT_EQ(preview->text().split(QLatin1Char('\n')).size(), c.lines);
+        // The height the label asks for to show its whole text.
+        EXPECT_GE(preview->height(), preview->sizeHint().height())
+            << "room for " << preview->height() * c.lines / preview->sizeHint().height() << " lines";
+        for (const char* name : {"Command1", "Command2"}) {
+            const QRect button = child<QWidget>(w, name)->geometry();
+            EXPECT_LE(button.bottom(), w->height()) << name;
+            EXPECT_FALSE(button.intersects(preview->geometry())) << name;
+        }
+        if (QWidget* frame = w->findChild<QWidget*>(QStringLiteral("Frame1")); frame && frame->isVisible()) {
+            EXPECT_FALSE(frame->geometry().intersects(preview->geometry()));
+        }
+        test::SaveScreenshot(*w, QStringLiteral("%1-preview.png").arg(QLatin1String(c.window)));
+        click(w, "Command2");
+        QTest::qWait(0);
+    }
 }
 
 TEST_F(ImportWindowsTest, AndrewAndRfsModes) {

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -19,9 +21,11 @@
 #include "app/ui/Form1Controls.h"
 #include "patterns/PatternLoading.h"
 #include "patterns/PatternLookup.h"
+#include "patterns/PatternWindowRules.h"
 #include "patterns/ui/Form3.h"
 #include "platform/ui/CanvasWidget.h"
 #include "platform/ui/RecordsetTableModel.h"
+#include "platform/ui/Twips.h"
 #include "project/ui/ProjectCommands.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/builders/PatternFileBuilder.h"
@@ -39,8 +43,8 @@ QString Text(const std::filesystem::path& path) {
 }
 
 int RowsOf(db::Database& database, const char* table, int kol) {
-    auto rows = database.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Kol = ?").arg(QLatin1String(table)),
-                                       {db::Value(kol)});
+    auto rows = database.OpenRecordset(
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Kol = ?").arg(QLatin1String(table)), {db::Value(kol)});
     return rows->Field(0).toInt();
 }
 
@@ -64,7 +68,8 @@ protected:
             .Set("VRPfile", db::Value(QStringLiteral("gone.vlp")))
             .WithPattern(test::TwoCutPattern(0.5f).SetHeader("Antena_gain", db::Value(0.5f)));
         builder.AddSource(QStringLiteral("Library"), 3).Set("VRPfile", db::Value(QStringLiteral("lib.vlp")));
-        builder.AddSource(QStringLiteral("Nowhere"), 4).Set("VRPfile", db::Value(QStringLiteral("nowhere.vlp")));
+        builder.AddSource(QStringLiteral("Nowhere"), 4)
+            .Set("VRPfile", db::Value(QStringLiteral("nowhere.vlp")));
         builder.Write(home() / "Site.exp", state.Settings.DatabasePassword);
 
         form = std::make_unique<Form1>(state, dialogs);
@@ -129,14 +134,14 @@ TEST_F(Form3Test, OpeningShowsTheSourcesPatternWhereverItIs) {
     struct Case {
         int source;
         const char* why;
-        int mode;              // SzerokoscPicture2 after the opening
-        const char* label;     // Label1
-        const char* selected;  // File1's selected entry
-        bool atLibrary;        // the lists show the Library folder
-        bool message;          // the not-found message was shown
+        int mode;             // SzerokoscPicture2 after the opening
+        const char* label;    // Label1
+        const char* selected; // File1's selected entry
+        bool atLibrary;       // the lists show the Library folder
+        bool message;         // the not-found message was shown
     };
     const Case cases[] = {
-        {0, "no pattern file: grids and title only", 0, "File : ", "", false, false},
+        {0, "no pattern file: grids and title only, the Library lists", 0, "File : ", "", true, false},
         {1, "embedded, file missing: charted from the project, no message", 1, "File : ", "", true, false},
         {2, "a library file: its folder, its entry selected", 1, "File : lib.vlp", "lib.vlp", true, false},
         {3, "found nowhere: the message, the Library lists", 0, "File : ", "", true, true},
@@ -268,7 +273,8 @@ TEST_F(Form3Test, SelectAssignsAndEmbedsTheLibraryFile) {
     QApplication::processEvents();
 
     EXPECT_FALSE(windowOpen()) << "the assignment closes the window";
-    const QString path = QDir(QDir::cleanPath(Text(home() / "Library"))).absoluteFilePath(QStringLiteral("lib.vlp"));
+    const QString path =
+        QDir(QDir::cleanPath(Text(home() / "Library"))).absoluteFilePath(QStringLiteral("lib.vlp"));
     EXPECT_EQ(session().Field(QStringLiteral("VRPfile")).toString(), path);
     EXPECT_EQ(form->Controls().Text53->text(), path);
     EXPECT_EQ(RowsOf(session().Database(), "HRP_VRP", 1), 722);
@@ -319,6 +325,190 @@ TEST_F(Form3Test, SetVl3FileEmbedsTheThreeDimensionalPatternAndCancelIsSilent) {
     EXPECT_TRUE(state.CurrentPattern.HoldsPatternOf(1, missing));
 }
 
+// Writes a pattern file whose header's gain entry holds `gain`, as another tool could have left it.
+void WriteWithGain(const std::filesystem::path& path, const QString& gain, const QString& name = "No gain") {
+    test::PatternFileBuilder builder;
+    builder.header.gain = gain;
+    builder.header.antennaName = name;
+    if (path.extension() == ".vl3")
+        builder.Write3DFile(path);
+    else
+        builder.WriteLibraryFile(path);
+}
+
+// Clicks a file list's entry as the user does.
+void ClickEntry(QListWidget* list, const QString& text) {
+    const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << text.toStdString();
+    list->scrollToItem(items[0]);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items[0]).center());
+}
+
+// A pattern file whose header states no gain would compute the source with 0 dBi: assigning it is
+// refused, naming the file, and the source keeps its file, gain and embedded pattern. A user pattern
+// ("USER.VLP") carries the user's gain, and a stated 0 is a gain.
+TEST_F(Form3Test, APatternFileWithoutAGainIsRefusedAndNothingChanges) {
+    const std::filesystem::path library = home() / "Library";
+    WriteWithGain(library / "nogain.vl3", QString());
+    WriteWithGain(library / "nogain.vlp", QStringLiteral("abc"));
+    WriteWithGain(library / "nogain-user.vlp", QString());
+    WriteWithGain(library / "zero.vl3", QStringLiteral("0"));
+    // Source 0 as a user typed it: 17.5 dBi (15.36 dBd).
+    sources().setCurrentRow(0);
+    sources().writeField(0, sources().fieldColumn(QStringLiteral("ZyskMax")), db::Value(15.36f));
+    form->ObliczStrefy();
+    ASSERT_EQ(form->Controls().Text30[0]->text(), QStringLiteral("17.50"));
+    const auto unchanged = [&](const char* why) {
+        SCOPED_TRACE(why);
+        EXPECT_EQ(session().Field(QStringLiteral("VRPfile")).toString(), QString());
+        EXPECT_EQ(form->Controls().Text53->text(), QString());
+        EXPECT_FLOAT_EQ(session().Field(QStringLiteral("ZyskMax")).toFloat(), 15.36f);
+        EXPECT_EQ(form->Controls().Text30[0]->text(), QStringLiteral("17.50"));
+        EXPECT_EQ(RowsOf(session().Database(), "HRP_VRP", 1), 0);
+        EXPECT_EQ(RowsOf(session().Database(), "HRP_VRP_header", 1), 0);
+    };
+
+    // "Set VL3 file" with a VL3 file whose gain entry is empty.
+    const QString vl3 = Text(library / "nogain.vl3");
+    dialogs.push(vl3);
+    dialogs.push(UserDialogs::Answer::Ok);
+    QTest::mouseClick(form->Controls().Command1, Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].startsWith(QStringLiteral("Error - ")))
+        << dialogs.messages()[0].toStdString();
+    EXPECT_TRUE(dialogs.messages()[0].contains(vl3)) << dialogs.messages()[0].toStdString();
+    EXPECT_TRUE(dialogs.messages()[0].contains(QStringLiteral("gain")))
+        << dialogs.messages()[0].toStdString();
+    unchanged("Set VL3 file");
+
+    // "Select" with a library file whose gain is no number: the window stays.
+    Form3* window = openFor(0);
+    ASSERT_TRUE(window->ShowFolder(Text(library)));
+    QListWidget* files = child<QListWidget>(window, "File1");
+    ClickEntry(files, QStringLiteral("nogain.vlp"));
+    dialogs.clear();
+    dialogs.push(UserDialogs::Answer::Ok);
+    QTest::mouseClick(child<QPushButton>(window, "Command2"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].contains(QStringLiteral("nogain.vlp")))
+        << dialogs.messages()[0].toStdString();
+    EXPECT_TRUE(windowOpen());
+    unchanged("Select");
+
+    // A user pattern without a gain is assigned; the gain stays the user's.
+    ClickEntry(files, QStringLiteral("nogain-user.vlp"));
+    dialogs.clear();
+    QTest::mouseClick(child<QPushButton>(window, "Command2"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('|').toStdString();
+    EXPECT_FALSE(windowOpen());
+    EXPECT_TRUE(
+        session().Field(QStringLiteral("VRPfile")).toString().endsWith(QStringLiteral("nogain-user.vlp")));
+    EXPECT_EQ(form->Controls().Text30[0]->text(), QStringLiteral("17.50"));
+
+    // A stated gain of 0 dBi is the pattern's gain.
+    dialogs.clear();
+    dialogs.push(Text(library / "zero.vl3"));
+    QTest::mouseClick(form->Controls().Command1, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('|').toStdString();
+    EXPECT_EQ(session().Field(QStringLiteral("VRPfile")).toString(), Text(library / "zero.vl3"));
+    EXPECT_EQ(form->Controls().Text30[0]->text(), QStringLiteral("0.00"));
+    EXPECT_NEAR(session().Field(QStringLiteral("ZyskMax")).toFloat(), -2.14f, 1e-5);
+}
+
+// The pattern window shows the header of the pattern the source now holds, not that of a file read for
+// display before the assignment.
+TEST_F(Form3Test, AfterAnAssignmentThePatternWindowShowsTheNewPatternsTexts) {
+    WriteWithGain(home() / "Library" / "other.vl3", QStringLiteral("12"), QStringLiteral("Other panel"));
+    openFor(2)->close(); // lib.vlp previewed: "Test panel 1", 17.5 dBi
+    QApplication::processEvents();
+    const auto shownRows = [&](Form3* window) {
+        QStringList rows;
+        for (const PatternInfoRow& row :
+             PatternInfoRows(window->TytWykres, state.PatternWindow.PatternInfoTexts))
+            rows << row.value;
+        return rows;
+    };
+
+    // The window open while "Set VL3 file" assigns a file follows it.
+    Form3* open = openFor(0);
+    ASSERT_TRUE(open);
+    dialogs.clear();
+    dialogs.push(Text(home() / "Library" / "other.vl3"));
+    QTest::mouseClick(form->Controls().Command1, Qt::LeftButton);
+    QApplication::processEvents();
+    Form3* window = form->Windows().find<Form3>(QStringLiteral("Form3"));
+    ASSERT_TRUE(window);
+    QStringList rows = shownRows(window);
+    ASSERT_GE(rows.size(), 3);
+    EXPECT_EQ(rows[0], QStringLiteral("Other panel"));
+    EXPECT_EQ(rows[2], QStringLiteral("12 dBi"));
+    window->close();
+    QApplication::processEvents();
+
+    // Opened afresh for the source.
+    window = openFor(0);
+    rows = shownRows(window);
+    ASSERT_GE(rows.size(), 3);
+    EXPECT_EQ(rows[0], QStringLiteral("Other panel"));
+    EXPECT_EQ(rows[2], QStringLiteral("12 dBi"));
+    EXPECT_TRUE(child<QPushButton>(window, "Command5")->isVisible());
+    test::SaveScreenshot(*window, QStringLiteral("Form3-after-set-vl3.png"));
+}
+
+// Pattern files belong in Library: "Set VL3 file" and the lists of a source without a pattern start there.
+// The export starts where the user last chose a file in this session (the project, opened in SetUp).
+TEST_F(Form3Test, FileDialogsAndListsStartWherePatternsAndTheUserAre) {
+    const QString library = QDir::cleanPath(Text(home() / "Library"));
+    sources().setCurrentRow(0);
+    dialogs.push(Cancel{});
+    QTest::mouseClick(form->Controls().Command1, Qt::LeftButton);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(QDir::cleanPath(dialogs.shown()[0].folder), library) << "Set VL3 file";
+
+    Form3* window = openFor(0);
+    EXPECT_EQ(window->FolderShown(), library) << "no pattern held";
+
+    QPushButton* command2 = child<QPushButton>(window, "Command2");
+    const auto exportTo = [&](const std::optional<QString>& path) {
+        QMouseEvent shift(QEvent::MouseMove, QPointF(6, 6), command2->mapToGlobal(QPointF(6, 6)),
+                          Qt::NoButton, Qt::NoButton, Qt::ShiftModifier);
+        QApplication::sendEvent(command2, &shift);
+        dialogs.clear();
+        if (path)
+            dialogs.push(*path);
+        else
+            dialogs.push(Cancel{});
+        QTest::mouseClick(command2, Qt::LeftButton);
+        return dialogs.shown().empty() ? QString() : QDir::cleanPath(dialogs.shown()[0].folder);
+    };
+    EXPECT_EQ(exportTo(std::nullopt), QDir::cleanPath(Text(home()))) << "the project's folder, chosen last";
+    std::filesystem::create_directories(home() / "exports");
+    EXPECT_EQ(exportTo(Text(home() / "exports" / "a.csv")), QDir::cleanPath(Text(home())));
+    EXPECT_EQ(exportTo(std::nullopt), QDir::cleanPath(Text(home() / "exports"))) << "where the last one went";
+    test::SaveScreenshot(*window, QStringLiteral("Form3-no-pattern.png"));
+}
+
+// The window and its frame fit the part of the screen that windows may cover, at its top left.
+TEST_F(Form3Test, TheWindowFitsTheScreenLeftToWindows) {
+    Form3* window = openFor(2);
+    const QScreen* screen = window->screen();
+    ASSERT_TRUE(screen);
+    int frame = form->frameGeometry().height() - form->geometry().height();
+    if (frame <= 0)
+        frame = window->style()->pixelMetric(QStyle::PM_TitleBarHeight) +
+                2 * window->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    EXPECT_LE(window->height() + frame, screen->availableGeometry().height());
+    EXPECT_EQ(window->height(), Twips(PatternWindowHeightTwips(screen->geometry().height(),
+                                                               screen->availableGeometry().height(), frame)));
+    EXPECT_EQ(window->pos(), screen->availableGeometry().topLeft());
+    // The lists and buttons lie inside the window.
+    for (const char* name : {"Dir1", "File1", "Drive1"})
+        EXPECT_LE(child<QWidget>(window, name)->geometry().bottom(), window->height()) << name;
+    test::SaveScreenshot(*window, QStringLiteral("Form3-fits-screen.png"));
+}
+
 TEST_F(Form3Test, FilesThatCannotBeReadAreReportedAndTheWindowGoesOn) {
     const std::filesystem::path folder = home() / "Mixed";
     std::filesystem::create_directories(folder);
@@ -343,7 +533,8 @@ TEST_F(Form3Test, FilesThatCannotBeReadAreReportedAndTheWindowGoesOn) {
     dialogs.push(UserDialogs::Answer::Ok);
     files->setCurrentRow(1); // short.vlp
     ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_TRUE(dialogs.messages()[0].startsWith(QStringLiteral("Error - "))) << dialogs.messages()[0].toStdString();
+    EXPECT_TRUE(dialogs.messages()[0].startsWith(QStringLiteral("Error - ")))
+        << dialogs.messages()[0].toStdString();
     EXPECT_TRUE(dialogs.messages()[0].contains(QStringLiteral("short.vlp")));
     EXPECT_EQ(state.CurrentPattern.HrpChartValues, shown) << "what was read before stays";
     EXPECT_EQ(child<QLabel>(window, "Label1")->text(), QStringLiteral("File : short.vlp"));
@@ -359,8 +550,8 @@ TEST_F(Form3Test, BrowsingAPatternNeverLeavesTheCurrentSourceWithoutItsOwn) {
     openFor(1)->close(); // "Embedded": its pattern from the project
     ASSERT_TRUE(state.CurrentPattern.HoldsPatternOf(2, QStringLiteral("gone.vlp")));
     const PatternPlaces places{state.Settings.WorkingDirectory, state.Project.ProjectPath};
-    ASSERT_TRUE(ReadPatternForDisplay(QStringLiteral("panel.vl3"), state.CurrentPattern, state.PatternTexts, places,
-                                      state.Settings.PatternScrambleKey.toLatin1()));
+    ASSERT_TRUE(ReadPatternForDisplay(QStringLiteral("panel.vl3"), state.CurrentPattern, state.PatternTexts,
+                                      places, state.Settings.PatternScrambleKey.toLatin1()));
     EXPECT_FALSE(state.CurrentPattern.HoldsPatternOf(2, QStringLiteral("gone.vlp")));
     form->ObliczStrefy();
     EXPECT_TRUE(state.CurrentPattern.HoldsPatternOf(2, QStringLiteral("gone.vlp")));

@@ -20,8 +20,9 @@ QStringList ScriptedUserDialogs::messages() const {
 }
 
 std::optional<ScriptedUserDialogs::Reply> ScriptedUserDialogs::next(Shown::Kind kind, const QString& text,
-                                                                    const QString& title) {
-    shown_.push_back({kind, text, title});
+                                                                    const QString& title,
+                                                                    const QString& folder) {
+    shown_.push_back({kind, text, title, folder});
     if (replies_.empty())
         return std::nullopt;
     // Handed out by swapping, so no copy of a variant that holds a QString is made (GCC's
@@ -63,23 +64,27 @@ std::optional<QString> ScriptedUserDialogs::input(QWidget*, const QString& promp
     return std::nullopt;
 }
 
-std::optional<QString> ScriptedUserDialogs::openFile(QWidget*, const QString& title, const QString&,
+std::optional<QString> ScriptedUserDialogs::openFile(QWidget*, const QString& title, const QString& folder,
                                                      const QString&) {
-    const auto reply = next(Shown::Kind::OpenFile, title, title);
+    const auto reply = next(Shown::Kind::OpenFile, title, title, folder);
     if (reply)
-        if (const auto* path = std::get_if<QString>(&*reply))
+        if (const auto* path = std::get_if<QString>(&*reply)) {
+            lastFolder().Remember(*path);
             return *path;
+        }
     if (!reply)
         ADD_FAILURE() << "unexpected open-file dialog: " << title.toStdString();
     return std::nullopt;
 }
 
-std::optional<QString> ScriptedUserDialogs::saveFile(QWidget*, const QString& title, const QString&,
+std::optional<QString> ScriptedUserDialogs::saveFile(QWidget*, const QString& title, const QString& folder,
                                                      const QString&, const QString&) {
-    const auto reply = next(Shown::Kind::SaveFile, title, title);
+    const auto reply = next(Shown::Kind::SaveFile, title, title, folder);
     if (reply)
-        if (const auto* path = std::get_if<QString>(&*reply))
+        if (const auto* path = std::get_if<QString>(&*reply)) {
+            lastFolder().Remember(*path);
             return *path;
+        }
     if (!reply)
         ADD_FAILURE() << "unexpected save-file dialog: " << title.toStdString();
     return std::nullopt;

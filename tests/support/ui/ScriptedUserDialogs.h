@@ -18,6 +18,7 @@ public:
         enum class Kind { Message, Input, OpenFile, SaveFile, Color, Print } kind;
         QString text; // message text, prompt or dialog title
         QString title;
+        QString folder = {}; // the folder a file dialog was opened on
     };
     // One scripted answer: a button, a text (input box / file path), a colour, a cancel, or a failure of
     // the dialog itself, which throws vorlanta::Error with that description from the dialog call (to drive
@@ -60,7 +61,8 @@ public:
     bool print(QWidget* parent, QPrinter& printer, const QString& title = QString()) override;
 
 private:
-    std::optional<Reply> next(Shown::Kind kind, const QString& text, const QString& title);
+    std::optional<Reply> next(Shown::Kind kind, const QString& text, const QString& title,
+                              const QString& folder = QString());
     std::deque<Reply> replies_;
     std::vector<Shown> shown_;
     bool answerMessagesWithOk_ = false;
