@@ -96,6 +96,8 @@ QString ToText(const FieldDef& field, const Value& value) {
     }
 }
 
+} // namespace
+
 QString CheckCondition(const FieldDef& field) {
     const QString c = QuoteName(field.name);
     // length() of a text stops at its first NUL character; the bytes of the value (CAST AS BLOB) are
@@ -148,6 +150,8 @@ QString CheckCondition(const FieldDef& field) {
     }
     return QStringLiteral("%1 IS NULL OR (%2)").arg(c, condition);
 }
+
+namespace {
 
 int NumericRank(const Value& value) {
     if (IsNullValue(value))
