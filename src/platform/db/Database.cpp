@@ -631,17 +631,21 @@ std::optional<Database::UnfitValue> Database::FirstUnfitValue(const QString& tab
     const QString stored = RequireTable(db, table);
     if (fields.empty())
         return std::nullopt;
-    // The position of the first field whose check fails, null when all hold: one expression per row.
+    // One pass over the table finds the first row with an unfit value; then, in that row alone, the first
+    // field whose check fails.
+    QString any;
     QString first = QStringLiteral("CASE");
-    for (std::size_t i = 0; i < fields.size(); ++i)
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        any += (i == 0 ? QStringLiteral("(") : QStringLiteral(" OR (")) + detail::UnfitCondition(fields[i]) +
+               QStringLiteral(")");
         first +=
             QStringLiteral(" WHEN NOT ifnull((%1), 1) THEN %2").arg(detail::CheckCondition(fields[i])).arg(i);
+    }
     first += QStringLiteral(" END");
-    Statement statement = Prepare(
-        db,
-        QStringLiteral("SELECT rowid, unfit FROM (SELECT rowid, %1 AS unfit FROM %2) WHERE unfit IS NOT NULL "
-                       "LIMIT 1")
-            .arg(first, QuoteName(stored)));
+    // The full check runs only on the rows the quick one picks (AND stops at its first false operand).
+    Statement statement =
+        Prepare(db, QStringLiteral("SELECT rowid, %1 FROM %2 WHERE (%3) AND (%1) IS NOT NULL LIMIT 1")
+                        .arg(first, QuoteName(stored), any));
     int rc = sqlite3_step(statement.get());
     if (rc == SQLITE_DONE)
         return std::nullopt;
