@@ -334,8 +334,9 @@ TEST(OpenAndSaveFiles, OpenOfACurrentFileNeitherWritesNorReplacesIt) {
     const auto link = folder / "Second name.exp";
     std::filesystem::create_hard_link(file, link);
     ::chmod(file.c_str(), 0640);
-    if (::geteuid() == 0)
+    if (::geteuid() == 0) {
         ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0); // owned by another user, as on a shared disk
+    }
     const FileIdentity before = IdentityOf(file);
     const QByteArray bytes = ReadBytes(file);
     // A folder the program may not write in. Root writes there all the same, so the test also shows that
