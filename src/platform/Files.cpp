@@ -107,27 +107,76 @@ QString LastNameComponent(const QString& name) {
     return name.mid(slash + 1);
 }
 
+QString ThisHostName() {
+    static const QString host = [] {
+        char buffer[256] = {};
+        QString name;
+        if (::gethostname(buffer, sizeof buffer - 1) == 0)
+            name = QString::fromLocal8Bit(buffer);
+        // Only what a file name can carry and the name's parser reads back.
+        for (QChar& c : name) {
+            if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('.') &&
+                c != QLatin1Char('-') && c != QLatin1Char('_'))
+                c = QLatin1Char('_');
+        }
+        return name.isEmpty() ? QStringLiteral("localhost") : name;
+    }();
+    return host;
+}
+
 std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {
     static std::atomic<int> counter{0};
     const std::filesystem::path folder = target.parent_path();
     const std::string name = target.filename().string();
+    const std::string process = std::to_string(::getpid()) + "@" + ThisHostName().toStdString();
     for (;;) {
         const std::string candidate =
-            "." + name + ".~vlt" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
+            "." + name + ".~vlt" + process + "-" + std::to_string(++counter) + ".tmp";
         std::filesystem::path path = folder / candidate;
         if (!Exists(path) && !Exists(JournalOf(path)))
             return path;
     }
 }
 
-bool IsTemporaryName(const QString& fileName, qint64* processId) {
+namespace {
+
+// ".<target>.~vlt<process>[@<host>]-<n>.tmp[-journal]"; names written before the machine was part of
+// them have no host.
+const QRegularExpression& TemporaryPattern() {
     static const QRegularExpression pattern(
-        QStringLiteral("^\\..+\\.~vlt(\\d{1,10})-\\d+\\.tmp(?:-journal)?$"));
-    const auto match = pattern.match(fileName);
+        QStringLiteral("^\\.(.+)\\.~vlt(\\d{1,10})(?:@([A-Za-z0-9._-]+))?-\\d+\\.tmp(?:-journal)?$"));
+    return pattern;
+}
+
+// Whether a temporary of that name was left by a process of this machine that no longer runs. Names
+// without a machine are taken as this machine's, as they always were. The target's name goes to *target.
+bool IsLeftover(const QString& fileName, QString* target) {
+    const auto match = TemporaryPattern().match(fileName);
+    if (!match.hasMatch())
+        return false;
+    const QString host = match.captured(3);
+    if (!host.isEmpty() && host.compare(ThisHostName(), Qt::CaseInsensitive) != 0)
+        return false; // another machine's save on a shared folder: its process cannot be asked
+    const qint64 processId = match.captured(2).toLongLong();
+    // A process that still runs may be writing it (another instance of the program).
+    if (processId <= 0 || processId == ::getpid() || processId > std::numeric_limits<pid_t>::max() ||
+        ::kill(static_cast<pid_t>(processId), 0) == 0 || errno == EPERM)
+        return false;
+    if (target)
+        *target = match.captured(1);
+    return true;
+}
+
+} // namespace
+
+bool IsTemporaryName(const QString& fileName, qint64* processId, QString* host) {
+    const auto match = TemporaryPattern().match(fileName);
     if (!match.hasMatch())
         return false;
     if (processId)
-        *processId = match.captured(1).toLongLong();
+        *processId = match.captured(2).toLongLong();
+    if (host)
+        *host = match.captured(3);
     return true;
 }
 
@@ -283,22 +332,40 @@ int RemoveLeftoverTemporaries(const std::filesystem::path& folder) {
     std::filesystem::directory_iterator entries(folder, ec);
     if (ec)
         return 0;
-    const qint64 self = ::getpid();
     int removed = 0;
     for (const auto& entry : entries) {
-        qint64 processId = 0;
-        if (!IsTemporaryName(QString::fromStdString(entry.path().filename().string()), &processId))
+        if (!IsLeftover(QString::fromStdString(entry.path().filename().string()), nullptr))
             continue;
         if (!entry.is_regular_file(ec) || entry.is_symlink(ec))
-            continue;
-        // A process that still runs may be writing it (another instance of the program).
-        if (processId <= 0 || processId == self || processId > std::numeric_limits<pid_t>::max() ||
-            ::kill(static_cast<pid_t>(processId), 0) == 0 || errno == EPERM)
             continue;
         if (std::filesystem::remove(entry.path(), ec))
             ++removed;
     }
     return removed;
+}
+
+void RemoveLeftoverTemporariesOf(const std::filesystem::path& target) noexcept {
+    try {
+        std::error_code ec;
+        const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+        const QString name = QString::fromStdString(target.filename().string());
+        if (name.isEmpty())
+            return;
+        const QString prefix = QLatin1Char('.') + name + QStringLiteral(".~vlt");
+        std::filesystem::directory_iterator entries(folder, ec);
+        if (ec)
+            return;
+        for (const auto& entry : entries) {
+            const QString fileName = QString::fromStdString(entry.path().filename().string());
+            QString of;
+            if (!fileName.startsWith(prefix) || !IsLeftover(fileName, &of) || of != name)
+                continue;
+            if (entry.is_regular_file(ec) && !entry.is_symlink(ec))
+                std::filesystem::remove(entry.path(), ec); // one that cannot be removed stays, silently
+        }
+    } catch (...) {
+        // A folder that cannot be listed, or a name that cannot be formed: nothing to remove.
+    }
 }
 
 } // namespace vorlanta::files

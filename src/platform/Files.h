@@ -34,14 +34,21 @@ std::filesystem::path PathOf(const QString& text);
 // hold "\"); the whole name when it has neither.
 QString LastNameComponent(const QString& name);
 
-// A free name for a temporary file beside target: "<folder>/.<target's name>.~vlt<process id>-<n>.tmp"
-// (hidden, in the target's folder so that the rename stays on one file system). No file or journal of
-// that name exists when it returns.
+// The name of this machine as temporaries carry it: the host name, with any character other than ASCII
+// letters, digits, ".", "-" and "_" as "_" ("localhost" when it has none).
+QString ThisHostName();
+
+// A free name for a temporary file beside target:
+// "<folder>/.<target's name>.~vlt<process id>@<machine>-<n>.tmp" (hidden, in the target's folder so that
+// the rename stays on one file system; the machine so that a save from another machine on a shared
+// folder is never taken for a dead process of this one). No file or journal of that name exists when it
+// returns.
 std::filesystem::path TemporaryBeside(const std::filesystem::path& target);
 
 // Whether fileName (the name alone) is a name TemporaryBeside gives, or the journal of a database
-// built under one ("...tmp-journal"); the id of the process that chose it goes to *processId.
-bool IsTemporaryName(const QString& fileName, qint64* processId = nullptr);
+// built under one ("...tmp-journal"); also the older form without "@<machine>". The id of the process
+// that chose it goes to *processId, the machine to *host ("" for the older form).
+bool IsTemporaryName(const QString& fileName, qint64* processId = nullptr, QString* host = nullptr);
 
 // Removes a temporary and the journal beside it, where they exist; never fails.
 void RemoveTemporary(const std::filesystem::path& temporary) noexcept;
@@ -79,9 +86,14 @@ std::optional<qint64> ModificationTimeSeconds(const std::filesystem::path& path)
 bool SetFileTimes(const std::filesystem::path& path, qint64 seconds);
 
 // Removes, from folder itself (not its subfolders), the temporary files and their journals that
-// TemporaryBeside named for processes that no longer run: what a write killed midway left. Files of this
-// process and of running ones are kept. Returns how many files were removed; a file that cannot be
-// removed is passed over.
+// TemporaryBeside named for processes of this machine that no longer run: what a write killed midway
+// left. Files of this process, of running ones and of other machines are kept; names of the older form
+// count as this machine's. Returns how many files were removed; a file that cannot be removed is passed
+// over.
 int RemoveLeftoverTemporaries(const std::filesystem::path& folder);
+
+// The same for the temporaries of one target only (those named for it, beside it): what a killed save
+// of that file left. Silent: a folder that cannot be read or a file that cannot be removed is passed over.
+void RemoveLeftoverTemporariesOf(const std::filesystem::path& target) noexcept;
 
 } // namespace vorlanta::files

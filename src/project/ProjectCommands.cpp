@@ -157,6 +157,8 @@ bool SaveTo(ProjectSession& session, ProjectParts& parts, const QString& targetT
     const std::filesystem::path target = PathOf(targetText);
     const std::filesystem::path workingCopy = session.WorkingCopyPath();
     const QString lead = QStringLiteral("The project cannot be saved to");
+    // What a killed save of this target left beside it.
+    files::RemoveLeftoverTemporariesOf(target);
 
     // 1. The new file, built beside the target; the working copy is only read.
     const std::filesystem::path temporary = files::TemporaryBeside(target);
@@ -309,15 +311,23 @@ RecomputeReport RecomputeEverySource(ProjectSession& session, ProjectParts& part
     for (int position = 0; position < count; ++position) {
         session.MoveTo(position);
         const Computed& entry = computed[static_cast<std::size_t>(position)];
-        for (const char* name : entry.filled) {
-            const bool text = QLatin1String(name) == QLatin1String("VRPfile");
-            db::Recordset& systems = session.Systems();
-            systems.Edit();
-            systems.SetField(QString::fromLatin1(name),
-                             text ? db::Value(QString(QLatin1String(""))) : db::Value(0.0f));
-            systems.Update();
+        try {
+            for (const char* name : entry.filled) {
+                const bool text = QLatin1String(name) == QLatin1String("VRPfile");
+                db::Recordset& systems = session.Systems();
+                systems.Edit();
+                systems.SetField(QString::fromLatin1(name),
+                                 text ? db::Value(QString(QLatin1String(""))) : db::Value(0.0f));
+                systems.Update();
+            }
+            session.StoreComputedFields(entry.source, entry.outcome);
+        } catch (const Error& error) {
+            // A result beyond what its field holds (a gain of thousands of dB): say whose it is.
+            if (session.Systems().editMode() != db::Recordset::EditMode::None)
+                session.Systems().CancelUpdate();
+            throw Error(
+                QStringLiteral("Source \"%1\": %2").arg(entry.source.SystemName, error.description()));
         }
-        session.StoreComputedFields(entry.source, entry.outcome);
     }
     transaction.Commit();
     session.MoveFirst();
@@ -389,15 +399,25 @@ OpenOutcome OpenProject(ProjectSession& session, ProjectParts& parts, const QStr
     try {
         if (!Exists(chosen))
             throw Error(QStringLiteral("Could not find file '%1'.").arg(path));
-        // The file is brought up to date on a copy, from which the working copy is made; the copy takes
-        // the file's place only once the project is open, so a failed open leaves the file as it was.
-        UpgradedProjectFile upgraded(
-            path, ProjectUpgradeParts{parts.workingDirectory, parts.password, parts.patternKey, parts.pattern,
-                                      parts.patternTexts, PatternPlacesOf(session, parts)});
+        // What a killed save of this file left beside it.
+        files::RemoveLeftoverTemporariesOf(chosen);
+        {
+            std::error_code ec;
+            const std::filesystem::path resolved = std::filesystem::canonical(chosen, ec);
+            if (!ec && resolved != chosen)
+                files::RemoveLeftoverTemporariesOf(resolved);
+        }
+        // The file is brought up to date on a copy in the Temp folder, which becomes the working copy;
+        // a copy that changed takes the file's place only once the project is open, so a failed open
+        // leaves the file as it was, and a file that needed nothing is only read.
         EnsureTempFolder(workingCopy);
-        RemoveJournalBeside(workingCopy);
+        UpgradedProjectFile upgraded(path,
+                                     ProjectUpgradeParts{parts.workingDirectory, parts.password,
+                                                         parts.patternKey, parts.pattern, parts.patternTexts,
+                                                         PatternPlacesOf(session, parts)},
+                                     workingCopy.parent_path());
         try {
-            files::CopyClosedDatabase(upgraded.copy(), workingCopy, true);
+            upgraded.MoveCopyTo(workingCopy);
         } catch (const files::FileError& error) {
             throw Error(QStringLiteral("The working copy '%1' cannot be made: %2.")
                             .arg(PathText(workingCopy), error.reason().isEmpty()

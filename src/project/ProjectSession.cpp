@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "project/ProjectFile.h"
@@ -96,7 +97,103 @@ db::Value TextValue(const QString& text) {
                     .arg(QString::fromStdString(shownPath.string()), reason));
 }
 
+// Why a stored value does not fit its field, in the user's words.
+QString WhyUnfit(const db::FieldDef& field, const db::Value& stored) {
+    const int type = stored.typeId();
+    if (type == QMetaType::QByteArray)
+        return QStringLiteral("it holds binary data");
+    const bool number = type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double;
+    switch (field.type) {
+    case db::FieldType::Text:
+    case db::FieldType::Memo:
+        return QStringLiteral("its text is longer than the %1 characters the field holds").arg(field.size);
+    case db::FieldType::Byte:
+    case db::FieldType::Integer:
+    case db::FieldType::Long:
+        if (!number)
+            return QStringLiteral("it holds the text \"%1\" where a whole number belongs")
+                .arg(stored.toString().left(40));
+        if (type == QMetaType::Double && stored.toDouble() != std::trunc(stored.toDouble()))
+            return QStringLiteral("it holds %1 where a whole number belongs")
+                .arg(stored.toDouble(), 0, 'g', 15);
+        return QStringLiteral("the number %1 is beyond what the field holds").arg(stored.toString());
+    default:
+        if (!number)
+            return QStringLiteral("it holds the text \"%1\" where a number belongs")
+                .arg(stored.toString().left(40));
+        return QStringLiteral("the number %1 is beyond what the field holds")
+            .arg(stored.toDouble(), 0, 'g', 15);
+    }
+}
+
+// The text of a stored value when it is a name that fits a Text(20) field, else "".
+QString NameOf(const db::Value& value) {
+    if (value.typeId() != QMetaType::QString && value.typeId() != QMetaType::Int &&
+        value.typeId() != QMetaType::LongLong && value.typeId() != QMetaType::Double)
+        return QString();
+    const QString name = value.toString();
+    return name.size() <= 20 ? name : QString();
+}
+
+// The part of the project a row of `table` belongs to, as the user knows it: the source by its name (or
+// its order number), the general data.
+QString RowOwner(db::Database& database, const QString& table, qint64 rowid) {
+    const auto sourceByOrder = [&](const db::Value& order) -> QString {
+        if (order.typeId() == QMetaType::Int) {
+            auto source = database.OpenRecordset(
+                QStringLiteral(
+                    "SELECT \"System name\" FROM Systems WHERE Kolejnosc = ? ORDER BY rowid LIMIT 1"),
+                {order});
+            if (source->RecordCount() > 0) {
+                const QString name = NameOf(source->Field(0));
+                if (!name.isEmpty())
+                    return QStringLiteral("source \"%1\"").arg(name);
+            }
+            return QStringLiteral("the source with order number %1").arg(order.toInt());
+        }
+        return QString();
+    };
+    const auto field = [&](const char* name) {
+        auto row = database.OpenRecordset(
+            QStringLiteral("SELECT \"%1\" FROM %2 WHERE rowid = ?").arg(QLatin1String(name), table), {rowid});
+        return row->RecordCount() > 0 ? row->Field(0) : db::Value();
+    };
+    if (table == QLatin1String("GeneralData"))
+        return QStringLiteral("the project's general data");
+    if (table == QLatin1String("Systems")) {
+        const QString name = NameOf(field("System name"));
+        if (!name.isEmpty())
+            return QStringLiteral("source \"%1\"").arg(name);
+        const db::Value order = field("Kolejnosc");
+        if (order.typeId() == QMetaType::Int)
+            return QStringLiteral("the source with order number %1").arg(order.toInt());
+        return QStringLiteral("a source without a readable name");
+    }
+    if (table == QLatin1String("Systems2")) {
+        const QString name = NameOf(field("Systemname"));
+        return name.isEmpty() ? QStringLiteral("the line results of a source without a readable name")
+                              : QStringLiteral("the line results of source \"%1\"").arg(name);
+    }
+    const QString owner = sourceByOrder(field("Kol"));
+    return owner.isEmpty() ? QStringLiteral("an embedded pattern without a readable order number")
+                           : QStringLiteral("the embedded pattern of %1").arg(owner);
+}
+
 } // namespace
+
+void CheckProjectValues(db::Database& database, const std::filesystem::path& shownPath) {
+    for (const db::TableDef& table : ProjectTableDefs()) {
+        const auto unfit = database.FirstUnfitValue(table.name, table.fields);
+        if (!unfit)
+            continue;
+        const db::FieldDef& field = table.fields[static_cast<std::size_t>(unfit->field)];
+        throw Error(QStringLiteral("The file '%1' cannot be opened: %2 holds in the field '%3' a value that "
+                                   "could not be saved again (%4).")
+                        .arg(QString::fromStdString(shownPath.string()),
+                             RowOwner(database, table.name, unfit->rowid), field.name,
+                             WhyUnfit(field, unfit->stored)));
+    }
+}
 
 void CheckProjectLayout(db::Database& database, const std::filesystem::path& shownPath) {
     for (const db::TableDef& expected : ProjectTableDefs()) {

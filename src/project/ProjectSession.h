@@ -27,6 +27,13 @@ GeneralDataRecord ReadGeneralDataRecord(const db::Recordset& generalData);
 // the index Kolejka and a GeneralData row.
 void CheckProjectLayout(db::Database& database, const std::filesystem::path& shownPath);
 
+// Fails (vorlanta::Error naming shownPath, the part of the project - the source by its name, the general
+// data - and the field) unless every value of the five tables fits its field of the current layout, so
+// that a save can write it again: a number field holds a number within its type, a whole-number field a
+// whole number, a text field a text within its size. One pass over each table; the database must have
+// the current layout (CheckProjectLayout).
+void CheckProjectValues(db::Database& database, const std::filesystem::path& shownPath);
+
 // The open project: its working copy and everything that holds it. The working copy is a byte copy of
 // the project file in WorkingDirectory/Temp, opened with the database password; while it is bound the
 // session holds

@@ -156,8 +156,8 @@ void AddGeneralDataToOldestLayout(db::Database& database, const QString& path,
 }
 
 // GeneralData of 8, 9 or 11 fields gains the fields of the later releases, with their values in the
-// project's row.
-void CompleteGeneralData(db::Database& database, const QString& path) {
+// project's row. True when it added any.
+bool CompleteGeneralData(db::Database& database, const QString& path) {
     if (!database.HasTable(QStringLiteral("GeneralData")))
         MissingTable(path, "GeneralData");
     auto setInRow = [&](const std::vector<std::pair<const char*, db::Value>>& values) {
@@ -173,6 +173,7 @@ void CompleteGeneralData(db::Database& database, const QString& path) {
         row->Update();
     };
     const QString general = QStringLiteral("GeneralData");
+    const int before = database.FieldCount(general);
     if (database.FieldCount(general) == 8) {
         AppendCurrentFields(database, "GeneralData", 8, 8);
         setInRow({{"LimitsFile", QString(QLatin1String(""))}});
@@ -185,26 +186,41 @@ void CompleteGeneralData(db::Database& database, const QString& path) {
         AppendCurrentFields(database, "GeneralData", 11, 12);
         setInRow({{"SqDim", 100.0}, {"StCal", 1.0}});
     }
+    return database.FieldCount(general) != before;
 }
 
 // Systems of an earlier release gains the source fields from its count on; its sources keep them empty.
-void CompleteSourceFields(db::Database& database, const QString& path) {
+// True when it gained any.
+bool CompleteSourceFields(db::Database& database, const QString& path) {
     if (!database.HasTable(QStringLiteral("Systems")))
         MissingTable(path, "Systems");
     const int count = database.FieldCount(QStringLiteral("Systems"));
     for (const int release : {27, 28, 30, 33, 34, 35}) {
         if (count == release) {
             AppendCurrentFields(database, "Systems", count, 35);
-            return;
+            return true;
         }
     }
+    return false;
 }
 
-// The order index, built anew. Sources of a release that had no index get their order numbers first.
-void RebuildOrderIndex(db::Database& database) {
+bool IsOrderIndex(const db::IndexDef& present, const db::IndexDef& kolejka) {
+    return present.name.compare(kolejka.name, Qt::CaseInsensitive) == 0 && !present.unique &&
+           !present.primary && present.fields.size() == 1 &&
+           present.fields.front().compare(kolejka.fields.front(), Qt::CaseInsensitive) == 0;
+}
+
+// The order index. One that is as it should be is kept (the engine keeps an index whole with its table,
+// so building it anew would change nothing but the file); any other named Kolejka is built anew.
+// Sources of a release that had no index get their order numbers first. True when anything changed.
+bool RebuildOrderIndex(db::Database& database) {
     const QString systems = QStringLiteral("Systems");
     const db::IndexDef& kolejka = ProjectTableDef(systems).indexes.front();
-    if (!database.TableDefinition(systems).indexes.empty()) {
+    const std::vector<db::IndexDef> present = database.TableDefinition(systems).indexes;
+    if (!present.empty()) {
+        for (const db::IndexDef& index : present)
+            if (IsOrderIndex(index, kolejka))
+                return false;
         database.DropIndex(systems, kolejka.name);
     } else {
         auto rows = database.OpenTable(systems);
@@ -218,14 +234,18 @@ void RebuildOrderIndex(db::Database& database) {
         }
     }
     database.CreateIndex(systems, kolejka);
+    return true;
 }
 
 // The pattern tables of a release that had none (or only one of them), and the pattern frequency of
-// one that had no Frequency: 0 in the first header row, none in the others.
-void CompletePatternTables(db::Database& database) {
+// one that had no Frequency: 0 in the first header row, none in the others. True when anything changed.
+bool CompletePatternTables(db::Database& database) {
+    bool changed = false;
     for (const char* table : {"HRP_VRP_header", "HRP_VRP"}) {
-        if (!database.HasTable(QString::fromLatin1(table)))
+        if (!database.HasTable(QString::fromLatin1(table))) {
             database.CreateTable(ProjectTableDef(QString::fromLatin1(table)));
+            changed = true;
+        }
     }
     const QString header = QStringLiteral("HRP_VRP_header");
     if (database.FieldCount(header) == 7) {
@@ -237,7 +257,9 @@ void CompletePatternTables(db::Database& database) {
             rows->SetField(QStringLiteral("Frequency"), 0.0f);
             rows->Update();
         }
+        changed = true;
     }
+    return changed;
 }
 
 struct PointRow {
@@ -337,8 +359,10 @@ bool HasPatternHeader(db::Database& database, int order) {
 }
 
 // Each source whose order number holds no pattern yet gets the pattern of its file, when the file is
-// found. Two sources sharing an order number share one embedded pattern: the first one embeds it.
-void EmbedLibraryPatterns(db::Database& database, const ProjectUpgradeParts& parts) {
+// found. Two sources sharing an order number share one embedded pattern: the first one embeds it. True
+// when any was embedded.
+bool EmbedLibraryPatterns(db::Database& database, const ProjectUpgradeParts& parts) {
+    bool embedded = false;
     for (const NamedPattern& source : NamedPatterns(database)) {
         if (HasPatternHeader(database, source.order))
             continue;
@@ -348,30 +372,37 @@ void EmbedLibraryPatterns(db::Database& database, const ProjectUpgradeParts& par
         if (!LoadPatternFile(name, 0, parts.pattern, parts.texts, parts.places, parts.patternKey))
             continue; // gone since it was found: the pattern memory holds nothing of it
         EmbedPattern(database, source.order, parts.pattern, IsPatternLibraryFileName(name));
+        embedded = true;
     }
+    return embedded;
 }
 
-// Every step on the open copy, in one transaction.
-void UpgradeCopy(db::Database& database, const QString& path, const ProjectUpgradeParts& parts) {
+// Every step on the open copy, in one transaction; then every stored value checked. True when a step
+// changed anything.
+bool UpgradeCopy(db::Database& database, const QString& path, const ProjectUpgradeParts& parts) {
     db::Transaction transaction(database);
 
     bool onlySources = database.HasTable(QStringLiteral("Systems"));
     for (const QString& table : database.TableNames())
         onlySources = onlySources && (!IsProjectTable(table) ||
                                       table.compare(QLatin1String("Systems"), Qt::CaseInsensitive) == 0);
+    bool changed = onlySources;
     if (onlySources)
         AddGeneralDataToOldestLayout(database, path, parts);
-    CompleteGeneralData(database, path);
+    changed = CompleteGeneralData(database, path) || changed;
     if (!database.HasTable(QStringLiteral("Systems2")))
         MissingTable(path, "Systems2");
-    CompleteSourceFields(database, path);
-    RebuildOrderIndex(database);
-    CompletePatternTables(database);
-    EmbedLibraryPatterns(database, parts);
+    changed = CompleteSourceFields(database, path) || changed;
+    changed = RebuildOrderIndex(database) || changed;
+    changed = CompletePatternTables(database) || changed;
+    changed = EmbedLibraryPatterns(database, parts) || changed;
 
-    // A file that would not open as a project is never changed.
+    // A file that would not open as a project, or one that a save could not write again, is never
+    // changed and never opened.
     CheckProjectLayout(database, PathOf(path));
+    CheckProjectValues(database, PathOf(path));
     transaction.Commit();
+    return changed;
 }
 
 } // namespace
@@ -384,7 +415,8 @@ QString CompanionFileName(const QString& projectPath) {
     return name.left(name.size() - extension.size()) + QStringLiteral(".sxp");
 }
 
-UpgradedProjectFile::UpgradedProjectFile(const QString& path, const ProjectUpgradeParts& parts)
+UpgradedProjectFile::UpgradedProjectFile(const QString& path, const ProjectUpgradeParts& parts,
+                                         const std::filesystem::path& copyFolder)
     : path_(path), target_(PathOf(path)) {
     std::error_code ec;
     // The file a link names is the one brought up to date; the link stays a link.
@@ -395,25 +427,23 @@ UpgradedProjectFile::UpgradedProjectFile(const QString& path, const ProjectUpgra
     }
     keptTime_ = files::ModificationTimeSeconds(target_);
 
-    const std::filesystem::path copy = files::TemporaryBeside(target_);
+    // The file itself is only read here.
+    const std::filesystem::path copy = files::TemporaryBeside(copyFolder / target_.filename());
     try {
         files::CopyClosedDatabase(target_, copy, false);
     } catch (const files::FileError& error) {
         if (!error.description().contains(PathText(copy)))
             throw;
-        throw Error(QStringLiteral("The file '%1' cannot be brought up to date: no copy of it can be written "
-                                   "beside it (%2).")
-                        .arg(path, error.reason()));
+        throw Error(
+            QStringLiteral("The file '%1' cannot be opened: no copy of it can be written in '%2' (%3).")
+                .arg(path, PathText(copyFolder), error.reason()));
     }
     copy_ = copy;
-    const auto permissions = std::filesystem::status(target_, ec).permissions();
-    if (!ec)
-        std::filesystem::permissions(copy_, permissions, ec);
 
     try {
         auto database = db::Database::Open(copy_, parts.password, PathOf(path));
         try {
-            UpgradeCopy(*database, path, parts);
+            changed_ = UpgradeCopy(*database, path, parts);
         } catch (...) {
             database->Close();
             throw;
@@ -422,29 +452,72 @@ UpgradedProjectFile::UpgradedProjectFile(const QString& path, const ProjectUpgra
     } catch (...) {
         db::Database::CloseFile(copy_);
         files::RemoveTemporary(copy_);
+        copy_.clear();
         throw;
     }
 }
 
 UpgradedProjectFile::~UpgradedProjectFile() {
-    if (committed_)
+    if (!copy_.empty()) {
+        db::Database::CloseFile(copy_);
+        files::RemoveTemporary(copy_);
+    }
+    if (!staged_.empty() && !committed_)
+        files::RemoveTemporary(staged_);
+}
+
+void UpgradedProjectFile::Stage() {
+    if (!changed_ || !staged_.empty() || copy_.empty())
         return;
     db::Database::CloseFile(copy_);
-    files::RemoveTemporary(copy_);
+    const std::filesystem::path staged = files::TemporaryBeside(target_);
+    try {
+        files::CopyClosedDatabase(copy_, staged, false);
+    } catch (const files::FileError& error) {
+        throw Error(QStringLiteral("The file '%1' cannot be brought up to date: no copy of it can be written "
+                                   "beside it (%2).")
+                        .arg(path_, error.reason().isEmpty() ? error.description() : error.reason()));
+    }
+    staged_ = staged;
+    std::error_code ec;
+    const auto permissions = std::filesystem::status(target_, ec).permissions();
+    if (!ec)
+        std::filesystem::permissions(staged_, permissions, ec);
+}
+
+void UpgradedProjectFile::MoveCopyTo(const std::filesystem::path& place) {
+    if (copy_.empty())
+        throw Error(QStringLiteral("Object invalid or no longer set."));
+    Stage();
+    db::Database::CloseFile(copy_);
+    if (db::Database::IsFileOpen(place))
+        throw files::FileError(
+            QStringLiteral("The file '%1' is in use and cannot be replaced now.").arg(PathText(place)),
+            QStringLiteral("the file is in use"));
+    // A journal of an earlier file of that name must not be played back into this one.
+    std::filesystem::path journal = place;
+    journal += "-journal";
+    std::error_code ec;
+    std::filesystem::remove(journal, ec);
+    const std::filesystem::path copy = copy_;
+    copy_.clear(); // renamed, or removed by the failed rename
+    files::ReplaceWith(copy, place);
 }
 
 void UpgradedProjectFile::Commit() {
     if (committed_)
         return;
-    db::Database::CloseFile(copy_);
-    files::ReplaceWith(copy_, target_); // on failure the file stays as it was and the copy is removed
+    Stage();
     committed_ = true;
+    if (staged_.empty())
+        return;                           // nothing changed: the file is neither written nor replaced
+    files::ReplaceWith(staged_, target_); // on failure the file stays as it was and the copy is removed
     if (keptTime_)
         files::SetFileTimes(target_, *keptTime_);
 }
 
 void UpgradeProjectFile(const QString& path, const ProjectUpgradeParts& parts) {
-    UpgradedProjectFile upgraded(path, parts);
+    UpgradedProjectFile upgraded(path, parts, PathOf(path).parent_path());
     upgraded.Commit();
 }
 

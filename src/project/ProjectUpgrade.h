@@ -29,44 +29,60 @@ struct ProjectUpgradeParts {
 // case, replaced by ".sxp". Empty when the name does not end in ".exp".
 QString CompanionFileName(const QString& projectPath);
 
-// A project file brought up to date on a copy beside it: the constructor runs every step on the copy,
-// Commit() puts the copy in the file's place. The steps:
+// A project file brought up to date on a copy: the constructor copies the file into copyFolder (the
+// file itself is only read) and runs every step on the copy. The steps:
 //   - a file that holds only Systems gets GeneralData (its line from the companion file in the working
 //     directory, its observation height from the first source) and the older 30-field Systems2;
 //   - GeneralData of 8, 9 or 11 fields and Systems of 27, 28, 30, 33, 34 or 35 fields gain the fields
 //     they lack (existing sources keep empty values there);
-//   - the index Kolejka is built anew; a Systems table without any index first has its sources numbered
-//     1, 2, 3 ... in stored order;
+//   - the index Kolejka is built anew unless it is as it should be; a Systems table without any index
+//     first has its sources numbered 1, 2, 3 ... in stored order;
 //   - missing pattern tables are created; a 7-field HRP_VRP_header gains Frequency;
 //   - each source (in Kolejnosc order) whose order number holds no pattern yet and whose VRPfile is
 //     found, silently, in the places searched gets the file's pattern embedded: a header row and the 722
 //     or 65,341 point rows, the kind taken from the name as the lookup leaves it.
-// The result must have the current layout. A failure (vorlanta::Error, never naming the copy), and a
+// The result must have the current layout, and every stored value must fit its field (CheckProjectValues):
+// a project that opens can always be saved. A failure (vorlanta::Error, never naming the copy), and a
 // pattern file that is found but cannot be read is one, leaves the file byte for byte as it was; the copy
-// is removed then, and also when the object goes without Commit().
+// is removed then, and also when the object goes without MoveCopyTo.
+//
+// The file is replaced only when a step changed something (changed()): Commit() then renames a copy of
+// the upgraded file, written beside the file, over it, and gives it back its last-modification time to
+// the second. Otherwise nothing beside the file is written, and it keeps its inode, owner, mode and links.
 class UpgradedProjectFile {
 public:
-    UpgradedProjectFile(const QString& path, const ProjectUpgradeParts& parts);
+    UpgradedProjectFile(const QString& path, const ProjectUpgradeParts& parts,
+                        const std::filesystem::path& copyFolder);
     ~UpgradedProjectFile();
     UpgradedProjectFile(const UpgradedProjectFile&) = delete;
     UpgradedProjectFile& operator=(const UpgradedProjectFile&) = delete;
 
-    // The upgraded copy, closed; it may be copied (the working copy is made from it).
+    bool changed() const { return changed_; }
+    // The upgraded copy, closed; empty once it was moved.
     const std::filesystem::path& copy() const { return copy_; }
-    // Replaces the file with the copy atomically and gives it back its last-modification time, to the
-    // second (a refusal of that last step is ignored: the file then keeps the time of the upgrade).
+    // Renames the copy to `place` (in the copy folder; the working copy), replacing what is there, and
+    // removes a journal beside place first. When the copy changed, its replacement for the file is first
+    // written beside the file: a folder that refuses it fails here (files::FileError or vorlanta::Error)
+    // before anything is moved.
+    void MoveCopyTo(const std::filesystem::path& place);
+    // Replaces the file when the copy changed (see above); a refusal of the times is ignored (the file
+    // then keeps the time of the upgrade). Nothing when nothing changed.
     void Commit();
 
 private:
+    void Stage();
+
     QString path_;
     std::filesystem::path target_;
     std::filesystem::path copy_;
+    std::filesystem::path staged_; // the replacement beside the file, once written
     std::optional<qint64> keptTime_;
+    bool changed_ = false;
     bool committed_ = false;
 };
 
-// Brings the project file at `path` (the file the user chose) up to date in place: UpgradedProjectFile,
-// then Commit().
+// Brings the project file at `path` (the file the user chose) up to date in place: UpgradedProjectFile
+// with the copy beside the file, then Commit().
 void UpgradeProjectFile(const QString& path, const ProjectUpgradeParts& parts);
 
 } // namespace vorlanta

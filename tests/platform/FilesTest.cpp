@@ -62,8 +62,12 @@ TEST(Files, TemporaryNamesAreRecognisableAndFree) {
     EXPECT_NE(first, second);
     EXPECT_EQ(first.parent_path(), target.parent_path());
     qint64 processId = 0;
-    EXPECT_TRUE(IsTemporaryName(QString::fromStdString(first.filename().string()), &processId));
+    QString host;
+    EXPECT_TRUE(IsTemporaryName(QString::fromStdString(first.filename().string()), &processId, &host));
     EXPECT_EQ(processId, ::getpid());
+    // The name carries the machine, so that a save from another machine on a shared folder is told apart.
+    EXPECT_EQ(host, ThisHostName());
+    EXPECT_FALSE(host.isEmpty());
 
     struct Case {
         const char* name;
@@ -73,6 +77,10 @@ TEST(Files, TemporaryNamesAreRecognisableAndFree) {
         {".UserLimits.def.~vlt4242-7.tmp", true},
         {".UserLimits.def.~vlt4242-7.tmp-journal", true}, // the journal of a database built there
         {".a b.exp.~vlt1-1.tmp", true},
+        {".a b.exp.~vlt1@build-07.lan-1.tmp", true}, // with the machine's name
+        {".a b.exp.~vlt1@build-07.lan-1.tmp-journal", true},
+        {".a b.exp.~vlt1@-1.tmp", false},
+        {".a b.exp.~vlt1@a/b-1.tmp", false},
         {"UserLimits.def.~vlt4242-7.tmp", false}, // not hidden: no name of ours
         {".UserLimits.def.~vlt-7.tmp", false},
         {".UserLimits.def.~vlt4242-7.tmp.bak", false},
@@ -250,6 +258,63 @@ TEST(Files, LeftoverTemporariesOfEndedProcessesAreRemoved) {
     EXPECT_EQ(FolderEntries(home.path()), expected);
     EXPECT_EQ(FolderEntries(home.file("Temp")).size(), 1u) << "subfolders are not searched";
     EXPECT_EQ(RemoveLeftoverTemporaries(home.file("missing")), 0);
+}
+
+// The names TemporaryBeside gives now: with the machine's name after the process id.
+std::string TemporaryName(const std::string& target, qint64 process, const QString& host,
+                          const char* suffix = "") {
+    return "." + target + ".~vlt" + std::to_string(process) + "@" + host.toStdString() + "-5.tmp" + suffix;
+}
+
+TEST(Files, TheSweepAtStartKnowsTheNamesWithTheMachine) {
+    test::TempWorkingDirectory home;
+    const qint64 ended = EndedProcessId();
+    const QString here = ThisHostName();
+    WriteBytes(home.path() / TemporaryName("UserLimits.def", ended, here), "half");
+    WriteBytes(home.path() / TemporaryName("UserLimits.def", ended, here, "-journal"), "half");
+    const std::vector<std::string> kept = {
+        TemporaryName("UserLimits.def", ended, here + QStringLiteral("-elsewhere")), // another machine
+        TemporaryName("Vorlanta.ini", ::getpid(), here),
+        TemporaryName("Vorlanta.ini", 1, here),
+    };
+    for (const auto& file : kept)
+        WriteBytes(home.path() / file, "kept");
+    EXPECT_EQ(RemoveLeftoverTemporaries(home.path()), 2);
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FolderEntries(home.path()), expected);
+}
+
+TEST(Files, TheTemporariesOfOneTargetLeftByEndedProcessesHereAreRemoved) {
+    test::TempWorkingDirectory home;
+    const qint64 ended = EndedProcessId();
+    const QString here = ThisHostName();
+    const auto target = home.file("Site.exp");
+    WriteBytes(target, "the project");
+    const std::vector<std::string> removed = {
+        TemporaryName("Site.exp", ended, here), TemporaryName("Site.exp", ended, here, "-journal"),
+        "." + std::string("Site.exp") + ".~vlt" + std::to_string(ended) + "-2.tmp", // the older form
+    };
+    const std::vector<std::string> kept = {
+        "Site.exp",
+        TemporaryName("Site.exp", 1, here),                                    // its process runs
+        TemporaryName("Site.exp", ended, here + QStringLiteral(".other.lan")), // another machine's
+        TemporaryName("Other.exp", ended, here),                               // another target's
+        TemporaryName("Site.exp.bak", ended, here),
+        ".Site.exp.swp",
+    };
+    for (const auto& file : removed)
+        WriteBytes(home.path() / file, "half");
+    for (const auto& file : kept) {
+        if (file != "Site.exp")
+            WriteBytes(home.path() / file, "kept");
+    }
+    RemoveLeftoverTemporariesOf(target);
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FolderEntries(home.path()), expected);
+    // A folder that cannot be read, or a target without a folder that exists, is passed over silently.
+    RemoveLeftoverTemporariesOf(home.file("missing") / "Site.exp");
 }
 
 } // namespace

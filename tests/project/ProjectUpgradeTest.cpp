@@ -101,12 +101,16 @@ std::vector<db::Value> GeneralRow(const std::filesystem::path& path) {
     return row;
 }
 
-// The names of temporaries left in a folder.
+// The names of temporaries left in a folder and in its Temp folder, where the copy is brought up to date.
 std::vector<std::string> Temporaries(const std::filesystem::path& folder) {
     std::vector<std::string> left;
-    for (const std::string& name : FolderEntries(folder))
-        if (files::IsTemporaryName(QString::fromStdString(name)))
-            left.push_back(name);
+    for (const auto& searched : {folder, folder / "Temp"}) {
+        if (!std::filesystem::is_directory(searched))
+            continue;
+        for (const std::string& name : FolderEntries(searched))
+            if (files::IsTemporaryName(QString::fromStdString(name)))
+                left.push_back(name);
+    }
     return left;
 }
 
@@ -412,9 +416,15 @@ TEST(ProjectUpgrade, TheFileKeepsItsModificationTimeToTheSecond) {
         struct stat status {};
         ASSERT_EQ(::stat(file.c_str(), &status), 0);
         EXPECT_EQ(status.st_mtim.tv_sec, 1553997598);
-        EXPECT_EQ(status.st_mtim.tv_nsec, 0);
-        EXPECT_EQ(status.st_atim.tv_sec, 1553997598);
         EXPECT_EQ(files::ModificationTimeSeconds(file), std::optional<qint64>(1553997598));
+        if (std::string(what) == "current") {
+            // Only read: the file keeps its time exactly, fraction and all.
+            EXPECT_EQ(status.st_mtim.tv_nsec, 750000000);
+        } else {
+            // Replaced by the upgraded copy, which is given the time to the second.
+            EXPECT_EQ(status.st_mtim.tv_nsec, 0);
+            EXPECT_EQ(status.st_atim.tv_sec, 1553997598);
+        }
     }
 }
 
@@ -761,10 +771,12 @@ TEST(ProjectUpgrade, AFailedFileStepLeavesTheFileAndNamesIt) {
         int n;
     };
     const std::vector<Case> cases = {
-        {"the copy to bring up to date", FileStep::Copy, 1},
-        {"putting that copy beside the file", FileStep::Link, 1},
-        {"the working copy", FileStep::Copy, 2},
-        {"the copy taking the file's place", FileStep::Rename, 2},
+        {"the copy to bring up to date, in Temp", FileStep::Copy, 1},
+        {"putting that copy in place in Temp", FileStep::Link, 1},
+        {"the replacement written beside the file", FileStep::Copy, 2},
+        {"putting the replacement beside the file", FileStep::Link, 2},
+        {"the copy becoming the working copy", FileStep::Rename, 1},
+        {"the replacement taking the file's place", FileStep::Rename, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

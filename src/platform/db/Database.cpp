@@ -15,8 +15,8 @@
 #include <mutex>
 #include <unistd.h>
 
-#include "platform/db/DatabaseInternal.h"
 #include "platform/Files.h"
+#include "platform/db/DatabaseInternal.h"
 
 namespace vorlanta::db {
 
@@ -623,6 +623,46 @@ int Database::TableCount() const {
 
 int Database::FieldCount(const QString& table) const {
     return static_cast<int>(TableDefinition(table).fields.size());
+}
+
+std::optional<Database::UnfitValue> Database::FirstUnfitValue(const QString& table,
+                                                              const std::vector<FieldDef>& fields) const {
+    sqlite3* db = impl_->handle();
+    const QString stored = RequireTable(db, table);
+    if (fields.empty())
+        return std::nullopt;
+    // One pass over the table finds the first row with an unfit value; then, in that row alone, the first
+    // field whose check fails.
+    QString any;
+    QString first = QStringLiteral("CASE");
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        any += (i == 0 ? QStringLiteral("(") : QStringLiteral(" OR (")) + detail::UnfitCondition(fields[i]) +
+               QStringLiteral(")");
+        first +=
+            QStringLiteral(" WHEN NOT ifnull((%1), 1) THEN %2").arg(detail::CheckCondition(fields[i])).arg(i);
+    }
+    first += QStringLiteral(" END");
+    // The full check runs only on the rows the quick one picks (AND stops at its first false operand).
+    Statement statement =
+        Prepare(db, QStringLiteral("SELECT rowid, %1 FROM %2 WHERE (%3) AND (%1) IS NOT NULL LIMIT 1")
+                        .arg(first, QuoteName(stored), any));
+    int rc = sqlite3_step(statement.get());
+    if (rc == SQLITE_DONE)
+        return std::nullopt;
+    if (rc != SQLITE_ROW)
+        FailSqlite(db, rc);
+    UnfitValue unfit;
+    unfit.rowid = sqlite3_column_int64(statement.get(), 0);
+    unfit.field = sqlite3_column_int(statement.get(), 1);
+    Statement value = Prepare(
+        db, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1")
+                .arg(QuoteName(fields[static_cast<std::size_t>(unfit.field)].name), QuoteName(stored)));
+    BindValue(value.get(), 1, unfit.rowid);
+    rc = sqlite3_step(value.get());
+    if (rc != SQLITE_ROW)
+        FailSqlite(db, rc);
+    unfit.stored = ReadColumnAsStored(value.get(), 0);
+    return unfit;
 }
 
 // --- Statements ------------------------------------------------------------------------------------

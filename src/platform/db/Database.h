@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/Error.h"
@@ -126,6 +127,20 @@ public:
     TableDef TableDefinition(const QString& table) const; // fields in order, with indexes
     int TableCount() const;
     int FieldCount(const QString& table) const;
+
+    // A stored value that does not fit its field: the rowid of its row, the position of the field in
+    // the list searched, and the value as stored (the kinds listed at Value).
+    struct UnfitValue {
+        qint64 rowid = 0;
+        int field = 0;
+        Value stored;
+    };
+    // The first row of `table` (in stored order) holding a value that a write into `fields` would refuse
+    // (a text where a number belongs, a number beyond the type's range, a fraction in a whole-number
+    // field, a text longer than its size, binary data), checked by these definitions whatever the file
+    // declares; nullopt when every value fits. Null always fits. One pass over the table, in SQL.
+    std::optional<UnfitValue> FirstUnfitValue(const QString& table,
+                                              const std::vector<FieldDef>& fields) const;
 
     // Runs a statement (INSERT / UPDATE / DELETE / DDL) with bound parameters; returns rows affected.
     // The fields' checks measure whole values: a bound text longer than its Text(n) field fails also when

@@ -58,6 +58,11 @@ QString QuoteName(const QString& name);
 QString DeclaredType(const FieldDef& field);
 FieldDef FieldFromDeclaredType(const QString& name, const QString& declaredType);
 QString ColumnDefinition(const FieldDef& field);
+// The condition the CHECK constraint of a field holds (true also for null).
+QString CheckCondition(const FieldDef& field);
+// True (never null) for a value that CheckCondition refuses and only for such, in fewer steps per row:
+// for a search of a whole table.
+QString UnfitCondition(const FieldDef& field);
 
 // Converts a value for storage in a field of this definition, as stored files expect (numbers rounded
 // half to even into integer fields, Single through float); fails when it does not fit.

@@ -96,6 +96,8 @@ QString ToText(const FieldDef& field, const Value& value) {
     }
 }
 
+} // namespace
+
 QString CheckCondition(const FieldDef& field) {
     const QString c = QuoteName(field.name);
     // length() of a text stops at its first NUL character; the bytes of the value (CAST AS BLOB) are
@@ -148,6 +150,54 @@ QString CheckCondition(const FieldDef& field) {
     }
     return QStringLiteral("%1 IS NULL OR (%2)").arg(c, condition);
 }
+
+namespace {} // namespace
+
+QString UnfitCondition(const FieldDef& field) {
+    const QString c = QuoteName(field.name);
+    const QString bytes = QStringLiteral("length(CAST(%1 AS BLOB))").arg(c);
+    const QString zeroLength = field.allowZeroLength ? QString() : QStringLiteral(" OR %1 = 0").arg(bytes);
+    const auto outside = [&](const QString& type, const char* low, const char* high) {
+        return QStringLiteral("typeof(%1) NOT IN (%2, 'null') OR %1 NOT BETWEEN %3 AND %4")
+            .arg(c, type, QLatin1String(low), QLatin1String(high));
+    };
+    switch (field.type) {
+    case FieldType::Text:
+        // length() stops at a NUL character: a text holding one is measured in bytes, as the check does.
+        return QStringLiteral(
+                   "typeof(%1) = 'blob' OR length(%1) > %2 OR (%3 > %2 AND instr(CAST(%1 AS BLOB), "
+                   "X'00') > 0)%4")
+            .arg(c)
+            .arg(field.size)
+            .arg(bytes, zeroLength);
+    case FieldType::Memo:
+        return QStringLiteral("typeof(%1) = 'blob'%2").arg(c, zeroLength);
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long: {
+        const char* low = field.type == FieldType::Byte      ? "0"
+                          : field.type == FieldType::Integer ? "-32768"
+                                                             : "-2147483648";
+        const char* high = field.type == FieldType::Byte      ? "255"
+                           : field.type == FieldType::Integer ? "32767"
+                                                              : "2147483647";
+        // A whole number in a real is a number of the field (a file of another program may hold one).
+        return outside(QStringLiteral("'integer', 'real'"), low, high) +
+               QStringLiteral(" OR (typeof(%1) = 'real' AND %1 <> CAST(%1 AS INTEGER))").arg(c);
+    }
+    case FieldType::Boolean:
+        return QStringLiteral("%1 NOT IN (-1, 0, 1)").arg(c);
+    case FieldType::Single:
+        return outside(QStringLiteral("'integer', 'real'"), "-3.4028234663852886e+38",
+                       "3.4028234663852886e+38");
+    case FieldType::Double:
+        return outside(QStringLiteral("'integer', 'real'"), "-1.7976931348623157e+308",
+                       "1.7976931348623157e+308");
+    }
+    return QStringLiteral("0");
+}
+
+namespace {
 
 int NumericRank(const Value& value) {
     if (IsNullValue(value))

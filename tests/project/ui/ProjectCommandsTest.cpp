@@ -14,10 +14,15 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sqlcipher/sqlite3.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/AppState.h"
 #include "app/ui/Form1.h"
+#include "platform/Files.h"
 #include "platform/db/FaultInjection.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/RecordsetTableModel.h"
@@ -25,6 +30,7 @@
 #include "project/ProjectFixture.h"
 #include "project/ui/ProjectCommands.h"
 #include "support/TempWorkingDirectory.h"
+#include "support/TestFiles.h"
 #include "support/builders/PatternFileBuilder.h"
 #include "support/builders/ProjectBuilder.h"
 #include "support/ui/Screenshot.h"
@@ -938,6 +944,101 @@ TEST_F(ProjectCommandsTest, ProjectCommandsWaitForALineRun) {
     state.Line.LineRunInProgress = false;
     EXPECT_EQ(Bytes(file("Run.exp")), before);
     EXPECT_EQ(state.Project.ProjectPath, Text(file("Run.exp")));
+}
+
+} // namespace
+} // namespace vorlanta::ui
+
+namespace vorlanta::ui {
+namespace {
+
+// A value stored past the field checks, as another program or damage leaves it.
+void StoreRawText(const std::filesystem::path& path, const QString& password, const char* sql,
+                  const char* value) {
+    auto database = db::Database::Open(path, password);
+    sqlite3* handle = database->handle();
+    ASSERT_EQ(sqlite3_exec(handle, "PRAGMA ignore_check_constraints=ON", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(handle, sql, -1, &statement, nullptr), SQLITE_OK);
+    sqlite3_bind_text(statement, 1, value, -1, SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE);
+    EXPECT_EQ(sqlite3_changes(handle), 1);
+    sqlite3_finalize(statement);
+    database->Close();
+}
+
+TEST_F(ProjectCommandsTest, OpenRefusesAProjectWhoseStoredValueCouldNotBeSaved) {
+    writeProject(file("Damaged.exp"), ThreeSources());
+    StoreRawText(file("Damaged.exp"), password(), "UPDATE Systems SET Pnad = ? WHERE Kolejnosc = 2", "abc");
+    const QByteArray before = Bytes(file("Damaged.exp"));
+    dialogs.push(Text(file("Damaged.exp")));
+    dialogs.push(Answer::Ok);
+    choose("eFile", "eOpen");
+    EXPECT_TRUE(dialogs.allRepliesUsed());
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    const QString message = dialogs.messages()[0];
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Error - "))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("source \"Source 2\""))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("'Pnad'"))) << message.toStdString();
+    EXPECT_EQ(Bytes(file("Damaged.exp")), before);
+    expectNoProject("after the refused Open");
+
+    // The same project without the bad value opens, takes a new source and saves.
+    writeProject(file("Sound.exp"), ThreeSources());
+    dialogs.clear();
+    open(file("Sound.exp"));
+    ASSERT_TRUE(session().IsOpen());
+    choose("eOperating", "eAddSystem");
+    dialogs.push(Answer::Yes);
+    choose("eFile", "eSave");
+    EXPECT_TRUE(dialogs.messages().size() == 1) << dialogs.messages().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(test::TableRows(*db::Database::OpenReadOnly(file("Sound.exp"), password()), QStringLiteral("Systems"))
+                  .size(),
+              4u);
+}
+
+TEST_F(ProjectCommandsTest, OpenReadsACurrentProjectFileWithoutReplacingIt) {
+    writeProject(file("Linked.exp"), ThreeSources());
+    std::filesystem::create_hard_link(file("Linked.exp"), file("Other name.exp"));
+    struct stat before {};
+    ASSERT_EQ(::stat(file("Linked.exp").c_str(), &before), 0);
+    open(file("Linked.exp"));
+    ASSERT_TRUE(session().IsOpen());
+    struct stat after {};
+    ASSERT_EQ(::stat(file("Linked.exp").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
+    EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+}
+
+TEST_F(ProjectCommandsTest, SaveRemovesWhatAKilledSaveOfTheSameFileLeft) {
+    writeProject(file("Site.exp"), ThreeSources());
+    open(file("Site.exp"));
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const auto temporary = [&](qint64 process, const QString& host, const char* suffix = "") {
+        return file("Site.exp").parent_path() /
+               (".Site.exp.~vlt" + std::to_string(process) + "@" + host.toStdString() + "-4.tmp" + suffix);
+    };
+    const QString here = files::ThisHostName();
+    const std::vector<std::filesystem::path> left = {temporary(child, here), temporary(child, here, "-journal")};
+    const std::vector<std::filesystem::path> kept = {temporary(1, here),
+                                                     temporary(child, QStringLiteral("another-machine"))};
+    for (const auto& path : left)
+        test::WriteBytes(path, "half a project");
+    for (const auto& path : kept)
+        test::WriteBytes(path, "not ours");
+    dialogs.push(Answer::Yes);
+    choose("eFile", "eSave");
+    EXPECT_TRUE(dialogs.allRepliesUsed());
+    for (const auto& path : left)
+        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    for (const auto& path : kept)
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
 }
 
 } // namespace
