@@ -67,7 +67,8 @@ sanitize)
     install_packages
     configure "$here/build-sanitize" -DVORLANTA_SANITIZE=ON
     cmake --build "$here/build-sanitize" -j"$(nproc)"
-    # Leaks in system libraries (fonts, OpenGL, X11, D-Bus) are suppressed by the listed file; ours are not.
+    # Leaks in system libraries (fonts, OpenGL, X11, D-Bus, the web engine) are suppressed by the listed
+    # file; ours are not.
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1:check_initialization_order=1"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     export LSAN_OPTIONS="suppressions=$here/tools/lsan-system.supp:print_suppressions=0"
