@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up a new machine, builds Vorlanta and either starts it or runs every test.
-#   tools/dev.sh run    build and start the program
-#   tools/dev.sh test   build and run every test
+#   tools/dev.sh run        build the program only and start it
+#   tools/dev.sh test       build everything and run every test
+#   tools/dev.sh sanitize   build everything with AddressSanitizer and UndefinedBehaviorSanitizer into
+#                           build-sanitize/ and run every test there; any finding fails its test
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -33,26 +35,48 @@ install_packages() {
     fi
 }
 
-build_all() {
-    cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$build" -j"$(nproc)"
+# configure <build folder> [cmake options]
+configure() {
+    local folder=$1
+    shift
+    cmake -S "$here" -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 }
 
-install_packages
-build_all
-case "$mode" in
-run)
-    exec "$build/vorlanta" "${@:2}"
-    ;;
-test)
-    cd "$build"
+# run_tests <build folder>: the tests that need a display run under Xvfb.
+run_tests() {
+    cd "$1"
     ctest --output-on-failure -j"$(nproc)" -LE xvfb
     if ctest -N -L xvfb | grep -q "Total Tests: [1-9]"; then
         xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure -j"$(nproc)" -L xvfb
     fi
+}
+
+case "$mode" in
+run)
+    install_packages
+    configure "$build"
+    cmake --build "$build" -j"$(nproc)" --target vorlanta
+    exec "$build/vorlanta" "${@:2}"
+    ;;
+test)
+    install_packages
+    configure "$build"
+    cmake --build "$build" -j"$(nproc)"
+    run_tests "$build"
+    ;;
+sanitize)
+    install_packages
+    configure "$here/build-sanitize" -DVORLANTA_SANITIZE=ON
+    cmake --build "$here/build-sanitize" -j"$(nproc)"
+    # Leaks in system libraries (fonts, OpenGL, X11, D-Bus, the web engine) are suppressed by the listed
+    # file; ours are not.
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1:check_initialization_order=1"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    export LSAN_OPTIONS="suppressions=$here/tools/lsan-system.supp:print_suppressions=0"
+    run_tests "$here/build-sanitize"
     ;;
 *)
-    echo "usage: tools/dev.sh run|test" >&2
+    echo "usage: tools/dev.sh run|test|sanitize" >&2
     exit 2
     ;;
 esac

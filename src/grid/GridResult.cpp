@@ -1,6 +1,7 @@
 #include "grid/GridResult.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "platform/Error.h"
 
@@ -15,9 +16,18 @@ QString GridTooFineMessage() {
 }
 
 float GridResult::At(int k, int r) const {
-    if (k < 0 || r < 0 || k >= Extent() || r >= Extent() || values.empty())
+    if (k < 0 || r < 0 || k >= Extent() || r >= Extent())
         return 0.0f;
-    return values[static_cast<std::size_t>(r) * Extent() + k];
+    // A result whose matrix was never made (or made for a smaller square) holds fewer entries than its
+    // extent says: what it does not hold reads as not computed.
+    const std::size_t index = static_cast<std::size_t>(r) * static_cast<std::size_t>(Extent()) + k;
+    return index < values.size() ? values[index] : 0.0f;
+}
+
+float& GridResult::Ref(int k, int r) {
+    if (k < 0 || r < 0 || k >= Extent() || r >= Extent())
+        throw std::out_of_range("grid entry outside the square");
+    return values.at(static_cast<std::size_t>(r) * static_cast<std::size_t>(Extent()) + k);
 }
 
 int GridCellCount(double side, double step) {

@@ -34,9 +34,10 @@ struct GridResult {
 
     int Extent() const { return cells + 1; }
     bool IsEmpty() const { return cells <= 0; }
-    // Entry (k, r); 0 outside the matrix.
+    // Entry (k, r); 0 outside the square and for an entry the matrix held does not reach.
     float At(int k, int r) const;
-    float& Ref(int k, int r) { return values[static_cast<std::size_t>(r) * Extent() + k]; }
+    // Entry (k, r) to write; std::out_of_range outside the square or beyond the matrix held.
+    float& Ref(int k, int r);
 };
 
 // N = Int(side / step + 1) (towards minus infinity). Fails (vorlanta::Error) with WrongGridDataMessage

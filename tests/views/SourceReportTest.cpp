@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <vector>
 
 #include "calc/PointCalculation.h"
 #include "platform/RecordingCanvas.h"
@@ -150,8 +151,10 @@ TEST(SourceReport, RowsLabelColumnAndWarningShift) {
             QString expected = QString::fromLatin1(row.text);
             if (warning)
                 expected.replace(QStringLiteral("100.00 m"), QStringLiteral("5.00 m"));
+            // ItemsOfKind returns a copy: keep it while `item` points into it.
+            const std::vector<CanvasItem> texts = page.canvas.ItemsOfKind(Kind::Text);
             const CanvasItem* item = nullptr;
-            for (const CanvasItem& candidate : page.canvas.ItemsOfKind(Kind::Text))
+            for (const CanvasItem& candidate : texts)
                 if (candidate.text == expected && std::fabs(candidate.p1.y() - (Y0 + row.d)) < 1e-6)
                     item = &candidate;
             ASSERT_NE(item, nullptr) << row.text << (warning ? " with the warning" : "");

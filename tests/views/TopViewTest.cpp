@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/RecordingCanvas.h"
 #include "views/GeometryViews.h"
@@ -126,8 +127,10 @@ TEST(TopViewRange, CalculationLineDrawnDottedInTwips) {
     in.Pkt2Y = 10; // steep: range 10 m, 200 twips a metre
     RecordingCanvas canvas(kGeometryPictureWidth, kGeometryPictureHeight);
     DrawTopView(canvas, in);
+    // ItemsOfKind returns a copy: keep it while `line` points into it.
+    const std::vector<CanvasItem> lines = canvas.ItemsOfKind(Kind::Line);
     const CanvasItem* line = nullptr;
-    for (const CanvasItem& item : canvas.ItemsOfKind(Kind::Line))
+    for (const CanvasItem& item : lines)
         if (item.pen.colour == kLightBlue)
             line = &item;
     ASSERT_NE(line, nullptr);

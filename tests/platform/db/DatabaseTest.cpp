@@ -805,6 +805,9 @@ TEST(Database, WritesAfterTheEngineEndedATransactionAreRefused) {
 }
 
 TEST(Database, OpeningCostsLittle) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "timings mean nothing in a build with AddressSanitizer";
+#endif
     TempWorkingDirectory home;
     const auto path = home.file("open.db");
     Database::Create(path, kLocale, kPassword)->CreateTable(AllTypesTable());
