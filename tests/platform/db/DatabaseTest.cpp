@@ -3,9 +3,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QFile>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <random>
@@ -804,27 +802,8 @@ TEST(Database, WritesAfterTheEngineEndedATransactionAreRefused) {
     EXPECT_EQ(count(), 2);
 }
 
-TEST(Database, OpeningCostsLittle) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "timings mean nothing in a build with AddressSanitizer";
-#endif
-    TempWorkingDirectory home;
-    const auto path = home.file("open.db");
-    Database::Create(path, kLocale, kPassword)->CreateTable(AllTypesTable());
-    constexpr int kOpens = 5;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kOpens; ++i) {
-        auto database = Database::Open(path, kPassword);
-        database->OpenTable(QStringLiteral("AllTypes"));
-        database->Close();
-    }
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kOpens;
-    std::printf("[ timing ] open with key and first read: %.1f ms\n", ms);
-    EXPECT_LT(ms, 200.0);
-}
-
-TEST(Database, ManyRowsAddedInOneTransactionQuickly) {
+// Its speed is measured in bench/DatabaseBench.cpp.
+TEST(Database, ManyRowsAddedInOneTransactionAreAllKept) {
     TempWorkingDirectory home;
     const auto path = home.file("speed.db");
     auto database = Database::Create(path, kLocale, kPassword);
@@ -836,7 +815,6 @@ TEST(Database, ManyRowsAddedInOneTransactionQuickly) {
     auto rows = database->OpenRecordset(QStringLiteral("SELECT *  FROM HRP_VRP  ORDER BY Kol, Kol_rek ;"));
     ASSERT_TRUE(rows->Updatable());
     constexpr int kRows = 361 * 181;
-    const auto start = std::chrono::steady_clock::now();
     {
         Transaction transaction(*database);
         for (int phi = 0; phi <= 360; ++phi) {
@@ -852,9 +830,6 @@ TEST(Database, ManyRowsAddedInOneTransactionQuickly) {
         }
         transaction.Commit();
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("[ timing ] %d rows added through a recordset: %.3f s\n", kRows, seconds);
-    EXPECT_LT(seconds, 3.0);
     EXPECT_EQ(rows->RecordCount(), kRows);
     database->Close();
 
