@@ -105,17 +105,22 @@ TEST_F(ProjectPrintTest, PrintingToAFileKeepsEverySourcesPage) {
     ASSERT_TRUE(QFile::exists(pdf));
     ASSERT_EQ(PageCount(pdf), 2);
 
+    // Besides the typed inputs, each page carries figures computed for its own source. The builder's
+    // losses are 2 dB/100 m over 50 m plus 0.5 dB (1.5 dB) and its gain is 6 dBd, so
+    // EIRP = 1.64 x P x 10^(-1.5/10) x 10^(6/10) = 1.64 x P x 2.818383: 4622.1 W for 1000 W, 231.1 W for
+    // 50 W. The reactive near field reaches a wavelength, 299.7925 / f: 3.00 m at 100 MHz, 0.33 m at 900.
     const struct {
         int page;
-        const char *name, *power, *frequency, *other;
-    } pages[] = {{1, "System name : Alpha", "Transmitter power : 1000 W", "Frequency : 100 MHz", "Bravo"},
-                 {2, "System name : Bravo", "Transmitter power : 50 W", "Frequency : 900 MHz", "Alpha"}};
+        const char *name, *power, *frequency, *eirp, *wavelength, *other;
+    } pages[] = {{1, "System name : Alpha", "Transmitter power : 1000 W", "Frequency : 100 MHz",
+                  "EIRP : 4622.1 W", "Reactive near-field region distance : 3.00 m", "Bravo"},
+                 {2, "System name : Bravo", "Transmitter power : 50 W", "Frequency : 900 MHz",
+                  "EIRP : 231.1 W", "Reactive near-field region distance : 0.33 m", "Alpha"}};
     for (const auto& p : pages) {
         const QString text = PageText(pdf, p.page);
         SCOPED_TRACE("page " + std::to_string(p.page) + ": " + text.toStdString());
-        EXPECT_TRUE(text.contains(QString::fromLatin1(p.name)));
-        EXPECT_TRUE(text.contains(QString::fromLatin1(p.power)));
-        EXPECT_TRUE(text.contains(QString::fromLatin1(p.frequency)));
+        for (const char* expected : {p.name, p.power, p.frequency, p.eirp, p.wavelength})
+            EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected;
         EXPECT_FALSE(text.contains(QString::fromLatin1(p.other)));
     }
     // The first source is current again, as after every project print.
