@@ -10,11 +10,14 @@
 
 #include "app/AppState.h"
 #include "app/ui/Form1.h"
+#include "app/ui/Form1Controls.h"
 #include "platform/ui/RecordsetTableModel.h"
 #include "project/ui/ProjectCommands.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/builders/ProjectBuilder.h"
 #include "support/ui/ScriptedUserDialogs.h"
+#include "views/ui/GeometryView.h"
+#include "views/ui/SourceReportCommands.h"
 
 namespace vorlanta::ui {
 namespace {
@@ -145,6 +148,38 @@ TEST_F(ProjectPrintTest, AFileThatCannotBeWrittenIsReported) {
         << dialogs.messages()[0].toStdString();
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(session().CurrentPosition(), 0);
+}
+
+// A document that cannot be finished is reported, never taken for printed: the folder of the file goes
+// while the project's pages are drawn, and the current source is printed onto a full disk.
+TEST_F(ProjectPrintTest, ADocumentThatCannotBeFinishedIsReported) {
+    const fs::path folder = home.path() / "Prints";
+    fs::create_directory(folder);
+    const QString pdf = Text(folder / "Project.pdf");
+    int pages = 0;
+    form->Controls().Picture1->Reports().SetPagePrinted([&](const SourceReportValues&) {
+        if (++pages == 2)
+            fs::remove_all(folder); // the file is open by now; it ends nowhere
+    });
+    dialogs.push(PrintToPdf{pdf});
+    dialogs.setAnswerMessagesWithOk(true);
+    item("ePrint1")->trigger();
+    EXPECT_EQ(pages, 2);
+    ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.messages().join('\n').toStdString();
+    EXPECT_TRUE(dialogs.messages()[0].startsWith(QStringLiteral("Error - ")))
+        << dialogs.messages()[0].toStdString();
+    EXPECT_TRUE(dialogs.messages()[0].contains(pdf)) << dialogs.messages()[0].toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+    form->Controls().Picture1->Reports().SetPagePrinted({});
+
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full to stand for a full disk";
+    dialogs.clear();
+    dialogs.push(PrintToPdf{QStringLiteral("/dev/full")});
+    item("eprint2")->trigger();
+    ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.messages().join('\n').toStdString();
+    EXPECT_TRUE(dialogs.messages()[0].startsWith(QStringLiteral("Error - ")))
+        << dialogs.messages()[0].toStdString();
 }
 
 } // namespace
