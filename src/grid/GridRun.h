@@ -65,8 +65,9 @@ private:
 };
 
 // What the run writes back when it ends: every source's empty placement fields are repaired
-// (RepairEmptyPlacementFields), its hodb becomes the line's observation height and KierObl 0, and Systems2 holds one row per source and
-// distance of the line, computed. One transaction on the session's working copy; counted as a change.
+// (RepairEmptyPlacementFields), its hodb becomes the line's observation height and KierObl 0, and
+// Systems2 holds one row per source and distance of the line, computed. One transaction on the session's
+// working copy; counted as a change.
 // Fails (vorlanta::Error) with WrongGridDataMessage for an invalid line (nothing written), or when the
 // database refuses (nothing written).
 void WriteMainLineRows(ProjectSession& session, std::vector<GridSource>& sources,

@@ -130,23 +130,48 @@ TEST(GridRun, MarkedPointsStayMarkedAndPointNCounts) {
 
 TEST(GridRun, AFrequencyBelowZeroOrNotANumberHasNoValidityRadius) {
     // Without a frequency the radius is 0, as the main tab shows it: only the point at the source itself
-    // (distance 0) is marked, never the whole row.
-    test::ProjectBuilder builder(0);
-    test::WorkedGridSource(builder.AddSource(QStringLiteral("Odd"), 1), -3, -3, 100.0f);
-    WorkedGrid grid(builder);
-    for (const float f : {-100.0f, NAN}) {
+    // (distance 0) is marked. The row's points lie 0, 1.5, 3, 4.5 and 6 m from the source, so a radius of
+    // a wavelength worked from |f| (3.00 m) would mark the next two as well.
+    const auto checkRow = [](std::vector<GridSource>& sources, const ProjectEnvironment& env,
+                             const std::string& label) {
+        GridRowCalculator calculator(env.calculation, env.limits, sources);
+        GridResult result = MakeGridResult(6, 1.5, 2.0f); // points at -3, -1.5, .. 3 on row -3
+        calculator.ComputeRow(result, 0);
+        EXPECT_EQ(result.At(0, 0), -1.0f) << label;
+        for (int k = 1; k < 5; ++k)
+            EXPECT_TRUE(std::isfinite(result.At(k, 0)) && result.At(k, 0) >= 0.0f)
+                << label << " point " << k << ": " << result.At(k, 0);
+    };
+    // A stored frequency of 0 or below, and an empty one (which is how the database keeps a NaN), as the
+    // run reads them from the project.
+    const struct {
+        const char* label;
+        db::Value fnad;
+    } cases[] = {{"f = -100", db::Value(-100.0f)}, {"f = 0", db::Value(0.0f)}, {"f empty", db::Value()}};
+    for (const auto& c : cases) {
+        test::ProjectBuilder builder(0);
+        test::WorkedGridSource(builder.AddSource(QStringLiteral("Odd"), 1), -3, -3, 100.0f)
+            .Set("Fnad", c.fnad);
+        WorkedGrid grid(builder);
         std::vector<GridSource> sources =
             PrepareGridSources(grid.env.session, grid.places(), test::kPatternKey);
-        sources[0].record.Fnad = f;
-        sources[0].validityRadius = ValidityRadius(f, 1.0);
-        EXPECT_EQ(sources[0].validityRadius, 0.0) << f;
-        GridRowCalculator calculator(grid.env.calculation, grid.env.limits, sources);
-        GridResult result = MakeGridResult(6, 3, 2.0f); // N = 3, points at -3, 0, 3 on row -3
-        calculator.ComputeRow(result, 0);
-        EXPECT_EQ(result.At(0, 0), -1.0f) << f;
-        for (int k = 1; k < 3; ++k)
-            EXPECT_TRUE(std::isfinite(result.At(k, 0)) && result.At(k, 0) >= 0.0f)
-                << f << " point " << k << ": " << result.At(k, 0);
+        ASSERT_EQ(sources.size(), 1u) << c.label;
+        EXPECT_EQ(sources[0].validityRadius, 0.0) << c.label;
+        checkRow(sources, grid.env, c.label);
+    }
+    {
+        // A NaN cannot come from a project (it is stored as empty) and the preparation reads only the
+        // project, so the radius rule it shares with the other runs is checked on its own here, and the
+        // row is computed with a NaN frequency put into the prepared record.
+        EXPECT_EQ(ValidityRadius(NAN, 1.0), 0.0);
+        test::ProjectBuilder builder(0);
+        test::WorkedGridSource(builder.AddSource(QStringLiteral("Odd"), 1), -3, -3, 100.0f);
+        WorkedGrid grid(builder);
+        std::vector<GridSource> sources =
+            PrepareGridSources(grid.env.session, grid.places(), test::kPatternKey);
+        sources[0].record.Fnad = NAN;
+        sources[0].validityRadius = ValidityRadius(sources[0].record.Fnad, 1.0);
+        checkRow(sources, grid.env, "f = NaN");
     }
 }
 

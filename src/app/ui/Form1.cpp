@@ -277,7 +277,8 @@ void Form1::LayOutLineResultsGrid(int fieldCount) {
     QHeaderView* header = grid->horizontalHeader();
     // The captions wrap at their blanks; a column narrower than a caption's longest word would cut that
     // word at both ends (the text is centred), so it widens to fit it with the header's margins.
-    // The caption of the current point's column is drawn in bold.
+    // The caption of the current point's column is drawn in bold. A unit starts a line of its own: the
+    // line breaker may break after its "/", so beside another word "[mW/m2]" would be split.
     QFont bold = header->font();
     bold.setBold(true);
     const QFontMetrics metrics(bold);
@@ -285,12 +286,12 @@ void Form1::LayOutLineResultsGrid(int fieldCount) {
     const auto setColumn = [&](int column, const QString& caption, int twips) {
         model->setHeaderData(column, Qt::Horizontal, caption);
         int widestWord = 0;
-        for (const QString& word : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        for (const QString& word : caption.simplified().split(QLatin1Char(' ')))
             widestWord = std::max(widestWord, metrics.horizontalAdvance(word));
         grid->setColumnWidth(column, std::max(Twips(twips), widestWord + margins));
     };
     setColumn(layout.distanceColumn, QStringLiteral("Horizontal distance [m]"), 800);
-    setColumn(layout.densityColumn, QStringLiteral("Power density [mW/m2]"), 1150);
+    setColumn(layout.densityColumn, QStringLiteral("Power density\n[mW/m2]"), 1150);
     header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     header->setFixedHeight(3 * header->fontMetrics().lineSpacing() + 6);
 }

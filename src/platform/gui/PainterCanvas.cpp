@@ -1,5 +1,7 @@
 #include "platform/gui/PainterCanvas.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -63,6 +65,19 @@ void fillDisc(QPainter& painter, QPointF at, double diameter, const QColor& colo
     }
 }
 
+// Whether a document file was written to its end: a PDF finishes with its "%%EOF" marker, which a
+// write lost to a full disk or a file whose folder went away never leaves behind.
+bool CompleteDocumentFile(const QString& path) {
+    QFile file(path);
+    const qint64 size = file.size();
+    if (size <= 0 || !file.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 kTail = 1024;
+    if (size > kTail && !file.seek(size - kTail))
+        return false;
+    return file.read(kTail).contains("%%EOF");
+}
+
 } // namespace
 
 QString InstalledFontFamily(const QString& name) {
@@ -90,7 +105,7 @@ QFont ToQFont(const CanvasFont& font) {
 PainterCanvas::PainterCanvas(QPaintDevice& device) : device_(&device) {}
 
 PainterCanvas::~PainterCanvas() {
-    Finish();
+    end(); // a destructor must not throw; Finish is the way to learn of a failure
 }
 
 void PainterCanvas::SetDevice(QPaintDevice& device) {
@@ -98,11 +113,22 @@ void PainterCanvas::SetDevice(QPaintDevice& device) {
     device_ = &device;
 }
 
+bool PainterCanvas::end() {
+    if (!painter_)
+        return true;
+    const bool ended = painter_->end();
+    painter_.reset();
+    return ended;
+}
+
 void PainterCanvas::Finish() {
-    if (painter_) {
-        painter_->end();
-        painter_.reset();
-    }
+    const bool painting = painter_ != nullptr;
+    if (!end())
+        throw Error(QStringLiteral("The picture or printer page could not be finished."));
+    if (painting && !outputFile_.isEmpty() && !CompleteDocumentFile(outputFile_))
+        throw Error(QStringLiteral("The document could not be finished: the file %1 was not written "
+                                   "completely (the disk may be full or the folder gone).")
+                        .arg(QDir::toNativeSeparators(outputFile_)));
 }
 
 void PainterCanvas::SetAntialiasing(bool on) {

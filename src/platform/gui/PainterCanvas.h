@@ -24,7 +24,9 @@ namespace vorlanta {
 //
 // Painting starts with the first primitive and stays open until Finish (or destruction), so the device
 // must not be read, copied or resized in between; for a printer, Finish ends the document. A device that
-// refuses painting (a printer that cannot start its document) makes the first primitive throw Error.
+// refuses painting (a printer that cannot start its document) makes the first primitive throw Error, and
+// one that cannot end it makes Finish throw Error. Destruction ends painting without a word, so a
+// document worth keeping is ended with Finish.
 class PainterCanvas : public Canvas {
 public:
     explicit PainterCanvas(QPaintDevice& device);
@@ -32,6 +34,11 @@ public:
 
     // Paints on another device from now on, keeping scale, position, pen, colours and font.
     void SetDevice(QPaintDevice& device);
+    // The file the device writes its document into (a printer or PDF writer printing to a file), so
+    // that Finish can tell a document that never reached it whole: the painter reports no failed write.
+    void SetOutputFile(const QString& path) { outputFile_ = path; }
+    // Ends painting (a printer's document). Fails (vorlanta::Error) when the device cannot end it or the
+    // output file is missing or incomplete afterwards.
     void Finish();
     void SetAntialiasing(bool on);
     bool Antialiasing() const { return antialiasing_; }
@@ -47,9 +54,11 @@ private:
     double devicePixelRatio() const;
     QPointF toPixels(QPointF user) const; // logical pixels, on the device-pixel grid when not antialiased
     double snap(double pixels) const;
+    bool end(); // ends painting; false when the device could not end it
 
     QPaintDevice* device_;
     std::unique_ptr<QPainter> painter_;
+    QString outputFile_;
     bool antialiasing_ = false;
 };
 

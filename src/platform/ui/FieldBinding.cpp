@@ -34,8 +34,10 @@ void FieldBinding::setConversion(ValueToText toText, TextToValue toValue) {
 }
 
 bool FieldBinding::userChanged() const {
+    // The box shows no more of the field than its maximum length, so that much of the field is the
+    // text it would show unchanged; a longer field is never cut down by merely passing through.
     if (comparesText_)
-        return text_->text() != currentFieldText();
+        return text_->text() != currentFieldText().left(text_->maxLength());
     return text_->isModified();
 }
 

@@ -20,11 +20,12 @@ namespace vorlanta::ui {
 //
 // A text box counts as changed by the user once they typed or pasted since the last show or store; text
 // that code sets afterwards clears that again, since a box whose text code set holds no input. An editable
-// combo box counts as changed while its text differs from the field's value as shown: its list, its inline
-// completion and its match of typed text to an entry all set the text as code does, so there only the
-// text itself tells what the user made of it. store() writes the text back, through the conversion, only
-// when changed; a read-only binding (a mirror of another box) never writes. A text field's Text(n) size
-// becomes the box's maximum length. Made by BindField as a child of the box.
+// combo box counts as changed while its text differs from the field's value as shown (cut to the box's
+// maximum length): its list, its inline completion and its match of typed text to an entry all set the
+// text as code does, so there only the text itself tells what the user made of it. store() writes the
+// text back, through the conversion, only when changed; a read-only binding (a mirror of another box)
+// never writes. A text field's Text(n) size becomes the box's maximum length. Made by BindField as a child
+// of the box.
 class FieldBinding : public QObject {
     Q_OBJECT
 public:

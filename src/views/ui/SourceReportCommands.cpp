@@ -94,6 +94,7 @@ void SourceReportCommands::DrawPage(PainterCanvas& page, Form1& form, const Sour
 
 void SourceReportCommands::PrintSource(Form1& form, const SourceReportValues& values) {
     PainterCanvas page(printer_);
+    page.SetOutputFile(printer_.outputFileName());
     DrawPage(page, form, values);
     page.Finish();
     if (pagePrinted_)
@@ -117,6 +118,7 @@ void SourceReportCommands::PrintProject(Form1& form) {
         }
     } else {
         PainterCanvas job(printer_);
+        job.SetOutputFile(printer_.outputFileName());
         for (int position = 0; position < count; ++position) {
             sources.setCurrentRow(position);
             const SourceReportValues values = ValuesFromCalculation(form);

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -20,7 +21,9 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -684,8 +687,8 @@ TEST_F(Form1Test, MenuCommandsWithoutAProjectDoNothing) {
     dialogs.push(test::ScriptedUserDialogs::Cancel{});
     // The import windows need no project: their entries are not among these. The grid entries say that
     // they need one (the grid window's tests).
-    for (const char* name : {"eNew", "eOpen", "eSave", "eCopy", "eCopySource", "nmuSimExpPub",
-                             "nmuSimExpOcc", "mnuCalcLine"})
+    for (const char* name :
+         {"eNew", "eOpen", "eSave", "eCopy", "eCopySource", "nmuSimExpPub", "nmuSimExpOcc", "mnuCalcLine"})
         menuEntry(QString::fromLatin1(name))->trigger();
     for (int number : {1, 14, 2, 13, 15, 12})
         control<QPushButton>(QStringLiteral("Command%1").arg(number))->click();
@@ -948,9 +951,10 @@ TEST_F(Form1Test, LineResultsGridShowsOnlyDistanceAndPowerDensity) {
         form->LayOutLineResultsGrid(fields);
         for (int column = 0; column < fields; ++column)
             EXPECT_EQ(grid->isColumnHidden(column), column != distance && column != density) << column;
-        EXPECT_EQ(rows.headerData(distance, Qt::Horizontal).toString(),
+        // The captions' words as they read; where the lines break is the header's business.
+        EXPECT_EQ(rows.headerData(distance, Qt::Horizontal).toString().simplified(),
                   QStringLiteral("Horizontal distance [m]"));
-        EXPECT_EQ(rows.headerData(density, Qt::Horizontal).toString(),
+        EXPECT_EQ(rows.headerData(density, Qt::Horizontal).toString().simplified(),
                   QStringLiteral("Power density [mW/m2]"));
         // At least 800 and 1150 twips, and wide enough for every word of the caption in bold (the
         // caption of the current point's column), with the header's margins: no word is cut.
@@ -965,6 +969,36 @@ TEST_F(Form1Test, LineResultsGridShowsOnlyDistanceAndPowerDensity) {
             for (const QString& word : words)
                 EXPECT_LE(QFontMetrics(bold).horizontalAdvance(word) + 2 * margin, grid->columnWidth(column))
                     << word.toStdString();
+        // Laid out in the header's label area as the header wraps it, every word and the unit stay whole
+        // on a line: the line breaker may break after "/", which would leave "[mW/" above "m2]".
+        const auto wrappedLines = [&](int column) {
+            QString text = rows.headerData(column, Qt::Horizontal).toString();
+            text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+            QTextLayout layout(text, bold);
+            QTextOption option(Qt::AlignCenter);
+            option.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(option);
+            QStringList lines;
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(grid->columnWidth(column) - 2 * margin);
+                lines << text.mid(line.textStart(), line.textLength()).trimmed();
+            }
+            layout.endLayout();
+            return lines;
+        };
+        for (const auto& [column, words] : {std::pair{distance, QStringList{"Horizontal", "distance", "[m]"}},
+                                            std::pair{density, QStringList{"Power", "density", "[mW/m2]"}}}) {
+            const QStringList lines = wrappedLines(column);
+            for (const QString& word : words)
+                EXPECT_TRUE(std::any_of(
+                    lines.begin(), lines.end(),
+                    [&](const QString& line) {
+                        return line.split(QRegularExpression(QStringLiteral("\\s+"))).contains(word);
+                    }))
+                    << word.toStdString() << " in " << lines.join(QStringLiteral(" / ")).toStdString();
+            EXPECT_LE(lines.size(), 3) << lines.join(QStringLiteral(" / ")).toStdString();
+        }
         // Both columns fit beside the row marks without a scroll bar.
         EXPECT_LE(grid->columnWidth(distance) + grid->columnWidth(density),
                   grid->width() - 2 * grid->frameWidth() - grid->verticalHeader()->sizeHint().width());

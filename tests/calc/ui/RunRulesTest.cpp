@@ -6,13 +6,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "app/AppState.h"
 #include "app/ui/Form1.h"
@@ -106,23 +109,32 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         dialogs.setAnswerMessagesWithOk(true);
         dialogs.push(QString::fromStdString(path.string()));
-        form->eOpen_Click();
+        QAction* open = form->menuBar()->findChild<QAction*>(QStringLiteral("eOpen"));
+        ASSERT_NE(open, nullptr);
+        open->trigger();
+        QApplication::processEvents();
         ASSERT_TRUE(form->Project().Session().IsOpen());
         dialogs.clear();
     }
     const Form1Controls& c() const { return form->Controls(); }
+    // Clicks the tab as the user does.
+    void clickTab(int tab) {
+        QTabBar* bar = c().SSTab1->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+        QApplication::processEvents();
+        if (c().SSTab1->currentIndex() != tab)
+            throw std::runtime_error("tab " + std::to_string(tab) + " did not come up");
+    }
     ProjectSession& session() const { return form->Project().Session(); }
     // "Line calculations" on the tab "Antenna orientation", clicked with the mouse.
     void clickLineCalculations() {
-        c().SSTab1->setCurrentIndex(2);
-        QApplication::processEvents();
+        clickTab(2);
         QTest::mouseClick(c().Command12, Qt::LeftButton);
         QApplication::processEvents();
     }
     // The grid window opened from the main window and its Start clicked.
     Form6& startGrid() {
-        c().SSTab1->setCurrentIndex(2);
-        QApplication::processEvents();
+        clickTab(2);
         QTest::mouseClick(c().Command3, Qt::LeftButton);
         Form6* grid = form->Windows().find<Form6>(QStringLiteral("Form6"));
         if (!grid)
@@ -203,8 +215,7 @@ TEST_F(RunRulesTest, LineGridAndMainTabAgreeOnASourceWithEmptyPlacementFields) {
     const double expected[5] = {PublicQuotient(100), PublicQuotient(50), -1, PublicQuotient(50),
                                 PublicQuotient(100)};
     openProject(EmptyPlacementProject(100.0f));
-    c().SSTab1->setCurrentIndex(0);
-    QApplication::processEvents();
+    clickTab(0);
     EXPECT_EQ(c().Text25[0]->text(), QStringLiteral("3.00"));
     EXPECT_NEAR(session().Field(QStringLiteral("ThermalPub")).toDouble(), PublicQuotient(50), 1e-5);
     // KierObl is the calculation's own: the azimuth towards the point.
@@ -243,8 +254,7 @@ TEST_F(RunRulesTest, LineGridAndMainTabAgreeOnASourceWithEmptyPlacementFields) {
 TEST_F(RunRulesTest, ANegativeFrequencyHasNoValidityRadiusInAnyRun) {
     // No frequency, no wavelength: the radius is 0, so only the point at the source itself is left out.
     openProject(EmptyPlacementProject(-100.0f));
-    c().SSTab1->setCurrentIndex(0);
-    QApplication::processEvents();
+    clickTab(0);
     EXPECT_EQ(c().Text25[0]->text(), QStringLiteral("0.00"));
 
     dialogs.setAnswerMessagesWithOk(true); // the run says the source has no reference level
@@ -270,10 +280,14 @@ TEST_F(RunRulesTest, TotalExposureOnAWrongLineSaysWhatToSet) {
     QLineEdit* from = c().Text44;
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    from->setFocus(Qt::MouseFocusReason);
-    from->selectAll();
+    QTest::mouseClick(from, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), from);
+    QTest::keyClick(from, Qt::Key_Home);
+    QTest::keyClick(from, Qt::Key_End, Qt::ShiftModifier);
     QTest::keyClicks(from, QStringLiteral("500"));
-    c().Text45->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(from->text(), QStringLiteral("500"));
+    QTest::mouseClick(c().Text45, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), c().Text45);
     QApplication::processEvents();
     ASSERT_EQ(session().GeneralField(QStringLiteral("PointFrom")).toDouble(), 500.0);
     dialogs.clear();

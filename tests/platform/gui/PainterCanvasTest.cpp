@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "platform/CanvasTestDrawing.h"
+#include "platform/Error.h"
 #include "platform/gui/PainterCanvas.h"
 
 namespace vorlanta {
@@ -156,6 +157,51 @@ TEST(PainterCanvas, PrinterPageInTwipsOfItsOwnResolution) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(5).startsWith("%PDF"));
     EXPECT_GT(file.size(), 500);
+}
+
+// The painter takes a document that never reached its file for a success; Finish does not.
+TEST(PainterCanvas, FinishReportsADocumentThatDidNotReachItsFile) {
+    QTemporaryDir home;
+    const QString folder = home.filePath(QStringLiteral("Prints"));
+    const struct {
+        const char* what;
+        QString path;
+        bool removeFolder, fails;
+    } cases[] = {
+        {"written whole", folder + QStringLiteral("/page.pdf"), false, false},
+        {"folder removed before the end", folder + QStringLiteral("/page.pdf"), true, true},
+        {"full disk", QStringLiteral("/dev/full"), false, true},
+    };
+    for (const auto& c : cases) {
+        if (c.path.startsWith(QLatin1String("/dev/")) && !QFile::exists(c.path))
+            continue;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QString refusal;
+        {
+            QPdfWriter pdf(c.path);
+            PainterCanvas canvas(pdf);
+            canvas.SetOutputFile(c.path);
+            canvas.Line(1134, 1134, 10772, 1134); // starts the document: the file is open from here
+            canvas.MoveTo(1134, 800);
+            canvas.Print(QStringLiteral("Vorlanta"));
+            if (c.removeFolder) {
+                ASSERT_TRUE(QDir(folder).removeRecursively());
+            }
+            try {
+                canvas.Finish();
+            } catch (const Error& error) {
+                refusal = error.description();
+            }
+            canvas.Finish(); // ended either way: a second Finish has nothing to end
+        }
+        EXPECT_EQ(!refusal.isEmpty(), c.fails) << c.what << ": " << refusal.toStdString();
+        if (c.fails) {
+            EXPECT_TRUE(refusal.contains(c.path)) << c.what << ": " << refusal.toStdString();
+        } else {
+            EXPECT_TRUE(QFile::exists(c.path)) << c.what;
+        }
+        QDir(folder).removeRecursively();
+    }
 }
 
 TEST(PainterCanvas, FontsOfTheDrawingsMapToTheInstalledSans) {

@@ -189,6 +189,19 @@ TEST_F(FieldBindingTest, WritesBackOnlyWhatTheUserChanged) {
     service->store();
     EXPECT_EQ(data.Stored(1, "TypeSystem").toString(), QStringLiteral("DECT"));
 
+    // A field shown as a text longer than the box takes is cut in the box; passing through the box then
+    // stores nothing (the cut text would overwrite the field). The conversion stands for any such text.
+    model.moveFirst();
+    ASSERT_EQ(data.Stored(0, "TypeSystem").toString(), QStringLiteral("GSM"));
+    service->setConversion(
+        [](const db::Value& value) { return value.toString() + QString(30, QLatin1Char('.')); },
+        [](const QString& text) { return db::Value(text); });
+    EXPECT_EQ(combo()->currentText(), QStringLiteral("GSM") + QString(22, QLatin1Char('.')));
+    EXPECT_FALSE(service->userChanged());
+    service->store();
+    EXPECT_EQ(data.Stored(0, "TypeSystem").toString(), QStringLiteral("GSM"));
+    service->setConversion({}, {});
+
     // A list without a text field has no text to bind.
     QComboBox list(&window);
     EXPECT_EQ(ErrorOf([&] { BindField(&list, model, QStringLiteral("TypeSystem")); }),

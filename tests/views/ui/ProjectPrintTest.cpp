@@ -10,11 +10,14 @@
 
 #include "app/AppState.h"
 #include "app/ui/Form1.h"
+#include "app/ui/Form1Controls.h"
 #include "platform/ui/RecordsetTableModel.h"
 #include "project/ui/ProjectCommands.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/builders/ProjectBuilder.h"
 #include "support/ui/ScriptedUserDialogs.h"
+#include "views/ui/GeometryView.h"
+#include "views/ui/SourceReportCommands.h"
 
 namespace vorlanta::ui {
 namespace {
@@ -105,17 +108,22 @@ TEST_F(ProjectPrintTest, PrintingToAFileKeepsEverySourcesPage) {
     ASSERT_TRUE(QFile::exists(pdf));
     ASSERT_EQ(PageCount(pdf), 2);
 
+    // Besides the typed inputs, each page carries figures computed for its own source. The builder's
+    // losses are 2 dB/100 m over 50 m plus 0.5 dB (1.5 dB) and its gain is 6 dBd, so
+    // EIRP = 1.64 x P x 10^(-1.5/10) x 10^(6/10) = 1.64 x P x 2.818383: 4622.1 W for 1000 W, 231.1 W for
+    // 50 W. The reactive near field reaches a wavelength, 299.7925 / f: 3.00 m at 100 MHz, 0.33 m at 900.
     const struct {
         int page;
-        const char *name, *power, *frequency, *other;
-    } pages[] = {{1, "System name : Alpha", "Transmitter power : 1000 W", "Frequency : 100 MHz", "Bravo"},
-                 {2, "System name : Bravo", "Transmitter power : 50 W", "Frequency : 900 MHz", "Alpha"}};
+        const char *name, *power, *frequency, *eirp, *wavelength, *other;
+    } pages[] = {{1, "System name : Alpha", "Transmitter power : 1000 W", "Frequency : 100 MHz",
+                  "EIRP : 4622.1 W", "Reactive near-field region distance : 3.00 m", "Bravo"},
+                 {2, "System name : Bravo", "Transmitter power : 50 W", "Frequency : 900 MHz",
+                  "EIRP : 231.1 W", "Reactive near-field region distance : 0.33 m", "Alpha"}};
     for (const auto& p : pages) {
         const QString text = PageText(pdf, p.page);
         SCOPED_TRACE("page " + std::to_string(p.page) + ": " + text.toStdString());
-        EXPECT_TRUE(text.contains(QString::fromLatin1(p.name)));
-        EXPECT_TRUE(text.contains(QString::fromLatin1(p.power)));
-        EXPECT_TRUE(text.contains(QString::fromLatin1(p.frequency)));
+        for (const char* expected : {p.name, p.power, p.frequency, p.eirp, p.wavelength})
+            EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected;
         EXPECT_FALSE(text.contains(QString::fromLatin1(p.other)));
     }
     // The first source is current again, as after every project print.
@@ -140,6 +148,38 @@ TEST_F(ProjectPrintTest, AFileThatCannotBeWrittenIsReported) {
         << dialogs.messages()[0].toStdString();
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(session().CurrentPosition(), 0);
+}
+
+// A document that cannot be finished is reported, never taken for printed: the folder of the file goes
+// while the project's pages are drawn, and the current source is printed onto a full disk.
+TEST_F(ProjectPrintTest, ADocumentThatCannotBeFinishedIsReported) {
+    const fs::path folder = home.path() / "Prints";
+    fs::create_directory(folder);
+    const QString pdf = Text(folder / "Project.pdf");
+    int pages = 0;
+    form->Controls().Picture1->Reports().SetPagePrinted([&](const SourceReportValues&) {
+        if (++pages == 2)
+            fs::remove_all(folder); // the file is open by now; it ends nowhere
+    });
+    dialogs.push(PrintToPdf{pdf});
+    dialogs.setAnswerMessagesWithOk(true);
+    item("ePrint1")->trigger();
+    EXPECT_EQ(pages, 2);
+    ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.messages().join('\n').toStdString();
+    EXPECT_TRUE(dialogs.messages()[0].startsWith(QStringLiteral("Error - ")))
+        << dialogs.messages()[0].toStdString();
+    EXPECT_TRUE(dialogs.messages()[0].contains(pdf)) << dialogs.messages()[0].toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+    form->Controls().Picture1->Reports().SetPagePrinted({});
+
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full to stand for a full disk";
+    dialogs.clear();
+    dialogs.push(PrintToPdf{QStringLiteral("/dev/full")});
+    item("eprint2")->trigger();
+    ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.messages().join('\n').toStdString();
+    EXPECT_TRUE(dialogs.messages()[0].startsWith(QStringLiteral("Error - ")))
+        << dialogs.messages()[0].toStdString();
 }
 
 } // namespace
