@@ -7,9 +7,6 @@
 
 namespace vorlanta {
 
-// The locale string of every project and limits database.
-inline constexpr const char* kDatabaseLocale = ";LANGID=0x0409;CP=1252;COUNTRY=0";
-
 // The name of the default limits file in the working directory.
 inline constexpr char kUserLimitsFileName[] = "UserLimits.def";
 
