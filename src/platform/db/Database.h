@@ -211,8 +211,7 @@ public:
 
     int RecordCount() const;
     bool BOF() const;
-    bool EOF_() const; // EOF is a macro of <cstdio>
-    bool IsEof() const { return EOF_(); }
+    bool IsEof() const; // not EOF: that is a macro of <cstdio>
     // Moves cancel a pending AddNew / Edit. Moving past an end, or any move in an empty recordset,
     // fails with "No current record." (the loops of the commands stop on BOF / EOF before that).
     void MoveFirst();
