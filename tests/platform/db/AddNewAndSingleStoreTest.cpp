@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/db/Database.h"
+#include "platform/db/DatabaseInternal.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/TestFiles.h"
 
@@ -140,7 +141,8 @@ TEST(RecordsetAddNew, EmptyRecordsetAndDeletedRow) {
 // The stored value of a field as SQLite holds it, bypassing the layer's conversions.
 double StoredDouble(Database& database, const char* sql) {
     sqlite3_stmt* statement = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(database.handle(), sql, -1, &statement, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_prepare_v2(detail::RawAccess::Handle(database), sql, -1, &statement, nullptr),
+              SQLITE_OK);
     EXPECT_EQ(sqlite3_step(statement), SQLITE_ROW);
     const double value = sqlite3_column_double(statement, 0);
     sqlite3_finalize(statement);
