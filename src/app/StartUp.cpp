@@ -165,7 +165,7 @@ QStringList RunStartUp(AppState& state, const QStringList& programArguments) {
     for (const char* folder : {"", "Temp", "Library"})
         files::RemoveLeftoverTemporaries(settings.WorkingDirectory / folder);
 
-    const auto userLimits = settings.WorkingDirectory / kUserLimitsFileName;
+    const auto userLimits = DefaultLimitsFilePath(settings.WorkingDirectory);
     {
         std::error_code error;
         if (!std::filesystem::exists(userLimits, error)) {

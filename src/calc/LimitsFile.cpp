@@ -123,6 +123,10 @@ std::vector<LimitRow> ReadLimitTable(db::Database& database, const QString& tabl
 
 } // namespace
 
+std::filesystem::path DefaultLimitsFilePath(const std::filesystem::path& workingDirectory) {
+    return workingDirectory / kUserLimitsFileName;
+}
+
 void CreateUserLimitsFile(const std::filesystem::path& target, const QString& password) {
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(target, ec)))
@@ -135,10 +139,10 @@ void CreateUserLimitsFile(const std::filesystem::path& target, const QString& pa
                                                    password, target);
         try {
             db::Transaction transaction(*database);
-            database->CreateTable(LimitTableDef(QStringLiteral("Pub")));
-            database->CreateTable(LimitTableDef(QStringLiteral("Occ")));
-            AddDefaultRows(*database, QStringLiteral("Occ"), kOccupationalRows);
-            AddDefaultRows(*database, QStringLiteral("Pub"), kPublicRows);
+            database->CreateTable(LimitTableDef(QString::fromLatin1(kPublicLimitTableName)));
+            database->CreateTable(LimitTableDef(QString::fromLatin1(kOccupationalLimitTableName)));
+            AddDefaultRows(*database, QString::fromLatin1(kOccupationalLimitTableName), kOccupationalRows);
+            AddDefaultRows(*database, QString::fromLatin1(kPublicLimitTableName), kPublicRows);
             transaction.Commit();
         } catch (...) {
             database->Close();
@@ -160,14 +164,24 @@ void LoadLimitTables(LimitsInForce& limits, const std::filesystem::path& path, c
         // played back. Shares the connection when the file is open already (the limits editor), and
         // leaves it open then.
         const auto database = db::Database::OpenReadOnly(path, password);
-        publicRows = ReadLimitTable(*database, QStringLiteral("Pub"));
-        occupationalRows = ReadLimitTable(*database, QStringLiteral("Occ"));
+        publicRows = ReadLimitTable(*database, QString::fromLatin1(kPublicLimitTableName));
+        occupationalRows = ReadLimitTable(*database, QString::fromLatin1(kOccupationalLimitTableName));
     }
     // Only a load that read both tables whole replaces what is in force.
     limits.PublicLimitRows = static_cast<int>(publicRows.size());
     limits.OccupationalLimitRows = static_cast<int>(occupationalRows.size());
     limits.PublicLimitTable = std::move(publicRows);
     limits.OccupationalLimitTable = std::move(occupationalRows);
+}
+
+void ValidateLimitsFile(const std::filesystem::path& path, const QString& password) {
+    LimitsInForce scratch;
+    try {
+        LoadLimitTables(scratch, path, password);
+    } catch (const Error& error) {
+        throw Error(QStringLiteral("The file %1 is not a readable limits file: %2")
+                        .arg(files::PathText(path), error.description()));
+    }
 }
 
 } // namespace vorlanta

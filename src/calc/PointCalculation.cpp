@@ -85,10 +85,9 @@ using detail::SourceTerms;
 using detail::SourceTermsInput;
 using detail::TextFlagsMemo;
 
-constexpr double kDbdToDbi = 2.14;          // gain over the half-wave dipole to gain over the isotrope
-constexpr double kEirpPerErp = 1.64;        // EIRP = 1.64 x ERP
-constexpr double kFieldConstant = 7.04;     // E = 7.04 x sqrt(ERP) / r, in V/m with ERP in W and r in m
-constexpr double kLightMHzMetre = 299.7925; // wavelength in m = 299.7925 / f in MHz
+constexpr double kDbdToDbi = 2.14;      // gain over the half-wave dipole to gain over the isotrope
+constexpr double kEirpPerErp = 1.64;    // EIRP = 1.64 x ERP
+constexpr double kFieldConstant = 7.04; // E = 7.04 x sqrt(ERP) / r, in V/m with ERP in W and r in m
 constexpr double kFreeSpaceImpedance = 377.0;
 constexpr double kGroundReflectionFactor = 1.6;
 constexpr double kNoPatternValueDb = -100.0; // attenuation shown for a horizontal pattern value of 0

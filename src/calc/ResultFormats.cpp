@@ -1,5 +1,6 @@
 #include "calc/ResultFormats.h"
 
+#include "calc/SourceRules.h"
 #include "platform/Text.h"
 
 namespace vorlanta {
@@ -45,7 +46,7 @@ double PowerFromShown(double shown, bool milliwatts) {
 
 RegionDistances RegionDistancesFor(double antennaSizeM, double frequencyMHz, double shownWavelengthM) {
     RegionDistances d{};
-    d.farField = 2.0 * antennaSizeM * antennaSizeM * frequencyMHz / 299.7925;
+    d.farField = 2.0 * antennaSizeM * antennaSizeM * frequencyMHz / kLightMHzMetre;
     d.modelStart = 0.31 * d.farField;
     const double threeWavelengths = 3.0 * shownWavelengthM;
     d.nearFieldEnd = threeWavelengths > d.farField ? threeWavelengths : d.farField;

@@ -8,10 +8,6 @@
 
 namespace vorlanta {
 
-namespace {
-constexpr double kLightMHzMetre = 299.7925; // wavelength in m = 299.7925 / f in MHz
-}
-
 bool RepairEmptyPlacementFields(db::Recordset& systems) {
     QStringList empty;
     for (const char* name : kPlacementFields) {

@@ -24,6 +24,10 @@ bool RepairEmptyPlacementFields(db::Recordset& systems);
 // The same repair of a source as read into memory: its numbers are 0 already, an empty VRPfile becomes "".
 void RepairEmptyPlacementFields(SourceRecord& source);
 
+// The speed of light in the units of the calculation: the wavelength in m is kLightMHzMetre / f in MHz.
+// Every wavelength, validity radius and far-field distance divides by this one value.
+inline constexpr double kLightMHzMetre = 299.7925;
+
 // The radius (m) within which the point-source model does not hold: 0.62 D^2 f / 299.7925, raised to
 // the wavelength 299.7925 / f when that is larger. fMHz the frequency, sizeM the antenna's largest
 // size D. Without a frequency (f 0, below 0 or not a number) there is no wavelength and the radius is 0.

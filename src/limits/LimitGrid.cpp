@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "calc/LimitsFile.h"
 #include "platform/Text.h"
 
 namespace vorlanta {
@@ -21,7 +22,7 @@ std::optional<float> CellNumber(const db::Value& value) {
 } // namespace
 
 QString LimitTableName(LimitTab tab) {
-    return tab == LimitTab::Public ? QStringLiteral("Pub") : QStringLiteral("Occ");
+    return QString::fromLatin1(tab == LimitTab::Public ? kPublicLimitTableName : kOccupationalLimitTableName);
 }
 
 QString LimitRecordSource(LimitTab tab) {

@@ -14,10 +14,6 @@ using files::PathText;
 
 } // namespace
 
-std::filesystem::path DefaultLimitsFilePath(const std::filesystem::path& workingDirectory) {
-    return workingDirectory / kUserLimitsFileName;
-}
-
 QString LimitsFileName(const QString& stored) {
     const QString name = files::LastNameComponent(stored);
     if (name == QLatin1String(".") || name == QLatin1String(".."))

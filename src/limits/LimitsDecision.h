@@ -8,9 +8,6 @@
 
 namespace vorlanta {
 
-// WorkingDirectory/UserLimits.def, the default limits file.
-std::filesystem::path DefaultLimitsFilePath(const std::filesystem::path& workingDirectory);
-
 // The last component of a stored or typed file name, split on "\" and "/"; "" for "." and "..", which
 // name no file of a folder.
 QString LimitsFileName(const QString& stored);

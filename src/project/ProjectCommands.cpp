@@ -86,7 +86,7 @@ void AppendAll(db::Database& source, db::Database& target, const char* table, co
     auto to = target.OpenTable(QString::fromLatin1(table));
     if (from->RecordCount() == 0)
         return;
-    for (from->MoveFirst(); !from->EOF_(); from->MoveNext()) {
+    for (from->MoveFirst(); !from->IsEof(); from->MoveNext()) {
         to->AddNew();
         CopyFields(*from, *to, names);
         to->Update();
@@ -120,7 +120,7 @@ void CopyProjectRows(db::Database& workingCopy, db::Database& target) {
         const int fields = static_cast<int>(ProjectTableDef(QStringLiteral("Systems")).fields.size());
         bool first = true;
         if (from->RecordCount() > 0) {
-            for (from->MoveFirst(); !from->EOF_(); from->MoveNext()) {
+            for (from->MoveFirst(); !from->IsEof(); from->MoveNext()) {
                 if (first) {
                     to->MoveFirst();
                     to->Edit();

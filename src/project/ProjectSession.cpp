@@ -346,7 +346,7 @@ void ProjectSession::MoveTo(int position) {
     Require(systems_).SetAbsolutePosition(position);
 }
 bool ProjectSession::IsEof() const {
-    return !IsOpen() || systems_->EOF_();
+    return !IsOpen() || systems_->IsEof();
 }
 
 db::Value ProjectSession::Field(const QString& name) const {

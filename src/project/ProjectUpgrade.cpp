@@ -226,7 +226,7 @@ bool RebuildOrderIndex(db::Database& database) {
         auto rows = database.OpenTable(systems);
         int order = 0;
         if (rows->RecordCount() > 0) {
-            for (rows->MoveFirst(); !rows->EOF_(); rows->MoveNext()) {
+            for (rows->MoveFirst(); !rows->IsEof(); rows->MoveNext()) {
                 rows->Edit();
                 rows->SetField(QStringLiteral("Kolejnosc"), ++order);
                 rows->Update();
@@ -342,7 +342,7 @@ std::vector<NamedPattern> NamedPatterns(db::Database& database) {
     auto sources = database.OpenTable(QStringLiteral("Systems"), QStringLiteral("Kolejka"));
     if (sources->RecordCount() == 0)
         return named;
-    for (sources->MoveFirst(); !sources->EOF_(); sources->MoveNext()) {
+    for (sources->MoveFirst(); !sources->IsEof(); sources->MoveNext()) {
         const db::Value file = sources->Field(QStringLiteral("VRPfile"));
         const db::Value order = sources->Field(QStringLiteral("Kolejnosc"));
         if (file.isNull() || file.toString().isEmpty() || order.isNull())

@@ -33,7 +33,7 @@ std::vector<LineRow> ReadLineRows(db::Database& database, const QString& name) {
         QStringLiteral(
             "SELECT OdlPoziom, Odleglosc, FM_S FROM Systems2 WHERE Systemname = ? ORDER BY OdlPoziom"),
         {name});
-    for (; !recordset->EOF_(); recordset->MoveNext())
+    for (; !recordset->IsEof(); recordset->MoveNext())
         rows.push_back(
             {FloatOf(recordset->Field(0)), FloatOf(recordset->Field(1)), FloatOf(recordset->Field(2))});
     return rows;
@@ -117,7 +117,7 @@ TotalExposureResult RunTotalExposure(ProjectSession& session, const LimitsInForc
     std::vector<SourceRecord> sources;
     {
         auto systems = database.OpenTable(QStringLiteral("Systems"), QStringLiteral("Kolejka"));
-        for (; !systems->EOF_(); systems->MoveNext())
+        for (; !systems->IsEof(); systems->MoveNext())
             sources.push_back(ReadSourceRecord(*systems));
     }
     TotalExposureResult result;

@@ -94,7 +94,7 @@ protected:
         auto rows = env.session.Database().OpenRecordset(
             QStringLiteral("SELECT * FROM Systems2 WHERE Systemname = ? ORDER BY OdlPoziom"), {name});
         std::vector<std::pair<float, float>> values;
-        for (; !rows->EOF_(); rows->MoveNext())
+        for (; !rows->IsEof(); rows->MoveNext())
             values.emplace_back(rows->Field(QStringLiteral("OdlPoziom")).toFloat(),
                                 rows->Field(QStringLiteral("FM_S")).toFloat());
         return values;

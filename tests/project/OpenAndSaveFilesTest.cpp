@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/Files.h"
+#include "platform/db/DatabaseInternal.h"
 #include "project/OlderProjectFiles.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectFixture.h"
@@ -59,7 +60,7 @@ struct RawValue {
 
 void StoreRaw(const std::filesystem::path& file, const QString& sql, const RawValue& value) {
     auto database = db::Database::Open(file, test::kProjectPassword);
-    sqlite3* handle = database->handle();
+    sqlite3* handle = db::detail::RawAccess::Handle(*database);
     ASSERT_EQ(sqlite3_exec(handle, "PRAGMA ignore_check_constraints=ON", nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_stmt* statement = nullptr;

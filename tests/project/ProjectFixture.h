@@ -51,7 +51,7 @@ inline std::vector<std::string> TableRows(db::Database& database, const QString&
     std::vector<std::string> lines;
     if (rows->RecordCount() == 0)
         return lines;
-    for (rows->MoveFirst(); !rows->EOF_(); rows->MoveNext()) {
+    for (rows->MoveFirst(); !rows->IsEof(); rows->MoveNext()) {
         std::string line;
         for (int i = 0; i < rows->FieldCount(); ++i) {
             const db::Value value = rows->Field(i);

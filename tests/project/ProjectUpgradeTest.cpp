@@ -54,7 +54,7 @@ std::map<std::string, std::vector<std::string>> Dump(const std::filesystem::path
         auto rows = database->OpenTable(table, kolejka ? QStringLiteral("Kolejka") : QString());
         if (rows->RecordCount() == 0)
             continue;
-        for (rows->MoveFirst(); !rows->EOF_(); rows->MoveNext()) {
+        for (rows->MoveFirst(); !rows->IsEof(); rows->MoveNext()) {
             std::string line;
             for (int i = 0; i < rows->FieldCount(); ++i) {
                 const db::Value value = rows->Field(i);
@@ -76,7 +76,7 @@ std::vector<db::Value> Column(db::Database& database, const char* table, const c
         database.OpenTable(name, name == QLatin1String("Systems") ? QStringLiteral("Kolejka") : QString());
     std::vector<db::Value> values;
     if (rows->RecordCount() > 0)
-        for (rows->MoveFirst(); !rows->EOF_(); rows->MoveNext())
+        for (rows->MoveFirst(); !rows->IsEof(); rows->MoveNext())
             values.push_back(rows->Field(QString::fromLatin1(field)));
     return values;
 }
@@ -468,7 +468,7 @@ std::vector<PointRowValues> PointRows(const std::filesystem::path& path, int ord
         {order});
     std::vector<PointRowValues> values;
     if (rows->RecordCount() > 0)
-        for (rows->MoveFirst(); !rows->EOF_(); rows->MoveNext())
+        for (rows->MoveFirst(); !rows->IsEof(); rows->MoveNext())
             values.push_back({rows->Field(0).toInt(), rows->Field(1).toFloat(), rows->Field(2).toFloat(),
                               rows->Field(3).toFloat()});
     rows.reset();

@@ -410,8 +410,8 @@ void Form1::Form_Unload() {
 }
 
 // --- Entry points -----------------------------------------------------------------------------------
-// Each reports that it ran to the hook observer. The project commands then call their part; the others
-// only report until the part of the program that owns them (see Form1.h) takes their place.
+// Each reports that it ran to the hook observer, then calls the part of the program that owns it (the
+// sections of Form1.h).
 
 void Form1::reachedHook(std::string_view entryPoint) {
     if (hookObserver_)

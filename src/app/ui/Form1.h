@@ -158,7 +158,7 @@ public:
     void eAddSystem_Click();
     void eDeleteSystem_Click();
     void eCopySource_Click();
-    // === Entry points of the parts still to come ======================================================
+    // === Entry points of the other parts of the program: each calls the part that owns it =============
     // --- Field calculation (the result display) -----------------------------------------------------
     // Recalculates the current source for the tab in view and shows its results. Needs a project.
     void ObliczStrefy();
@@ -212,7 +212,7 @@ private:
     // Stores the text of Combo1(Index) in the current source's TypeSystem.
     void storeTypeSystem(int Index);
     void moveOnTo(QWidget* target);
-    // An entry point whose part is still to come ran.
+    // Tells the hook observer, if one is installed, that an entry point ran, before its part's work.
     void reachedHook(std::string_view entryPoint);
 
     AppState& state_;

@@ -49,7 +49,7 @@ std::vector<DistanceRow> BoundRows(ProjectSession& session) {
     if (!points)
         return rows;
     points->MoveFirst();
-    for (; !points->EOF_(); points->MoveNext())
+    for (; !points->IsEof(); points->MoveNext())
         rows.push_back({FieldFloat(points->Field(QStringLiteral("OdlPoziom"))),
                         FieldFloat(points->Field(QStringLiteral("Odleglosc"))),
                         FieldFloat(points->Field(QStringLiteral("FM_S")))});
@@ -82,7 +82,7 @@ void SetCaptionToCurrent(Form1& form) {
 bool HasLineRows(ProjectSession& session, const QString& name) {
     auto rows = session.Database().OpenRecordset(
         QStringLiteral("SELECT OdlPoziom FROM Systems2 WHERE Systemname = ?"), {name});
-    return !rows->EOF_();
+    return !rows->IsEof();
 }
 
 void MakeCurrent(Form1& form, int position) {

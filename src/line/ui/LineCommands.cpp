@@ -186,7 +186,7 @@ void ExportSourceLineResults(Form1& form) {
         auto lineRows = session.Database().OpenRecordset(
             QStringLiteral("SELECT * FROM Systems2 WHERE Systemname = ? ORDER BY OdlPoziom"),
             {name.isNull() ? QString() : name.toString()});
-        for (; !lineRows->EOF_(); lineRows->MoveNext()) {
+        for (; !lineRows->IsEof(); lineRows->MoveNext()) {
             const db::Value distance = lineRows->Field(QStringLiteral("OdlPoziom"));
             const db::Value density = lineRows->Field(QStringLiteral("FM_S"));
             rows.emplace_back(distance.isNull() ? 0.0f : distance.toFloat(),

@@ -391,10 +391,6 @@ bool Database::isReadOnly() const {
     return impl_->readOnly;
 }
 
-sqlite3* Database::handle() const {
-    return impl_->db;
-}
-
 // --- Table definitions -----------------------------------------------------------------------------
 
 namespace {

@@ -10,8 +10,6 @@
 
 #include "platform/Error.h"
 
-struct sqlite3;
-
 namespace vorlanta::db {
 
 // The field types project and limits files are defined with. Integer is 16 bit, Long 32 bit, Single a
@@ -56,6 +54,10 @@ using Value = QVariant;
 
 class Database;
 class Recordset;
+
+namespace detail {
+struct RawAccess; // tests' way to the SQLite connection (DatabaseInternal.h)
+}
 
 // A bound parameter list for SQL; values from users or files always travel this way, never in the text.
 using Params = std::vector<Value>;
@@ -163,8 +165,6 @@ public:
     void Rollback();
     int TransactionDepth() const;
 
-    sqlite3* handle() const; // for the layer's own code and tests
-
     struct Impl;
 
 private:
@@ -183,6 +183,7 @@ private:
     void AddIndex(const QString& table, const IndexDef& index, bool countsAsWrite = false);
     std::shared_ptr<Impl> impl_;
     friend class Recordset;
+    friend struct detail::RawAccess;
 };
 
 // Runs a command's writes in one transaction: rolled back unless Commit() was called.
@@ -211,8 +212,7 @@ public:
 
     int RecordCount() const;
     bool BOF() const;
-    bool EOF_() const; // EOF is a macro of <cstdio>
-    bool IsEof() const { return EOF_(); }
+    bool IsEof() const; // not EOF: that is a macro of <cstdio>
     // Moves cancel a pending AddNew / Edit. Moving past an end, or any move in an empty recordset,
     // fails with "No current record." (the loops of the commands stop on BOF / EOF before that).
     void MoveFirst();

@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared pieces of the database layer; not for use outside src/platform/db.
+// Shared pieces of the database layer; not for use outside src/platform/db, except RawAccess by tests.
 
 #include <sqlcipher/sqlite3.h>
 
@@ -142,4 +142,13 @@ struct Connection {
 
 namespace vorlanta::db {
 struct Database::Impl : detail::Connection {};
+
+namespace detail {
+// For tests only: the SQLite connection of an open database, to store what the layer refuses (values past
+// the field checks, a garbled schema) or to set what it does not offer (a page limit, a small cache).
+// Fails ("Object invalid or no longer set.") once the database is closed.
+struct RawAccess {
+    static sqlite3* Handle(const Database& database) { return database.impl_->handle(); }
+};
+} // namespace detail
 } // namespace vorlanta::db

@@ -596,7 +596,7 @@ bool Recordset::BOF() const {
     return !impl_->onDeleted && (impl_->rows.empty() || impl_->position < 0);
 }
 
-bool Recordset::EOF_() const {
+bool Recordset::IsEof() const {
     return !impl_->onDeleted && (impl_->rows.empty() || impl_->position >= impl_->count());
 }
 
@@ -644,7 +644,7 @@ void Recordset::Move(int rows) {
         impl_->CurrentRow();
         return;
     }
-    if ((rows > 0 && EOF_()) || (rows < 0 && BOF()))
+    if ((rows > 0 && IsEof()) || (rows < 0 && BOF()))
         FailNoCurrent();
     const long long target = static_cast<long long>(impl_->position) + rows;
     impl_->position = static_cast<int>(std::clamp<long long>(target, -1, n));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/db/Database.h"
+#include "platform/db/DatabaseInternal.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/TestFiles.h"
 
@@ -41,7 +42,7 @@ std::shared_ptr<Database> MakeItems(const std::filesystem::path& path,
 std::string Where(Recordset& rows) {
     if (rows.BOF())
         return "BOF";
-    if (rows.EOF_())
+    if (rows.IsEof())
         return "EOF";
     return rows.Field(0).toString().toStdString();
 }
@@ -120,7 +121,7 @@ TEST(RecordsetAddNew, EmptyRecordsetAndDeletedRow) {
     auto rows = database->OpenTable(QStringLiteral("Items"), QStringLiteral("ByKol"));
     Add(*rows, "a", 1);
     // Nothing was current: the recordset stays past its end, and the new row is reached by a move.
-    EXPECT_TRUE(rows->EOF_());
+    EXPECT_TRUE(rows->IsEof());
     rows->MoveFirst();
     EXPECT_EQ(Where(*rows), "a");
 
@@ -140,7 +141,8 @@ TEST(RecordsetAddNew, EmptyRecordsetAndDeletedRow) {
 // The stored value of a field as SQLite holds it, bypassing the layer's conversions.
 double StoredDouble(Database& database, const char* sql) {
     sqlite3_stmt* statement = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(database.handle(), sql, -1, &statement, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_prepare_v2(detail::RawAccess::Handle(database), sql, -1, &statement, nullptr),
+              SQLITE_OK);
     EXPECT_EQ(sqlite3_step(statement), SQLITE_ROW);
     const double value = sqlite3_column_double(statement, 0);
     sqlite3_finalize(statement);
@@ -209,7 +211,7 @@ TEST(ExecuteSingle, NumbersStoredIntoSingleFieldsGoThroughFloat) {
         database->Execute(QStringLiteral("INSERT INTO Points (Id, Exact) VALUES (?, ?)"), {id, id / 10.0});
     EXPECT_EQ(database->Execute(QStringLiteral("UPDATE Points SET Level = Exact WHERE Id <= 50")), 50);
     auto rows = database->OpenRecordset(QStringLiteral("SELECT Id, Level, Exact FROM Points ORDER BY Id"));
-    for (rows->MoveFirst(); !rows->EOF_(); rows->MoveNext()) {
+    for (rows->MoveFirst(); !rows->IsEof(); rows->MoveNext()) {
         const int id = rows->Field(0).toInt();
         SCOPED_TRACE(id);
         const double exact = rows->Field(2).toDouble();

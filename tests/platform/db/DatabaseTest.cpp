@@ -9,6 +9,7 @@
 #include <random>
 
 #include "platform/db/Database.h"
+#include "platform/db/DatabaseInternal.h"
 #include "platform/db/JournalFixture.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/TestFiles.h"
@@ -94,7 +95,8 @@ TEST(Database, FileIsEncryptedAndReopensWithItsPassword) {
     EXPECT_TRUE(rows->Field(QStringLiteral("Count")).isNull());
 
     sqlite3_stmt* statement = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(database->handle(), "PRAGMA journal_mode", -1, &statement, nullptr),
+    ASSERT_EQ(sqlite3_prepare_v2(detail::RawAccess::Handle(*database), "PRAGMA journal_mode", -1, &statement,
+                                 nullptr),
               SQLITE_OK);
     ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "delete");
@@ -755,7 +757,7 @@ TEST(Database, WritesAfterTheEngineEndedATransactionAreRefused) {
     database->Execute(QStringLiteral("INSERT INTO Notes VALUES (?)"), {QStringLiteral("kept")});
     const auto count = [&] { return database->OpenTable(QStringLiteral("Notes"))->RecordCount(); };
     // A full disk, made small: the engine rolls the whole transaction back when a write fails.
-    sqlite3* handle = database->handle();
+    sqlite3* handle = detail::RawAccess::Handle(*database);
     sqlite3_stmt* pages = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(handle, "PRAGMA page_count", -1, &pages, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_step(pages), SQLITE_ROW);
@@ -1058,7 +1060,7 @@ TEST(Database, DamageIsReportedAsDamageNotInTheEnginesWords) {
     {
         auto database = MakeIndexedFixture(schemaGarbled);
         ASSERT_EQ(
-            sqlite3_exec(database->handle(),
+            sqlite3_exec(detail::RawAccess::Handle(*database),
                          "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = 'CREATE TABLE Items "
                          "(x' WHERE name = 'Items'",
                          nullptr, nullptr, nullptr),

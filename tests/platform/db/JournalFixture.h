@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/Database.h"
+#include "platform/db/DatabaseInternal.h"
 #include "support/TestFiles.h"
 
 namespace vorlanta::test {
@@ -27,7 +28,8 @@ inline void WriteForeignJournal(const std::filesystem::path& target, const QStri
     for (int i = 0; i < 40; ++i)
         database->Execute(QStringLiteral("INSERT INTO Notes VALUES (?)"), {QString(900, QLatin1Char('x'))});
     // A tiny page cache makes the update spill pages to the file, which syncs the journal's header first.
-    ASSERT_EQ(sqlite3_exec(database->handle(), "PRAGMA cache_size = 2", nullptr, nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(db::detail::RawAccess::Handle(*database), "PRAGMA cache_size = 2", nullptr,
+                           nullptr, nullptr),
               SQLITE_OK);
     database->BeginTrans();
     database->Execute(QStringLiteral("UPDATE Notes SET Note = ?"), {QString(900, QLatin1Char('y'))});

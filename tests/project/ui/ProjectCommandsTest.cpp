@@ -23,6 +23,7 @@
 #include "app/AppState.h"
 #include "app/ui/Form1.h"
 #include "platform/Files.h"
+#include "platform/db/DatabaseInternal.h"
 #include "platform/db/FaultInjection.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/RecordsetTableModel.h"
@@ -956,8 +957,9 @@ namespace {
 void StoreRawText(const std::filesystem::path& path, const QString& password, const char* sql,
                   const char* value) {
     auto database = db::Database::Open(path, password);
-    sqlite3* handle = database->handle();
-    ASSERT_EQ(sqlite3_exec(handle, "PRAGMA ignore_check_constraints=ON", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3* handle = db::detail::RawAccess::Handle(*database);
+    ASSERT_EQ(sqlite3_exec(handle, "PRAGMA ignore_check_constraints=ON", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     sqlite3_stmt* statement = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(handle, sql, -1, &statement, nullptr), SQLITE_OK);
     sqlite3_bind_text(statement, 1, value, -1, SQLITE_TRANSIENT);

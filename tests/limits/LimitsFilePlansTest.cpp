@@ -7,7 +7,7 @@
 #include "app/ProgramSettings.h"
 #include "calc/LimitsFile.h"
 #include "calc/ReferenceLevels.h"
-#include "limits/LimitsFiles.h"
+#include "limits/LimitsFilePlans.h"
 #include "limits/LimitsFixture.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/TestFiles.h"
@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LimitsFilesTest : public ::testing::Test {
+class LimitsFilePlansTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CreateUserLimitsFile(defaultFile, password);
@@ -29,7 +29,7 @@ protected:
     fs::path elsewhere = home.path() / "Other";
 };
 
-TEST_F(LimitsFilesTest, PlansCopyOnlyWhatTheBareNameCannotFind) {
+TEST_F(LimitsFilePlansTest, PlansCopyOnlyWhatTheBareNameCannotFind) {
     test::WriteSmallLimitsFile(home.path() / "Site.def", password);
     test::WriteSmallLimitsFile(elsewhere / "Site.def", password, 40.0f);
     test::WriteSmallLimitsFile(elsewhere / "New.def", password);
@@ -62,7 +62,7 @@ TEST_F(LimitsFilesTest, PlansCopyOnlyWhatTheBareNameCannotFind) {
                  }).isEmpty());
 }
 
-TEST_F(LimitsFilesTest, PutInForceCopiesThenLoads) {
+TEST_F(LimitsFilePlansTest, PutInForceCopiesThenLoads) {
     test::WriteSmallLimitsFile(elsewhere / "Site.def", password, 40.0f);
     LimitsInForce limits;
     PutLimitsFileInForce(limits, PlanLimitsFileInForce(elsewhere / "Site.def", false, home.path()), password);
@@ -77,7 +77,7 @@ TEST_F(LimitsFilesTest, PutInForceCopiesThenLoads) {
 }
 
 // Files that are no limits file, mutated ones included: a clear error, no file changed, nothing loaded.
-TEST_F(LimitsFilesTest, BadFilesChangeNothing) {
+TEST_F(LimitsFilePlansTest, BadFilesChangeNothing) {
     std::vector<fs::path> bad;
     const auto add = [&](const char* name) { return bad.emplace_back(elsewhere / name); };
     test::WriteBytes(add("text.def"), QByteArray("just text\r\n"));
@@ -124,7 +124,7 @@ TEST_F(LimitsFilesTest, BadFilesChangeNothing) {
     }
 }
 
-TEST_F(LimitsFilesTest, SaveCopiesTheFileInUseAndRefusesItself) {
+TEST_F(LimitsFilePlansTest, SaveCopiesTheFileInUseAndRefusesItself) {
     LimitsInForce limits;
     const fs::path target = elsewhere / "Copy.def";
     SaveLimitsCopy(limits, defaultFile, PlanLimitsSave(defaultFile, target, false, home.path()), password);
@@ -151,7 +151,7 @@ TEST_F(LimitsFilesTest, SaveCopiesTheFileInUseAndRefusesItself) {
 }
 
 // With a project the recorded bare name must find the saved limits in the working folder.
-TEST_F(LimitsFilesTest, SavePlansTheCopyTheRecordedNameFinds) {
+TEST_F(LimitsFilePlansTest, SavePlansTheCopyTheRecordedNameFinds) {
     const fs::path inUse = home.path() / "InUse.def";
     test::WriteSmallLimitsFile(inUse, password);
     test::WriteSmallLimitsFile(home.path() / "Taken.def", password, 55.0f);

@@ -8,12 +8,13 @@
 
 namespace vorlanta {
 
+// The rules of the limits editor's "Load limits from file ..." and "Save limits to file ..." commands:
+// which file is copied where (the working directory, where a project's bare name finds it), what the user
+// must agree to lose, and which file then comes into force. The file itself (its tables, reading them) is
+// calc/LimitsFile.
+
 // Whether two paths name one file (however they are written); false when either is missing.
 bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
-
-// Reads both tables of the limits file at path into a scratch table, so that a file is known to be a
-// readable limits file before it replaces anything. Fails (vorlanta::Error) as LoadLimitTables does.
-void ValidateLimitsFile(const std::filesystem::path& path, const QString& password);
 
 // How a chosen limits file is put in force.
 struct LimitsFilePlan {

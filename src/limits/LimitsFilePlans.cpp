@@ -1,4 +1,4 @@
-#include "limits/LimitsFiles.h"
+#include "limits/LimitsFilePlans.h"
 
 #include <system_error>
 
@@ -18,16 +18,6 @@ using files::PathText;
 bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     std::error_code ec;
     return std::filesystem::equivalent(a, b, ec) && !ec;
-}
-
-void ValidateLimitsFile(const std::filesystem::path& path, const QString& password) {
-    LimitsInForce scratch;
-    try {
-        LoadLimitTables(scratch, path, password);
-    } catch (const Error& error) {
-        throw Error(QStringLiteral("The file %1 is not a readable limits file: %2")
-                        .arg(PathText(path), error.description()));
-    }
 }
 
 LimitsFilePlan PlanLimitsFileInForce(const std::filesystem::path& chosen, bool projectOpen,
