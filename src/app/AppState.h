@@ -12,6 +12,7 @@
 #include "patterns/PatternChartLevels.h"
 #include "patterns/PatternHeaderTexts.h"
 #include "patterns/PatternWindowState.h"
+#include "platform/RunGuard.h"
 #include "project/ProjectState.h"
 #include "totalexp/TotalExposureState.h"
 
@@ -34,7 +35,8 @@ struct AppState {
     PatternWindowState PatternWindow; // PatternInfoTexts, VrpPlotValues
     ScaleColorTable ScaleColors;      // the colours of the grid's scale in force
     MapSettings Map = MapSettingsFromEnvironment(); // the online map's addresses and key
-    TotalExposureState TotalExposure; // the last run, the curve memory, TotalChartBusy
+    TotalExposureState TotalExposure; // the last run and the curve memory
+    RunGuard Runs;                    // the run under way, which the other commands wait for
 };
 
 } // namespace vorlanta

@@ -35,8 +35,6 @@ struct ChartMemory {
     std::vector<float> ChartMemoryYMax; // mW/m2
 
     CurrentCurve Current; // the distance chart window's current curve
-    // While set, a command is setting the chart window up and its resize handler does nothing.
-    bool ChartWindowBusy = false;
 };
 
 // Adds a curve after the others (x and y of the same length, ymax in mW/m2). False, with nothing stored,

@@ -9,8 +9,6 @@ namespace vorlanta {
 // LineTotalsRow names, at points 0..n-1; slot n stays 0.
 struct LineTotals {
     int LineTotalsRow = 0; // the row of the totals that the next line run fills
-    // A line run is under way (its window lets events through): a second run is refused meanwhile.
-    bool LineRunInProgress = false;
 
     // Sizes the matrix to points 0..pointSlots-1 and rows 0..rowCount-1, every entry 0.
     void Resize(int pointSlots, int rowCount) {

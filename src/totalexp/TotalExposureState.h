@@ -7,12 +7,10 @@
 
 namespace vorlanta {
 
-// The total exposure's process-wide part: the last run's result, the curve memory and the flag that keeps
-// the window's resize step from redrawing while a run builds its chart.
+// The total exposure's process-wide part: the last run's result and the curve memory.
 struct TotalExposureState {
     std::optional<TotalExposureResult> LastRun;
     CurveMemory Memory;
-    bool TotalChartBusy = false;
 };
 
 } // namespace vorlanta

@@ -89,13 +89,11 @@ void MakeCurrent(Form1& form, int position) {
     form.Project().SourcesModel().setCurrentRow(position);
 }
 
-} // namespace
-
-void ShowDistanceChart(Form1& form) {
+// The chart of the current source, in a chart window opened afresh: the Chart command's work, also done
+// for every source by "Show all charts" while it holds the run guard.
+void ChartCurrentSource(Form1& form) {
     ProjectSession& session = form.Project().Session();
     if (!session.IsOpen() || !session.HasCurrent())
-        return;
-    if (form.Project().RefusedWhileRunning())
         return;
     AppState& state = form.State();
     form.Windows().close(kChartWindow);
@@ -118,13 +116,28 @@ void ShowDistanceChart(Form1& form) {
     chart.ShowDistanceChart();
 }
 
+} // namespace
+
+void ShowDistanceChart(Form1& form) {
+    ProjectSession& session = form.Project().Session();
+    if (!session.IsOpen() || !session.HasCurrent())
+        return;
+    if (form.Project().RefusedWhileRunning())
+        return;
+    ChartCurrentSource(form);
+}
+
 void ShowAllCharts(Form1& form) {
     ProjectSession& session = form.Project().Session();
     if (!session.IsOpen())
         return;
-    if (form.Project().RefusedWhileRunning())
-        return;
     AppState& state = form.State();
+    // Every chart lets the window answer once; the other runs and the project commands wait meanwhile.
+    const std::optional<RunGuard::Hold> running = state.Runs.Take(RunKind::Charts);
+    if (!running) {
+        form.Project().RefusedWhileRunning();
+        return;
+    }
     const int count = session.RowCount();
     std::vector<int> charted;
     for (int position = 0; position < count; ++position) {
@@ -152,7 +165,7 @@ void ShowAllCharts(Form1& form) {
         SetCaptionToCurrent(form);
         SelectTab(form, kTabSelectedSource, kTabSources);
         SetCaptionToCurrent(form);
-        ShowDistanceChart(form);
+        ChartCurrentSource(form);
         if (i + 1 < charted.size()) {
             if (Form2* chart = ChartWindow(form); chart && !full)
                 full = !chart->Command1_MouseUp();
@@ -160,7 +173,7 @@ void ShowAllCharts(Form1& form) {
             SetCaptionToCurrent(form);
         }
     }
-    ShowDistanceChart(form);
+    ChartCurrentSource(form);
     if (Form2* chart = ChartWindow(form)) {
         chart->Command2_Click();
         chart->show();

@@ -87,7 +87,7 @@ int Rounded(double twips) {
 Form2::Form2(AppState& state, UserDialogs& dialogs, Mode mode, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      ChartWindowBusy(state.Charts.ChartWindowBusy), state_(state), dialogs_(dialogs), guard_(dialogs, this),
+      state_(state), dialogs_(dialogs), guard_(dialogs, this),
       mode_(mode) {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_WindowPropagation); // the main window's font

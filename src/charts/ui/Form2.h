@@ -40,9 +40,9 @@ public:
 
     Mode ChartMode() const { return mode_; }
 
-    // While set, the window is being set up by its chart and its resize handler does nothing (the
-    // program's one flag, AppState::Charts.ChartWindowBusy).
-    bool& ChartWindowBusy;
+    // While set, the window is being set up by its chart and its resize handler does nothing. The window's
+    // own: the set-up happens inside a "Show all charts" run too, whose later redraws must not wait.
+    bool ChartWindowBusy = false;
 
     // The reference-level chart's opening, once the window is shown: the caption, the place and size
     // (left 0, top 500, 15300 x 6550 twips, the picture 15100 x 6050), then the chart.

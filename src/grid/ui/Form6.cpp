@@ -226,6 +226,10 @@ void Form6::ConnectControls() {
     }
 }
 
+bool Form6::GridRunning() const {
+    return form_.State().Runs.Holds(RunKind::Grid);
+}
+
 bool Form6::ProjectOpen() const {
     return form_.Project().Session().IsOpen();
 }
@@ -295,7 +299,6 @@ void Form6::Form_Load() {
         Text11->setText(longitude.seconds);
     }
     Text47->setText(form_.Controls().Text47->text());
-    GridRunning = false;
     GridComputed = false;
     GridCellCount = 0;
     result_ = GridResult{};
@@ -322,9 +325,13 @@ void Form6::ProjectReplaced() {
 // --- The run ---------------------------------------------------------------------------------------------
 
 void Form6::Command1_Click() {
-    if (GridRunning || !ProjectOpen())
+    if (!ProjectOpen())
         return;
     AppState& state = form_.State();
+    if (state.Runs.Running()) {
+        Message(state.Runs.RefusalMessage());
+        return;
+    }
     ProjectSession& session = form_.Project().Session();
     const Form1Controls& c = form_.Controls();
 
@@ -362,13 +369,15 @@ void Form6::Command1_Click() {
     Command1->hide();
     Command5->move(Command1->pos());
     Command5->show();
-    GridRunning = true;
+    // Held to the end of the run, the main line's rows included. Nothing since the check above let another
+    // run start.
+    const std::optional<RunGuard::Hold> running = state.Runs.Take(RunKind::Grid);
     GridComputed = true;
     GridCellCount = result.cells;
     result_ = std::move(result);
     SetRunInputsEnabled(false);
     {
-        GridRunGate gate(this, Command5);
+        GridRunGate gate(state.Runs, this, Command5);
         for (QLineEdit* box : lineBoxes)
             gate.holdReadOnly(box);
         for (QWidget* input : form_.ProjectInputs())
@@ -398,7 +407,6 @@ void Form6::Command1_Click() {
         // The main window's line comes back whatever happened, then its rows are computed once.
         for (int i = 0; i < 8; ++i)
             lineBoxes[i]->setText(saved[i]);
-        GridRunning = false;
         try {
             static const char* const fields[8] = {"Pkt1X",     "Pkt1Y",   "Pkt2X",     "Pkt2Y",
                                                   "PointFrom", "PointTo", "PointStep", "PointHeight"};
@@ -489,7 +497,7 @@ void Form6::Command5_Click() {
 
 void Form6::closeEvent(QCloseEvent* event) {
     StopRequested = true;
-    if (GridRunning) {
+    if (GridRunning()) {
         // The run finishes its row and ends as after Stop; the window goes once the run has returned.
         closeAfterRun_ = true;
         hide();
@@ -533,7 +541,7 @@ void Form6::RedrawGridMap(RedrawEntry entry) {
 }
 
 void Form6::Picture1_MouseMove(double xTwips, double yTwips) {
-    if (!GridComputed || GridRunning)
+    if (!GridComputed || GridRunning())
         return;
     Text5->setText(GridReadout(result_, xTwips, yTwips, DecimalSeparator()));
 }

@@ -44,11 +44,11 @@ public:
     explicit Form6(Form1& form);
     ~Form6() override;
 
-    // The run's state: a run has been started in this window; N of the last run; a run is in progress;
-    // the user asked it to stop.
+    // The run's state: a run has been started in this window; N of the last run; a grid run is in progress
+    // (the program's run guard holds it); the user asked it to stop.
     bool GridComputed = false;
     int GridCellCount = 0;
-    bool GridRunning = false;
+    bool GridRunning() const;
     bool StopRequested = false;
     const GridResult& Result() const { return result_; }
     // How often, at most, a run lets window events through (ms): often enough for Stop and the close box

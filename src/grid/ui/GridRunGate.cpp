@@ -6,7 +6,8 @@
 
 namespace vorlanta::ui {
 
-GridRunGate::GridRunGate(QWidget* runWindow, QWidget* allowed) : runWindow_(runWindow), allowed_(allowed) {
+GridRunGate::GridRunGate(const RunGuard& runs, QWidget* runWindow, QWidget* allowed)
+    : runs_(runs), runWindow_(runWindow), allowed_(allowed) {
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -26,6 +27,8 @@ void GridRunGate::holdReadOnly(QLineEdit* box) {
 }
 
 bool GridRunGate::eventFilter(QObject* watched, QEvent* event) {
+    if (!runs_.Holds(RunKind::Grid))
+        return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:

@@ -109,37 +109,30 @@ void LineRunWindowHost::RecomputeEverySource() {
 std::optional<LineRun> RunLineCalculationFor(Form1& form, QWidget* window, LineRunWindowHost& host,
                                              const LineRunRequest& request) {
     AppState& state = form.State();
-    if (state.Line.LineRunInProgress) {
-        ShowMessage(form, window, QStringLiteral("A line calculation is under way."));
+    std::optional<RunGuard::Hold> running = state.Runs.Take(RunKind::Line);
+    if (!running) {
+        ShowMessage(form, window, state.Runs.RefusalMessage());
         return std::nullopt;
     }
-    state.Line.LineRunInProgress = true;
+    // The run ends before its messages are shown.
     ProjectParts parts = LineRunParts(form);
     std::optional<LineRun> run;
     try {
         const WaitCursor cursor;
-        struct Restore {
+        struct HideBar {
             QProgressBar* bar;
-            bool& running;
-            ~Restore() {
-                bar->hide();
-                running = false;
-            }
-        } restore{host.ProgressBar(), state.Line.LineRunInProgress};
-        (void)restore;
+            ~HideBar() { bar->hide(); }
+        } hideBar{host.ProgressBar()};
+        (void)hideBar;
         run = RunLineCalculation(form.Project().Session(), parts, state.Line, request, host);
     } catch (const LineRunStopped&) {
-        state.Line.LineRunInProgress = false;
         return std::nullopt;
     } catch (const LineRunRefused& refused) {
-        state.Line.LineRunInProgress = false;
+        running.reset();
         ShowMessage(form, window, refused.description());
         return std::nullopt;
-    } catch (...) {
-        state.Line.LineRunInProgress = false;
-        throw;
     }
-    state.Line.LineRunInProgress = false;
+    running.reset();
     state.Project.MaxSourceHeight = run->MaxSourceHeight;
     if (!run->NoReferenceLevel.isEmpty())
         ShowMessage(form, window, NoReferenceLevelMessage(run->NoReferenceLevel));

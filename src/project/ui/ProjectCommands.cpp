@@ -192,12 +192,13 @@ bool ProjectCommands::LoadLibraryPattern(const QString& fileName, int showMessag
                            ToWindows1252(state.Settings.PatternScrambleKey));
 }
 
-// A line run rewrites the working copy's rows and the source list while it lets the window answer: the
+// A run rewrites the working copy's rows and reads the source list while it lets the window answer: the
 // commands that would change or replace what it uses wait for its end.
 bool ProjectCommands::RefusedWhileRunning() {
-    if (!form_.State().Line.LineRunInProgress)
+    const QString refusal = form_.State().Runs.RefusalMessage();
+    if (refusal.isEmpty())
         return false;
-    ShowMessage(QStringLiteral("A line calculation is under way."));
+    ShowMessage(refusal);
     return true;
 }
 

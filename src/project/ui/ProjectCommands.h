@@ -86,8 +86,8 @@ public:
     // nothing for a box that is not bound or was not changed.
     void StoreBox(QWidget* box);
 
-    // True (and said) while a line run is under way: the commands that change or replace the working copy
-    // wait for its end.
+    // True (and the run's message said) while a run is under way: the commands that change or replace
+    // what it uses wait for its end.
     bool RefusedWhileRunning();
 
     // The parts of the program's state the project's rules take, with the window's lookup of pattern files

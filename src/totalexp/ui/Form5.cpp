@@ -181,7 +181,7 @@ void Form5::ShowRun() {
 
 void Form5::ResizeStep() {
     AppState& state = form_.State();
-    if (state.TotalExposure.TotalChartBusy || resizing_ || !state.TotalExposure.LastRun)
+    if (state.Runs.Holds(RunKind::TotalExposure) || resizing_ || !state.TotalExposure.LastRun)
         return;
     if (width() < Twips(kMinimumWidthTwips)) {
         resize(Twips(kMinimumWidthTwips), height());
@@ -345,8 +345,10 @@ void Sim_Expose(Form1& form, int Wariant) {
     ProjectSession& session = form.Project().Session();
     if (!session.IsOpen())
         return;
-    if (state.Line.LineRunInProgress) {
-        ShowMessage(form, &form, QStringLiteral("A calculation is under way."));
+    // Held from here to the end of the drawing: the window's resize step waits for it too.
+    std::optional<RunGuard::Hold> running = state.Runs.Take(RunKind::TotalExposure);
+    if (!running) {
+        ShowMessage(form, &form, state.Runs.RefusalMessage());
         return;
     }
     form.Controls().SSTab1->setCurrentIndex(0);
@@ -354,18 +356,15 @@ void Sim_Expose(Form1& form, int Wariant) {
     QProgressBar* bar = form.Controls().ProgressBar2;
     RunHost host(bar);
     std::optional<TotalExposureResult> result;
-    state.Line.LineRunInProgress = true;
-    state.TotalExposure.TotalChartBusy = true;
     struct Restore {
-        AppState& state;
+        std::optional<RunGuard::Hold>& running;
         QProgressBar* bar;
         ~Restore() {
-            state.Line.LineRunInProgress = false;
-            state.TotalExposure.TotalChartBusy = false;
+            running.reset();
             bar->hide();
             QApplication::restoreOverrideCursor();
         }
-    } restore{state, bar};
+    } restore{running, bar};
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         result = RunTotalExposure(session, state.Limits, state.Calculation.PiValue, Wariant, host);

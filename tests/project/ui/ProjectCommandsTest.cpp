@@ -931,7 +931,8 @@ TEST_F(ProjectCommandsTest, ProjectCommandsWaitForALineRun) {
     open(file("Run.exp"));
     ASSERT_TRUE(session().IsOpen());
     const QByteArray before = Bytes(file("Run.exp"));
-    state.Line.LineRunInProgress = true;
+    std::optional<RunGuard::Hold> running = state.Runs.Take(RunKind::Line);
+    ASSERT_TRUE(running);
     for (const char* command : {"eNew", "eOpen", "eSave", "eCopy", "eAddSystem", "eCopySource", "eDeleteSystem"}) {
         SCOPED_TRACE(command);
         dialogs.clear();
@@ -942,7 +943,7 @@ TEST_F(ProjectCommandsTest, ProjectCommandsWaitForALineRun) {
         EXPECT_TRUE(dialogs.allRepliesUsed());
         EXPECT_EQ(sources().rowCount(), 3);
     }
-    state.Line.LineRunInProgress = false;
+    running.reset();
     EXPECT_EQ(Bytes(file("Run.exp")), before);
     EXPECT_EQ(state.Project.ProjectPath, Text(file("Run.exp")));
 }
