@@ -188,4 +188,40 @@ void WriteMainLineRows(ProjectSession& session, std::vector<GridSource>& sources
     session.MarkChanged();
 }
 
+void RunGrid(ProjectSession& session, const CalculationSettings& calculation, const LimitsInForce& limits,
+             std::vector<GridSource>& sources, GridResult& result, const GridRunRequest& request,
+             GridRunHost& host) {
+    QString failure;
+    try {
+        GridRowCalculator calculator(calculation, limits, sources);
+        const std::function<void()> afterSource = [&host] { host.ProcessEvents(); };
+        for (int row = 0; row < result.cells; ++row) {
+            if (host.StopRequested()) {
+                host.Stopped(result, row);
+                break;
+            }
+            host.RowStarting(result, row);
+            calculator.ComputeRow(result, row, afterSource);
+            host.RowComputed(result, row);
+        }
+    } catch (const Error& error) {
+        failure = error.description();
+    }
+    host.RowsEnded();
+
+    // The main window's line comes back whatever happened, then its rows are computed once.
+    try {
+        db::Transaction transaction(session.Database());
+        session.WriteCalculationLine(request.mainLine);
+        WriteMainLineRows(session, sources, calculation, limits, session.General(), request.from, request.to,
+                          request.step);
+        transaction.Commit();
+    } catch (const Error& error) {
+        if (failure.isEmpty())
+            failure = error.description();
+    }
+    if (!failure.isEmpty())
+        throw Error(failure);
+}
+
 } // namespace vorlanta
