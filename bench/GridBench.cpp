@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QTemporaryDir>
 #include <cmath>
 
 #include "app/AppState.h"
@@ -17,7 +18,9 @@
 #include "grid/MapPage.h"
 #include "grid/gui/OverlayPicture.h"
 #include "platform/gui/PainterCanvas.h"
+#include "project/ProjectSession.h"
 #include "support/WorkedExample.h"
+#include "support/builders/ProjectBuilder.h"
 
 namespace vorlanta {
 namespace {
@@ -119,6 +122,52 @@ void BM_GridRun(benchmark::State& bench) {
     }
 }
 BENCHMARK(BM_GridRun)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The model run behind a host that paints as the window does, the main line's rows written at its end.
+void BM_GridRunThroughHost(benchmark::State& bench) {
+    NeedGuiApplication();
+    AppState state;
+    BuildScaleColors(state.ScaleColors, 0);
+    QTemporaryDir folder;
+    const std::filesystem::path file = std::filesystem::path(folder.path().toStdString()) / "grid.exp";
+    const QString password = QStringLiteral("b3nchm4rk0nly00000");
+    test::ProjectBuilder builder(10);
+    builder.SetGeneral("PointTo", 20.0f).SetGeneral("PointStep", 5.0f).SetGeneral("Pkt2Y", 1.0f);
+    builder.Write(file, password);
+    ProjectSession session(state.Project);
+    session.Bind(file, password, file);
+    QImage picture(667, 533, QImage::Format_ARGB32_Premultiplied);
+
+    struct PaintingHost : GridRunHost {
+        AppState& state;
+        PainterCanvas canvas;
+        float shown = 0.0f;
+        PaintingHost(AppState& s, QImage& image) : state(s), canvas(image) { canvas.Cls(); }
+        void RowComputed(const GridResult& result, int row) override {
+            const float nice =
+                static_cast<float>(NiceScaleMaximum(result.maximum == 0.0f ? 1.0f : result.maximum));
+            DrawGridCells(canvas, result, state.ScaleColors, nice, nice == shown ? row : 0, row,
+                          kNearFieldGrey);
+            shown = nice;
+            DrawGridFrame(canvas, result.side);
+            DrawScaleLegend(canvas, state.ScaleColors, nice, 0, 1, QLatin1Char('.'));
+        }
+        bool StopRequested() override { return false; }
+    };
+    GridRunRequest request;
+    request.mainLine = {0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 20.0f, 5.0f, 1.5f};
+    request.to = 20;
+    request.step = 5;
+    for (auto _ : bench) {
+        std::vector<GridSource> sources = TenSources();
+        GridResult result = MakeGridResult(kSide, kStep, 1.5f);
+        PaintingHost host(state, picture);
+        RunGrid(session, state.Calculation, state.Limits, sources, result, request, host);
+        host.canvas.Finish();
+        benchmark::DoNotOptimize(result.maximum);
+    }
+}
+BENCHMARK(BM_GridRunThroughHost)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_GridCsvExport(benchmark::State& bench) {
     const GridResult result = ComputedGrid();

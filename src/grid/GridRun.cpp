@@ -11,6 +11,7 @@
 #include "platform/db/Database.h"
 #include "project/ProjectCommands.h"
 #include "project/ProjectSession.h"
+#include "project/RunPreparation.h"
 
 namespace vorlanta {
 
@@ -60,39 +61,30 @@ QString DuplicateSourceNamesMessage(const QStringList& names) {
 
 std::vector<GridSource> PrepareGridSources(ProjectSession& session, const PatternPlaces& places,
                                            const QByteArray& patternKey) {
-    std::vector<GridSource> sources;
-    std::vector<UnavailablePattern> missing;
-    QStringList names;
-    auto systems = session.Database().OpenTable(QStringLiteral("Systems"), QStringLiteral("Kolejka"));
-    int position = 0;
-    for (; !systems->IsEof(); systems->MoveNext(), ++position) {
-        GridSource& source = sources.emplace_back();
-        source.record = ReadSourceRecord(*systems);
-        SourceRecord& record = source.record;
-        RepairEmptyPlacementFields(record);
-        record.KierObl = 0.0f;
-        source.validityRadius = ValidityRadius(record.Fnad, record.MaxSizeAntenna.value_or(0.0f));
-        names << record.SystemName;
-
-        if (record.VRPfile.isEmpty())
-            continue;
-        if (LoadProjectPattern(source.pattern, session.PatternHeaders(), session.PatternPoints(),
-                               record.VRPfile, record.Kolejnosc))
-            continue;
-        QString name = record.VRPfile;
+    // A file is looked up quietly and its header texts stay the run's own: the pattern window's texts
+    // are not the run's.
+    const PatternFileLoader files = [&patternKey](const QString& fileName, int showMessage,
+                                                  const PatternPlaces& where, PatternMemory& pattern) {
+        QString name = fileName;
         PatternHeaderTexts texts;
-        if (FindPatternFile(name, 0, places) &&
-            LoadPatternFile(name, 0, source.pattern, texts, places, patternKey)) {
-            source.pattern.SetSource(record.Kolejnosc, record.VRPfile);
-            continue;
-        }
-        missing.push_back({position, record.SystemName, record.VRPfile});
+        return FindPatternFile(name, showMessage, where) &&
+               LoadPatternFile(name, 0, pattern, texts, where, patternKey);
+    };
+    RunSources prepared = PrepareRunSources(session, RunPatternLookup{files, places}, RunPatterns::EachOwn);
+    if (!prepared.missingPatterns.empty())
+        throw Error(prepared.MissingPatternsMessage());
+    if (!prepared.repeatedNames.isEmpty())
+        throw Error(DuplicateSourceNamesMessage(prepared.repeatedNames));
+    std::vector<GridSource> sources(prepared.sources.size());
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        PreparedSource& from = prepared.sources[i];
+        GridSource& source = sources[i];
+        source.record = std::move(from.record);
+        source.record.KierObl = 0.0f;
+        source.validityRadius = from.validityRadius;
+        if (from.pattern)
+            source.pattern = std::move(*from.pattern);
     }
-    if (!missing.empty())
-        throw Error(RunRefusedForMissingPatterns(missing));
-    const QStringList duplicates = RepeatedSourceNames(names);
-    if (!duplicates.isEmpty())
-        throw Error(DuplicateSourceNamesMessage(duplicates));
     return sources;
 }
 
@@ -194,6 +186,42 @@ void WriteMainLineRows(ProjectSession& session, std::vector<GridSource>& sources
     }
     transaction.Commit();
     session.MarkChanged();
+}
+
+void RunGrid(ProjectSession& session, const CalculationSettings& calculation, const LimitsInForce& limits,
+             std::vector<GridSource>& sources, GridResult& result, const GridRunRequest& request,
+             GridRunHost& host) {
+    QString failure;
+    try {
+        GridRowCalculator calculator(calculation, limits, sources);
+        const std::function<void()> afterSource = [&host] { host.ProcessEvents(); };
+        for (int row = 0; row < result.cells; ++row) {
+            if (host.StopRequested()) {
+                host.Stopped(result, row);
+                break;
+            }
+            host.RowStarting(result, row);
+            calculator.ComputeRow(result, row, afterSource);
+            host.RowComputed(result, row);
+        }
+    } catch (const Error& error) {
+        failure = error.description();
+    }
+    host.RowsEnded();
+
+    // The main window's line comes back whatever happened, then its rows are computed once.
+    try {
+        db::Transaction transaction(session.Database());
+        session.WriteCalculationLine(request.mainLine);
+        WriteMainLineRows(session, sources, calculation, limits, session.General(), request.from, request.to,
+                          request.step);
+        transaction.Commit();
+    } catch (const Error& error) {
+        if (failure.isEmpty())
+            failure = error.description();
+    }
+    if (!failure.isEmpty())
+        throw Error(failure);
 }
 
 } // namespace vorlanta

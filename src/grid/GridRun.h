@@ -13,10 +13,9 @@
 #include "calc/PointCalculation.h"
 #include "grid/GridResult.h"
 #include "patterns/PatternLookup.h"
+#include "project/ProjectSession.h"
 
 namespace vorlanta {
-
-class ProjectSession;
 
 // One source of a grid run: its Systems row as read at the start (empty numbers 0, KierObl 0) and its own
 // pattern, loaded once for the whole run.
@@ -73,5 +72,50 @@ private:
 void WriteMainLineRows(ProjectSession& session, std::vector<GridSource>& sources,
                        const CalculationSettings& calculation, const LimitsInForce& limits,
                        const GeneralDataRecord& line, double from, double to, double step);
+
+// The window side of a grid run: it shows each finished row and the progress, and says when to stop.
+class GridRunHost {
+public:
+    virtual ~GridRunHost() = default;
+    // Row `row` is about to be computed along GridRowLine(result, row).
+    virtual void RowStarting(const GridResult& result, int row) {
+        (void)result;
+        (void)row;
+    }
+    // Row `row` is computed into the result and the result's maximum raised: paint it, show progress.
+    virtual void RowComputed(const GridResult& result, int row) = 0;
+    // Between the sources of a row: pending window events may run (Stop, the close box).
+    virtual void ProcessEvents() {}
+    // Asked before each row: true ends the row loop (Stop, the window closed).
+    virtual bool StopRequested() = 0;
+    // The row loop ended before row `row` because the host asked it to stop.
+    virtual void Stopped(const GridResult& result, int row) {
+        (void)result;
+        (void)row;
+    }
+    // The row loop is over (finished, stopped or failed); the main line's rows come next.
+    virtual void RowsEnded() {}
+};
+
+// What a grid run needs besides its sources and its result.
+struct GridRunRequest {
+    // The main window's calculation line as shown at Start: written back into GeneralData when the rows
+    // are done, and its rows computed once.
+    CalculationLineFields mainLine;
+    // The main line's from, to and step (m) as its boxes show them.
+    double from = 0;
+    double to = 0;
+    double step = 0;
+};
+
+// Computes the rows of `result` (its geometry fixed by the caller) in order, from row 0, each with every
+// source of `sources` (PrepareGridSources), until the last or until the host asks to stop; the rows not
+// reached stay 0 and uncounted. Then, whatever ended the loop, the main line is written back into
+// GeneralData and its rows into Systems2 (WriteMainLineRows), in one transaction: a failure there rolls
+// both back. Fails (vorlanta::Error) with the first failure, of a row or of the writes, after both were
+// tried.
+void RunGrid(ProjectSession& session, const CalculationSettings& calculation, const LimitsInForce& limits,
+             std::vector<GridSource>& sources, GridResult& result, const GridRunRequest& request,
+             GridRunHost& host);
 
 } // namespace vorlanta

@@ -5,6 +5,7 @@
 
 #include "calc/PointCalculation.h"
 #include "calc/ReferenceLevels.h"
+#include "project/RunPreparation.h"
 
 namespace vorlanta {
 
@@ -118,52 +119,45 @@ LineRun RunLineCalculation(ProjectSession& session, ProjectParts& parts, LineTot
     }
     run.PointCount = n;
 
-    const int sourceCount = session.RowCount();
     const int remembered = session.CurrentPosition();
 
     // Line rows belong to their source by name, compared as the database compares texts: each source
-    // needs a name of its own.
-    QStringList names;
-    {
-        for (int position = 0; position < sourceCount; ++position) {
-            session.MoveTo(position);
-            const db::Value value = session.Field(0);
-            names << (value.isNull() ? QString() : value.toString());
-        }
-        const QStringList repeated = RepeatedSourceNames(names);
-        if (!repeated.isEmpty()) {
-            RestoreCurrentSource(session, parts, remembered);
-            throw LineRunRefused(DuplicateNamesMessage(repeated));
-        }
+    // needs a name of its own. The names are judged before any pattern is read.
+    const RunPatternLookup lookup = RunPatternLookupOf(session, parts);
+    RunSources prepared = PrepareRunSources(session, lookup, RunPatterns::None);
+    if (!prepared.repeatedNames.isEmpty()) {
+        RestoreCurrentSource(session, parts, remembered);
+        throw LineRunRefused(DuplicateNamesMessage(prepared.repeatedNames));
     }
-    run.Names = names;
+    const int sourceCount = prepared.Count();
+    run.Names = prepared.names;
     run.SourcePointValues.assign(static_cast<std::size_t>(sourceCount) * static_cast<std::size_t>(n + 1),
                                  0.0f);
 
-    // Every source is computed in memory first, each with its own pattern: nothing is written before every
-    // pattern was found.
+    // Every source is computed in memory first, each with its own pattern: nothing is computed before
+    // every pattern was found, nothing written before every source was computed.
     const GeneralDataRecord general = session.General();
     std::vector<ComputedSource> computed(static_cast<std::size_t>(sourceCount));
-    std::vector<UnavailablePattern> unavailable;
     std::vector<float> sums(static_cast<std::size_t>(n), 0.0f);
     host.StartProgress(sourceCount * n + 1);
     int rowsComputed = 0;
     try {
         parts.pattern.ForgetSource();
+        LoadRunPatterns(session, lookup, prepared);
+        if (!prepared.missingPatterns.empty())
+            throw LineRunRefused(prepared.MissingPatternsMessage());
+        const PatternMemory* lastOwn = nullptr;
         for (int position = 0; position < sourceCount; ++position) {
-            session.MoveTo(position);
+            PreparedSource& source = prepared.sources[static_cast<std::size_t>(position)];
             ComputedSource& entry = computed[static_cast<std::size_t>(position)];
-            entry.source = session.CurrentSource();
-            RepairEmptyPlacementFields(entry.source);
+            entry.source = source.record;
             entry.source.hodb = general.PointHeight;
             entry.source.KierObl = 0.0f;
-            if (!LoadSourcePattern(session, parts, 0)) {
-                unavailable.push_back({position, entry.source.SystemName, entry.source.VRPfile});
-                continue;
-            }
-            if (!unavailable.empty())
-                continue; // the run will not start: the sources after are only checked
-            PointCalculationContext context(parts.calculation, parts.limits, parts.pattern, parts.totals, -1);
+            if (source.pattern)
+                lastOwn = source.pattern.get();
+            // A source without a pattern file reads no pattern.
+            const PatternMemory& pattern = source.pattern ? *source.pattern : parts.pattern;
+            PointCalculationContext context(parts.calculation, parts.limits, pattern, parts.totals, -1);
             entry.rows.resize(static_cast<std::size_t>(n));
             for (int k = 0; k < n; ++k) {
                 PointRecord& row = entry.rows[static_cast<std::size_t>(k)];
@@ -175,6 +169,7 @@ LineRun RunLineCalculation(ProjectSession& session, ProjectParts& parts, LineTot
                 host.RowComputed(row, k, position);
                 host.Progress(++rowsComputed);
             }
+            // Taken after the calculation, which may have set MaxSizeAntenna from the source's pattern.
             const double radius =
                 ValidityRadius(entry.source.Fnad, entry.source.MaxSizeAntenna.value_or(0.0f));
             float* column = run.SourcePointValues.data() +
@@ -191,8 +186,9 @@ LineRun RunLineCalculation(ProjectSession& session, ProjectParts& parts, LineTot
             run.MaxSourceHeight = std::max({run.MaxSourceHeight, entry.source.hant, entry.source.hodb});
             host.ProcessEvents();
         }
-        if (!unavailable.empty())
-            throw LineRunRefused(RunRefusedForMissingPatterns(unavailable));
+        // The shared memory holds the last pattern the run loaded, as after loading each in turn.
+        if (lastOwn)
+            parts.pattern = *lastOwn;
     } catch (...) {
         RestoreCurrentSource(session, parts, remembered);
         throw;

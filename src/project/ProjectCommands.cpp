@@ -13,6 +13,7 @@
 #include "platform/Files.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectUpgrade.h"
+#include "project/RunPreparation.h"
 
 namespace vorlanta {
 
@@ -285,19 +286,21 @@ RecomputeReport RecomputeEverySource(ProjectSession& session, ProjectParts& part
         std::vector<const char*> filled; // empty fields given their default
     };
     std::vector<Computed> computed(static_cast<std::size_t>(count));
+    const RunPatternLookup lookup = RunPatternLookupOf(session, parts);
+    RunSources prepared = PrepareRunSources(session, lookup, RunPatterns::None);
     for (int position = 0; position < count; ++position) {
-        session.MoveTo(position);
         Computed& entry = computed[static_cast<std::size_t>(position)];
         if (fillEmptyFields) {
+            session.MoveTo(position);
             for (const char* name : {"Downtilt", "Azymut", "VRPfile", "OdlX", "OdlY"}) {
                 if (session.Field(QString::fromLatin1(name)).isNull())
                     entry.filled.push_back(name);
             }
         }
-        // Silent: one message after the loop names every source whose file is missing.
-        LoadSourcePattern(session, parts, 0);
-        // The record reads the empty fields as their defaults already (0, no pattern file).
-        entry.source = session.CurrentSource();
+        entry.source = std::move(prepared.sources[static_cast<std::size_t>(position)].record);
+        // Each source in turn in the shared memory, which keeps the last one as the selection expects;
+        // silent: the report names every source whose file is missing.
+        LoadRunSourcePattern(session, lookup, entry.source, parts.pattern);
         PointCalculationContext context(parts.calculation, parts.limits, parts.pattern, parts.totals,
                                         position);
         entry.outcome =

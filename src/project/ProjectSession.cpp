@@ -542,6 +542,26 @@ void ProjectSession::SetGeneralField(const QString& name, const db::Value& value
     changed_ = true;
 }
 
+void ProjectSession::WriteCalculationLine(const CalculationLineFields& line) {
+    db::Recordset& general = Require(generalData_);
+    general.Edit();
+    try {
+        const std::pair<const char*, float> fields[] = {
+            {"Pkt1X", line.Pkt1X},         {"Pkt1Y", line.Pkt1Y},
+            {"Pkt2X", line.Pkt2X},         {"Pkt2Y", line.Pkt2Y},
+            {"PointFrom", line.PointFrom}, {"PointTo", line.PointTo},
+            {"PointStep", line.PointStep}, {"PointHeight", line.PointHeight}};
+        for (const auto& [name, value] : fields)
+            general.SetField(QString::fromLatin1(name), db::Value(value));
+        general.Update();
+    } catch (...) {
+        if (general.editMode() != db::Recordset::EditMode::None)
+            general.CancelUpdate();
+        throw;
+    }
+    changed_ = true;
+}
+
 void ProjectSession::WriteGeneral(const GeneralDataRecord& record) {
     db::Recordset& general = Require(generalData_);
     general.Edit();

@@ -11,6 +11,19 @@
 
 namespace vorlanta {
 
+// The calculation line as GeneralData holds it: its two points (m), from, to and step along it (m) and
+// the observation height (m), single precision.
+struct CalculationLineFields {
+    float Pkt1X = 0.0f;
+    float Pkt1Y = 0.0f;
+    float Pkt2X = 0.0f;
+    float Pkt2Y = 0.0f;
+    float PointFrom = 0.0f;
+    float PointTo = 0.0f;
+    float PointStep = 0.0f;
+    float PointHeight = 0.0f;
+};
+
 // The record sources of the two embedded-pattern holders, as stored queries expect them (two blanks
 // after the asterisk and before ORDER).
 inline constexpr const char* kPatternHeaderQuery = "SELECT *  FROM HRP_VRP_header  ORDER BY Kol ;";
@@ -132,6 +145,8 @@ public:
     db::Value GeneralField(const QString& name) const;
     void SetGeneralField(const QString& name, const db::Value& value); // a change
     void WriteGeneral(const GeneralDataRecord& general);               // a change
+    // The main window's calculation line in one edit of the GeneralData row; a change.
+    void WriteCalculationLine(const CalculationLineFields& line);
 
     // --- Unsaved changes --------------------------------------------------------------------------
     bool HasUnsavedChanges() const { return changed_; }

@@ -9,6 +9,7 @@
 #include "charts/NiceScale.h"
 #include "line/LineRun.h"
 #include "platform/Text.h"
+#include "project/RunPreparation.h"
 
 namespace vorlanta {
 
@@ -113,27 +114,21 @@ TotalExposureResult RunTotalExposure(ProjectSession& session, const LimitsInForc
         throw TotalExposureRefused(CalculationRequiredMessage());
 
     db::Database& database = session.Database();
-    // The sources in list order, read apart from the main window's current source.
-    std::vector<SourceRecord> sources;
-    {
-        auto systems = database.OpenTable(QStringLiteral("Systems"), QStringLiteral("Kolejka"));
-        for (; !systems->IsEof(); systems->MoveNext())
-            sources.push_back(ReadSourceRecord(*systems));
-    }
+    // The sources in list order, read apart from the main window's current source; no pattern is read.
+    RunSources prepared = PrepareRunSources(session, RunPatternLookup{}, RunPatterns::None);
     TotalExposureResult result;
     result.Wariant = wariant;
     result.CurveLabel = CurveLabelFor(session.WorkingCopyPath());
-    {
-        for (const SourceRecord& source : sources)
-            result.SourceNames << source.SystemName;
-        const QStringList repeated = RepeatedSourceNames(result.SourceNames);
-        if (!repeated.isEmpty())
-            throw TotalExposureRefused(
-                QStringLiteral(
-                    "Two or more sources have the same name: %1\rGive each source a name of its own "
-                    "and run the line calculations again.")
-                    .arg(repeated.join(QStringLiteral(", "))));
-    }
+    result.SourceNames = prepared.names;
+    if (!prepared.repeatedNames.isEmpty())
+        throw TotalExposureRefused(
+            QStringLiteral("Two or more sources have the same name: %1\rGive each source a name of its own "
+                           "and run the line calculations again.")
+                .arg(prepared.RepeatedNamesText()));
+    std::vector<SourceRecord> sources;
+    sources.reserve(prepared.sources.size());
+    for (PreparedSource& source : prepared.sources)
+        sources.push_back(std::move(source.record));
     const int sourceCount = static_cast<int>(sources.size());
 
     // Every source's rows must be those of a line run on the stored line: one per point, at its distance.

@@ -197,8 +197,8 @@ void Form6::ConnectControls() {
     connect(Command4, &QPushButton::clicked, this, guard_.slot([this] { Command4_Click(); }));
     connect(Command6, &QPushButton::clicked, this, guard_.slot([this] { Command6_Click(); }));
     connect(Command2, &QPushButton::clicked, this, guard_.slot([this] {
-                ShowGrid3D({form_.State(), form_.Dialogs(), form_.Windows(), this}, result_, Parsed(Text3));
-            }));
+        ShowGrid3D({form_.State(), form_.Dialogs(), form_.Windows(), this}, result_, Parsed(Text3));
+    }));
     connect(Option1, &QRadioButton::clicked, this, guard_.slot([this] { Option_Click(0); }));
     connect(Option2, &QRadioButton::clicked, this, guard_.slot([this] { Option_Click(1); }));
     connect(Option3, &QRadioButton::clicked, this, guard_.slot([this] { Option_Click(2); }));
@@ -392,38 +392,94 @@ void Form6::Command1_Click() {
         DrawGridFrame(canvas, result_.side);
         DrawScaleLegend(canvas, state.ScaleColors, 1.0f, 1, 1, DecimalSeparator());
 
-        GridRowCalculator calculator(state.Calculation, state.Limits, sources);
+        // The window shows the run: the main window's boxes hold each row's line, the picture each
+        // finished row, the progress bar how far it got; Stop and the close box end it between rows.
+        class WindowHost : public GridRunHost {
+        public:
+            WindowHost(Form6& window, QLineEdit* const (&lineBoxes)[8], const QString (&saved)[8])
+                : window_(window), c_(window.form_.Controls()), canvas_(window.Picture1->canvas()),
+                  separator_(window.DecimalSeparator()), lineBoxes_(lineBoxes), saved_(saved) {
+                sinceEvents_.start();
+            }
+            void RowStarting(const GridResult& result, int i) override {
+                const GeneralDataRecord line = GridRowLine(result, i);
+                c_.Text21->setText(DoubleToText(-result.side / 2.0, NumberForm::Str));
+                c_.Text54->setText(DoubleToText(-result.side / 2.0 + i * result.step, NumberForm::Str));
+                c_.Text55->setText(
+                    DoubleToText(-result.side / 2.0 + result.step, NumberForm::General, separator_));
+                c_.Text56->setText(c_.Text54->text());
+                c_.Text44->setText(QStringLiteral("0"));
+                c_.Text45->setText(DoubleToText(result.side, NumberForm::General, separator_));
+                c_.Text46->setText(DoubleToText(result.step, NumberForm::General, separator_));
+                c_.Text47->setText(SingleToText(line.PointHeight, NumberForm::General, separator_));
+            }
+            void RowComputed(const GridResult& result, int i) override {
+                float m = result.maximum;
+                window_.Text4->setText(FormatMask(m, QStringLiteral("#0.000"), separator_));
+                if (m == 0.0f)
+                    m = 1.0f;
+                const float nice = static_cast<float>(NiceScaleMaximum(m));
+                window_.Text3->setText(SingleToText(nice, NumberForm::General, separator_));
+                // Only the new row is painted while the scale stays: the rows below keep their colours, so
+                // the picture is the one a full repaint would give.
+                DrawGridCells(canvas_, result, window_.form_.State().ScaleColors, nice,
+                              nice == shownMaximum_ ? i : 0, i, kNearFieldGrey);
+                shownMaximum_ = nice;
+                DrawGridFrame(canvas_, result.side);
+                DrawScaleLegend(canvas_, window_.form_.State().ScaleColors, nice, 0, 1, separator_);
+                window_.ProgressBar1->setValue(i);
+                window_.Label5->setText(QStringLiteral("Progress: ") +
+                                        FormatMask(static_cast<double>(i) / result.cells * 100.0,
+                                                   QStringLiteral("#0.0"), separator_) +
+                                        QStringLiteral("%"));
+            }
+            void ProcessEvents() override {
+                if (sinceEvents_.elapsed() < window_.EventIntervalMs)
+                    return;
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+                sinceEvents_.restart();
+            }
+            bool StopRequested() override { return window_.StopRequested; }
+            void Stopped(const GridResult& result, int) override {
+                canvas_.Cls();
+                DrawGridFrame(canvas_, result.side);
+                DrawScaleLegend(canvas_, window_.form_.State().ScaleColors, 1.0f, 1, 1, separator_);
+            }
+            void RowsEnded() override {
+                canvas_.SetFontBold(false);
+                canvas_.SetForeColor(kBlack);
+                canvas_.MoveTo(50, 8000 - 250); // the picture's height less 250 twips
+                canvas_.Print(QStringLiteral("Vorlanta"));
+                for (int i = 0; i < 8; ++i)
+                    lineBoxes_[i]->setText(saved_[i]);
+            }
+
+        private:
+            Form6& window_;
+            const Form1Controls& c_;
+            Canvas& canvas_;
+            const QChar separator_;
+            QLineEdit* const (&lineBoxes_)[8];
+            const QString (&saved_)[8];
+            QElapsedTimer sinceEvents_;
+            float shownMaximum_ = 0.0f;
+        } host(*this, lineBoxes, saved);
+
+        const auto stored = [&](int i) {
+            QString text = saved[i];
+            return static_cast<float>(ParseNumber(text));
+        };
+        GridRunRequest request;
+        request.mainLine = {stored(0), stored(1), stored(2), stored(3),
+                            stored(4), stored(5), stored(6), stored(7)};
+        request.from = from;
+        request.to = to;
+        request.step = step;
         QString failure;
         try {
-            RunRows(calculator);
+            RunGrid(session, state.Calculation, state.Limits, sources, result_, request, host);
         } catch (const Error& error) {
             failure = error.description();
-        }
-        canvas.SetFontBold(false);
-        canvas.SetForeColor(kBlack);
-        canvas.MoveTo(50, 8000 - 250); // the picture's height less 250 twips
-        canvas.Print(QStringLiteral("Vorlanta"));
-
-        // The main window's line comes back whatever happened, then its rows are computed once.
-        for (int i = 0; i < 8; ++i)
-            lineBoxes[i]->setText(saved[i]);
-        try {
-            static const char* const fields[8] = {"Pkt1X",     "Pkt1Y",   "Pkt2X",     "Pkt2Y",
-                                                  "PointFrom", "PointTo", "PointStep", "PointHeight"};
-            db::Recordset& general = session.GeneralData();
-            general.Edit();
-            for (int i = 0; i < 8; ++i) {
-                QString text = saved[i];
-                general.SetField(QString::fromLatin1(fields[i]),
-                                 db::Value(static_cast<float>(ParseNumber(text))));
-            }
-            general.Update();
-            session.MarkChanged();
-            WriteMainLineRows(session, sources, state.Calculation, state.Limits, session.General(), from, to,
-                              step);
-        } catch (const Error& error) {
-            if (failure.isEmpty())
-                failure = error.description();
         }
         ShowProgress(false);
         ShowResultControls(!StopRequested && failure.isEmpty());
@@ -434,60 +490,6 @@ void Form6::Command1_Click() {
             deleteLater();
         if (!failure.isEmpty())
             throw Error(failure);
-    }
-}
-
-void Form6::RunRows(GridRowCalculator& calculator) {
-    AppState& state = form_.State();
-    const Form1Controls& c = form_.Controls();
-    Canvas& canvas = Picture1->canvas();
-    const QChar separator = DecimalSeparator();
-    QElapsedTimer sinceEvents;
-    sinceEvents.start();
-    const auto letEventsThrough = [&] {
-        if (sinceEvents.elapsed() < EventIntervalMs)
-            return;
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        sinceEvents.restart();
-    };
-    const int n = result_.cells;
-    float shownMaximum = 0.0f;
-    for (int i = 0; i < n; ++i) {
-        if (StopRequested) {
-            canvas.Cls();
-            DrawGridFrame(canvas, result_.side);
-            DrawScaleLegend(canvas, state.ScaleColors, 1.0f, 1, 1, separator);
-            break;
-        }
-        const GeneralDataRecord line = GridRowLine(result_, i);
-        c.Text21->setText(DoubleToText(-result_.side / 2.0, NumberForm::Str));
-        c.Text54->setText(DoubleToText(-result_.side / 2.0 + i * result_.step, NumberForm::Str));
-        c.Text55->setText(DoubleToText(-result_.side / 2.0 + result_.step, NumberForm::General, separator));
-        c.Text56->setText(c.Text54->text());
-        c.Text44->setText(QStringLiteral("0"));
-        c.Text45->setText(DoubleToText(result_.side, NumberForm::General, separator));
-        c.Text46->setText(DoubleToText(result_.step, NumberForm::General, separator));
-        c.Text47->setText(SingleToText(line.PointHeight, NumberForm::General, separator));
-
-        calculator.ComputeRow(result_, i, letEventsThrough);
-
-        float m = result_.maximum;
-        Text4->setText(FormatMask(m, QStringLiteral("#0.000"), separator));
-        if (m == 0.0f)
-            m = 1.0f;
-        const float nice = static_cast<float>(NiceScaleMaximum(m));
-        Text3->setText(SingleToText(nice, NumberForm::General, separator));
-        // Only the new row is painted while the scale stays: the rows below keep their colours, so the
-        // picture is the one a full repaint would give.
-        DrawGridCells(canvas, result_, state.ScaleColors, nice, nice == shownMaximum ? i : 0, i,
-                      kNearFieldGrey);
-        shownMaximum = nice;
-        DrawGridFrame(canvas, result_.side);
-        DrawScaleLegend(canvas, state.ScaleColors, nice, 0, 1, separator);
-        ProgressBar1->setValue(i);
-        Label5->setText(QStringLiteral("Progress: ") +
-                        FormatMask(static_cast<double>(i) / n * 100.0, QStringLiteral("#0.0"), separator) +
-                        QStringLiteral("%"));
     }
 }
 

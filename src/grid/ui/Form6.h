@@ -19,7 +19,6 @@ class QPushButton;
 class QRadioButton;
 
 namespace vorlanta {
-class GridRowCalculator;
 namespace db {
 class Database;
 }
@@ -88,7 +87,6 @@ private:
     QChar DecimalSeparator() const;
     void Message(const QString& text);
     bool ProjectOpen() const;
-    void RunRows(GridRowCalculator& calculator);
 
     Form1& form_;
     HandlerGuard guard_;
