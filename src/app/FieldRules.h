@@ -46,7 +46,8 @@ struct FieldRule {
     KeyFamily keys;
     QString next;      // where Enter (or any key of a result box) moves on to, same copy; "" stays
     QString nextCopy2; // on copy 2, where that differs ("": next), as a whole control name
-    QString field;     // the field of the source (or of GeneralData for the line boxes), "" none
+    QString field;     // the source field the box shows (as the source row lists it), or the GeneralData
+                       // field of a line box; "" none
     LeaveRule leave;
 };
 

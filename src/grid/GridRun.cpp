@@ -12,18 +12,14 @@
 #include "project/ProjectCommands.h"
 #include "project/ProjectSession.h"
 #include "project/RunPreparation.h"
+#include "project/SourceRows.h"
 
 namespace vorlanta {
 
 namespace {
 
-const char* const kPointFields[] = {"FF",   "OdlPoziom", "alfa",       "Odleglosc",  "FM_E",   "FM_S",
-                                    "E_7V", "S_01W",     "ThermalPub", "ThermalOcc", "KierObl"};
-
 QString InsertStatement() {
-    QStringList names{QStringLiteral("Systemname"), QStringLiteral("Hfi"), QStringLiteral("Vteta")};
-    for (const char* name : kPointFields)
-        names << QString::fromLatin1(name);
+    const QStringList names = LineRowInsertFields();
     return QStringLiteral("INSERT INTO Systems2 (%1) VALUES (%2)")
         .arg(names.join(QLatin1Char(',')),
              QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
@@ -176,11 +172,8 @@ void WriteMainLineRows(ProjectSession& session, std::vector<GridSource>& sources
     for (const Computed& source : computed) {
         for (std::size_t i = 0; i < source.rows.size(); ++i) {
             const PointRecord& row = source.rows[i];
-            db::Params params{row.Systemname, source.cuts[i] ? db::Value(row.Hfi) : db::Value(),
-                              source.cuts[i] ? db::Value(row.Vteta) : db::Value()};
-            for (const float value : {row.FF, row.OdlPoziom, row.alfa, row.Odleglosc, row.FM_E, row.FM_S,
-                                      row.E_7V, row.S_01W, row.ThermalPub, row.ThermalOcc, row.KierObl})
-                params.push_back(value);
+            db::Params params;
+            AppendLineRowValues(params, row.Systemname, row, source.cuts[i]);
             database.Execute(insert, params);
         }
     }

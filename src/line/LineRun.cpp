@@ -6,6 +6,7 @@
 #include "calc/PointCalculation.h"
 #include "calc/ReferenceLevels.h"
 #include "project/RunPreparation.h"
+#include "project/SourceRows.h"
 
 namespace vorlanta {
 
@@ -15,28 +16,12 @@ constexpr double kLineEndTolerance = 0.001; // m
 // Rows inserted by one statement (14 values each, well inside SQLite's limit of bound values).
 constexpr int kRowsPerInsert = 64;
 
-const char* const kLineRowFields[] = {"Systemname", "Hfi",        "Vteta",      "FF",     "OdlPoziom",
-                                      "alfa",       "Odleglosc",  "FM_E",       "FM_S",   "E_7V",
-                                      "S_01W",      "ThermalPub", "ThermalOcc", "KierObl"};
-constexpr int kLineRowFieldCount = sizeof(kLineRowFields) / sizeof(kLineRowFields[0]);
-
 QString InsertStatement(int rows) {
-    QStringList names;
-    for (const char* name : kLineRowFields)
-        names << QString::fromLatin1(name);
-    const QString one = QStringLiteral("(") + QStringList(kLineRowFieldCount, QStringLiteral("?")).join(',') +
-                        QStringLiteral(")");
+    const QStringList names = LineRowInsertFields();
+    const QString one =
+        QStringLiteral("(") + QStringList(names.size(), QStringLiteral("?")).join(',') + QStringLiteral(")");
     return QStringLiteral("INSERT INTO Systems2 (%1) VALUES %2")
         .arg(names.join(QLatin1Char(',')), QStringList(rows, one).join(QLatin1Char(',')));
-}
-
-void AppendRow(db::Params& params, const QString& name, const PointRecord& row, bool withCuts) {
-    params.push_back(name);
-    params.push_back(withCuts ? db::Value(row.Hfi) : db::Value());
-    params.push_back(withCuts ? db::Value(row.Vteta) : db::Value());
-    for (const float value : {row.FF, row.OdlPoziom, row.alfa, row.Odleglosc, row.FM_E, row.FM_S, row.E_7V,
-                              row.S_01W, row.ThermalPub, row.ThermalOcc, row.KierObl})
-        params.push_back(value);
 }
 
 // What the run computed for one source before anything is written.
@@ -214,7 +199,7 @@ LineRun RunLineCalculation(ProjectSession& session, ProjectParts& parts, LineTot
         // Every row of every source goes, also the rows of sources removed since the last run.
         database.Execute(QStringLiteral("DELETE FROM Systems2"));
         db::Params params;
-        params.reserve(static_cast<std::size_t>(kRowsPerInsert * kLineRowFieldCount));
+        params.reserve(static_cast<std::size_t>(kRowsPerInsert * LineRowInsertFields().size()));
         int pending = 0;
         const auto flush = [&] {
             if (pending == 0)
@@ -225,7 +210,7 @@ LineRun RunLineCalculation(ProjectSession& session, ProjectParts& parts, LineTot
         };
         for (const ComputedSource& entry : computed) {
             for (const PointRecord& row : entry.rows) {
-                AppendRow(params, entry.source.SystemName, row, entry.outcome.storedPointCuts);
+                AppendLineRowValues(params, entry.source.SystemName, row, entry.outcome.storedPointCuts);
                 if (++pending == kRowsPerInsert)
                     flush();
             }

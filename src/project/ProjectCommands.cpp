@@ -14,6 +14,7 @@
 #include "project/ProjectFile.h"
 #include "project/ProjectUpgrade.h"
 #include "project/RunPreparation.h"
+#include "project/SourceRows.h"
 
 namespace vorlanta {
 
@@ -82,6 +83,14 @@ void CopyFields(const db::Recordset& from, db::Recordset& to, const QStringList&
         to.SetField(name, from.Field(name));
 }
 
+// The fields of a table of the current layout, in order.
+QStringList FieldNames(const QString& table) {
+    QStringList names;
+    for (const db::FieldDef& field : ProjectTableDef(table).fields)
+        names << field.name;
+    return names;
+}
+
 void AppendAll(db::Database& source, db::Database& target, const char* table, const QStringList& names) {
     auto from = source.OpenTable(QString::fromLatin1(table));
     auto to = target.OpenTable(QString::fromLatin1(table));
@@ -98,12 +107,7 @@ void AppendAll(db::Database& source, db::Database& target, const char* table, co
 void CopyProjectRows(db::Database& workingCopy, db::Database& target) {
     db::Transaction transaction(target);
 
-    const QStringList generalFields = {
-        QStringLiteral("PointHeight"), QStringLiteral("PointFrom"), QStringLiteral("PointTo"),
-        QStringLiteral("PointStep"),   QStringLiteral("Pkt1X"),     QStringLiteral("Pkt1Y"),
-        QStringLiteral("Pkt2X"),       QStringLiteral("Pkt2Y"),     QStringLiteral("LimitsFile"),
-        QStringLiteral("GeoN"),        QStringLiteral("GeoE"),      QStringLiteral("SqDim"),
-        QStringLiteral("StCal")};
+    const QStringList generalFields = FieldNames(QStringLiteral("GeneralData"));
     {
         auto from = workingCopy.OpenTable(QStringLiteral("GeneralData"));
         auto to = target.OpenTable(QStringLiteral("GeneralData"));
@@ -136,19 +140,8 @@ void CopyProjectRows(db::Database& workingCopy, db::Database& target) {
         }
     }
 
-    AppendAll(workingCopy, target, "Systems2",
-              {QStringLiteral("Systemname"), QStringLiteral("Hfi"), QStringLiteral("Vteta"),
-               QStringLiteral("FF"), QStringLiteral("OdlPoziom"), QStringLiteral("alfa"),
-               QStringLiteral("KatPio"), QStringLiteral("Odleglosc"), QStringLiteral("FM_E"),
-               QStringLiteral("FM_S"), QStringLiteral("E_7V"), QStringLiteral("S_01W"),
-               QStringLiteral("ThermalPub"), QStringLiteral("ThermalOcc"), QStringLiteral("KierObl")});
-    AppendAll(workingCopy, target, "HRP_VRP_header",
-              {QStringLiteral("Kol"), QStringLiteral("Antena_name"), QStringLiteral("Antena_heigth"),
-               QStringLiteral("Antena_gain"), QStringLiteral("Horizontal_beam"),
-               QStringLiteral("Vertical_beam"), QStringLiteral("Downtilt"), QStringLiteral("Frequency")});
-    AppendAll(workingCopy, target, "HRP_VRP",
-              {QStringLiteral("Kol"), QStringLiteral("Kol_rek"), QStringLiteral("HRP_Angle"),
-               QStringLiteral("VRP_Angle"), QStringLiteral("F_value")});
+    for (const char* table : {"Systems2", "HRP_VRP_header", "HRP_VRP"})
+        AppendAll(workingCopy, target, table, FieldNames(QString::fromLatin1(table)));
     transaction.Commit();
 }
 
@@ -500,10 +493,9 @@ bool AddNewSource(ProjectSession& session, ProjectParts& parts, bool groundRefle
         db::Recordset& systems = session.Systems();
         systems.AddNew();
         systems.SetField(0, name);
-        for (int position = 3; position <= 34; ++position) {
-            if (position != 27)
-                systems.SetField(position, 0.0f);
-        }
+        for (const SourceField& field : SourceFields())
+            if (ZeroInNewSource(field))
+                systems.SetField(field.def.name, 0.0f);
         systems.SetField(QStringLiteral("Kolejnosc"), order);
         systems.Update();
         transaction.Commit();
@@ -520,9 +512,10 @@ bool CopySource(ProjectSession& session, ProjectParts& parts, bool groundReflect
         return false;
     if (!session.HasCurrent())
         session.MoveFirst();
-    std::vector<db::Value> copied;
-    for (int position = 2; position <= 34; ++position)
-        copied.push_back(session.Field(position));
+    std::vector<std::pair<QString, db::Value>> copied;
+    for (const SourceField& field : SourceFields())
+        if (CopiedWithSource(field))
+            copied.emplace_back(field.def.name, session.Field(field.def.name));
     const db::Value copiedOrder = session.Field(QStringLiteral("Kolejnosc"));
     const QString patternFile = session.Field(QStringLiteral("VRPfile")).toString();
     const QString name = NewSourceName(session);
@@ -535,8 +528,8 @@ bool CopySource(ProjectSession& session, ProjectParts& parts, bool groundReflect
         db::Recordset& systems = session.Systems();
         systems.AddNew();
         systems.SetField(0, name);
-        for (int position = 2; position <= 34; ++position)
-            systems.SetField(position, copied[static_cast<std::size_t>(position - 2)]);
+        for (const auto& [field, value] : copied)
+            systems.SetField(field, value);
         systems.SetField(QStringLiteral("Kolejnosc"), order);
         systems.Update();
         if (!patternFile.isEmpty() && !copiedOrder.isNull()) {

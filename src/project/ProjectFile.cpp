@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "project/SourceRows.h"
+
 namespace vorlanta {
 
 using db::FieldDef;
@@ -35,50 +37,14 @@ std::vector<TableDef> MakeTableDefs() {
                      {}};
 
     TableDef systems{QStringLiteral("Systems"),
-                     {Text("System name", 20),
-                      Text("Description", 255),
-                      Text("TypeSystem", 25),
-                      Single("Pnad"),
-                      Single("Fnad"),
-                      Single("TluJed"),
-                      Single("DlugFid"),
-                      Single("TluDod"),
-                      Single("TluCalk"),
-                      Single("ZyskMax"),
-                      Single("ERP"),
-                      Single("ERP_TV"),
-                      Single("Hfi"),
-                      Single("Vteta"),
-                      Single("FF"),
-                      Single("hant"),
-                      Single("hodb"),
-                      Single("OdlPoziom"),
-                      Single("alfa"),
-                      Single("KatPio"),
-                      Single("Odleglosc"),
-                      Single("FM_E"),
-                      Single("FM_S"),
-                      Single("E_7V"),
-                      Single("S_01W"),
-                      Single("AverageTrans"),
-                      Single("MaxSizeAntenna"),
-                      Text("VRPfile", 255),
-                      Single("ThermalPub"),
-                      Single("ThermalOcc"),
-                      Single("OdlX"),
-                      Single("OdlY"),
-                      Single("Azymut"),
-                      Single("KierObl"),
-                      Single("Downtilt"),
-                      Integer("Kolejnosc")},
+                     {},
                      {db::IndexDef{QStringLiteral("Kolejka"), {QStringLiteral("Kolejnosc")}, false, false}}};
+    for (const SourceField& field : SourceFields())
+        systems.fields.push_back(field.def);
 
-    TableDef lineRows{QStringLiteral("Systems2"),
-                      {Text("Systemname", 20), Single("Hfi"), Single("Vteta"), Single("FF"),
-                       Single("OdlPoziom"), Single("alfa"), Single("KatPio"), Single("Odleglosc"),
-                       Single("FM_E"), Single("FM_S"), Single("E_7V"), Single("S_01W"), Single("ThermalPub"),
-                       Single("ThermalOcc"), Single("KierObl")},
-                      {}};
+    TableDef lineRows{QStringLiteral("Systems2"), {}, {}};
+    for (const LineRowField& field : LineRowFields())
+        lineRows.fields.push_back(field.def);
 
     TableDef patternHeader{QStringLiteral("HRP_VRP_header"),
                            {Integer("Kol"), Text("Antena_name", 100), Single("Antena_heigth"),
@@ -113,11 +79,10 @@ void AddFirstSource(db::Database& database) {
     auto table = database.OpenTable(QStringLiteral("Systems"), QStringLiteral("Kolejka"));
     table->AddNew();
     table->SetField(0, QStringLiteral("New source 1"));
-    // Description, TypeSystem (1, 2) and VRPfile (27) stay Null; every number 0.
-    for (int position = 3; position <= 34; ++position) {
-        if (position != 27)
-            table->SetField(position, 0.0f);
-    }
+    // Description, TypeSystem and VRPfile stay Null; every number 0.
+    for (const SourceField& field : SourceFields())
+        if (ZeroInNewSource(field))
+            table->SetField(field.def.name, 0.0f);
     table->SetField(QStringLiteral("Kolejnosc"), 1);
     table->Update();
 }

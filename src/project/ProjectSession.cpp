@@ -6,71 +6,17 @@
 #include <utility>
 
 #include "project/ProjectFile.h"
+#include "project/SourceRows.h"
 
 namespace vorlanta {
 
 namespace {
 
-using FloatMember = float SourceRecord::*;
-
-// The Single fields of Systems and the members that hold them (MaxSizeAntenna apart: it may be empty).
-const std::vector<std::pair<QString, FloatMember>>& SingleSourceFields() {
-    static const std::vector<std::pair<QString, FloatMember>> fields = {
-        {QStringLiteral("Pnad"), &SourceRecord::Pnad},
-        {QStringLiteral("Fnad"), &SourceRecord::Fnad},
-        {QStringLiteral("TluJed"), &SourceRecord::TluJed},
-        {QStringLiteral("DlugFid"), &SourceRecord::DlugFid},
-        {QStringLiteral("TluDod"), &SourceRecord::TluDod},
-        {QStringLiteral("TluCalk"), &SourceRecord::TluCalk},
-        {QStringLiteral("ZyskMax"), &SourceRecord::ZyskMax},
-        {QStringLiteral("ERP"), &SourceRecord::ERP},
-        {QStringLiteral("ERP_TV"), &SourceRecord::ERP_TV},
-        {QStringLiteral("Hfi"), &SourceRecord::Hfi},
-        {QStringLiteral("Vteta"), &SourceRecord::Vteta},
-        {QStringLiteral("FF"), &SourceRecord::FF},
-        {QStringLiteral("hant"), &SourceRecord::hant},
-        {QStringLiteral("hodb"), &SourceRecord::hodb},
-        {QStringLiteral("OdlPoziom"), &SourceRecord::OdlPoziom},
-        {QStringLiteral("alfa"), &SourceRecord::alfa},
-        {QStringLiteral("KatPio"), &SourceRecord::KatPio},
-        {QStringLiteral("Odleglosc"), &SourceRecord::Odleglosc},
-        {QStringLiteral("FM_E"), &SourceRecord::FM_E},
-        {QStringLiteral("FM_S"), &SourceRecord::FM_S},
-        {QStringLiteral("E_7V"), &SourceRecord::E_7V},
-        {QStringLiteral("S_01W"), &SourceRecord::S_01W},
-        {QStringLiteral("AverageTrans"), &SourceRecord::AverageTrans},
-        {QStringLiteral("ThermalPub"), &SourceRecord::ThermalPub},
-        {QStringLiteral("ThermalOcc"), &SourceRecord::ThermalOcc},
-        {QStringLiteral("OdlX"), &SourceRecord::OdlX},
-        {QStringLiteral("OdlY"), &SourceRecord::OdlY},
-        {QStringLiteral("Azymut"), &SourceRecord::Azymut},
-        {QStringLiteral("KierObl"), &SourceRecord::KierObl},
-        {QStringLiteral("Downtilt"), &SourceRecord::Downtilt},
-    };
-    return fields;
-}
-
-using PointMember = float PointFields::*;
-
-// The fields a point calculation writes into a line point, with the members that hold them.
-const std::vector<std::pair<QString, PointMember>>& LinePointFields() {
-    static const std::vector<std::pair<QString, PointMember>> fields = {
-        {QStringLiteral("Hfi"), &PointFields::Hfi},
-        {QStringLiteral("Vteta"), &PointFields::Vteta},
-        {QStringLiteral("FF"), &PointFields::FF},
-        {QStringLiteral("OdlPoziom"), &PointFields::OdlPoziom},
-        {QStringLiteral("alfa"), &PointFields::alfa},
-        {QStringLiteral("KatPio"), &PointFields::KatPio},
-        {QStringLiteral("Odleglosc"), &PointFields::Odleglosc},
-        {QStringLiteral("FM_E"), &PointFields::FM_E},
-        {QStringLiteral("FM_S"), &PointFields::FM_S},
-        {QStringLiteral("E_7V"), &PointFields::E_7V},
-        {QStringLiteral("S_01W"), &PointFields::S_01W},
-        {QStringLiteral("ThermalPub"), &PointFields::ThermalPub},
-        {QStringLiteral("ThermalOcc"), &PointFields::ThermalOcc},
-        {QStringLiteral("KierObl"), &PointFields::KierObl},
-    };
-    return fields;
+// The value the calculation stored for a field it writes (an antenna size it writes is never empty).
+db::Value ComputedValue(const SourceRecord& source, const SourceField& field) {
+    if (field.optionalNumber)
+        return db::Value((source.*field.optionalNumber).value_or(0.0f));
+    return SourceFieldValue(source, field);
 }
 
 bool HasField(const db::Recordset& recordset, const QString& name) {
@@ -86,10 +32,6 @@ float SingleOrZero(const db::Value& value) {
 
 QString TextOrNull(const db::Value& value) {
     return value.isNull() ? QString() : value.toString();
-}
-
-db::Value TextValue(const QString& text) {
-    return text.isNull() ? db::Value() : db::Value(text);
 }
 
 [[noreturn]] void NotAProject(const std::filesystem::path& shownPath, const QString& reason) {
@@ -233,16 +175,8 @@ void CheckProjectLayout(db::Database& database, const std::filesystem::path& sho
 
 SourceRecord ReadSourceRecord(const db::Recordset& systems) {
     SourceRecord source;
-    source.SystemName = TextOrNull(systems.Field(QStringLiteral("System name")));
-    source.Description = TextOrNull(systems.Field(QStringLiteral("Description")));
-    source.TypeSystem = TextOrNull(systems.Field(QStringLiteral("TypeSystem")));
-    source.VRPfile = TextOrNull(systems.Field(QStringLiteral("VRPfile")));
-    for (const auto& [name, member] : SingleSourceFields())
-        source.*member = SingleOrZero(systems.Field(name));
-    const db::Value size = systems.Field(QStringLiteral("MaxSizeAntenna"));
-    source.MaxSizeAntenna = size.isNull() ? std::nullopt : std::optional<float>(size.toFloat());
-    const db::Value order = systems.Field(QStringLiteral("Kolejnosc"));
-    source.Kolejnosc = order.isNull() ? 0 : order.toInt();
+    for (const SourceField& field : SourceFields())
+        SetSourceFieldValue(source, field, systems.Field(field.def.name));
     return source;
 }
 
@@ -380,52 +314,17 @@ SourceRecord ProjectSession::CurrentSource() const {
 
 void ProjectSession::StoreComputedFields(const SourceRecord& source, const PointOutcome& outcome) {
     EditCurrentSource([&](db::Recordset& systems) {
-        const auto store = [&](const char* name, float value) {
-            systems.SetField(QString::fromLatin1(name), value);
-        };
-        store("hodb", source.hodb);
-        store("TluCalk", source.TluCalk);
-        store("KierObl", source.KierObl);
-        store("alfa", source.alfa);
-        store("Odleglosc", source.Odleglosc);
-        if (outcome.patternAvailable) {
-            store("ERP_TV", source.ERP_TV);
-            store("FF", source.FF);
-            store("FM_E", source.FM_E);
-            store("FM_S", source.FM_S);
-            store("E_7V", source.E_7V);
-            store("S_01W", source.S_01W);
-            store("ThermalPub", source.ThermalPub);
-            store("ThermalOcc", source.ThermalOcc);
-        }
-        if (outcome.storedZyskMax)
-            store("ZyskMax", source.ZyskMax);
-        if (outcome.storedErp)
-            store("ERP", source.ERP);
-        if (outcome.storedPointCuts) {
-            store("Vteta", source.Vteta);
-            store("Hfi", source.Hfi);
-        }
-        if (outcome.storedMaxSizeAntenna)
-            store("MaxSizeAntenna", source.MaxSizeAntenna.value_or(0.0f));
+        for (const SourceField& field : SourceFields())
+            if (WrittenIn(field.written, outcome))
+                systems.SetField(field.def.name, ComputedValue(source, field));
     });
 }
 
 void ProjectSession::StoreComputedSourceFields(const SourceRecord& source, const PointOutcome& outcome) {
     EditCurrentSource([&](db::Recordset& systems) {
-        const auto store = [&](const char* name, float value) {
-            systems.SetField(QString::fromLatin1(name), value);
-        };
-        store("hodb", source.hodb);
-        store("TluCalk", source.TluCalk);
-        if (outcome.patternAvailable)
-            store("ERP_TV", source.ERP_TV);
-        if (outcome.storedZyskMax)
-            store("ZyskMax", source.ZyskMax);
-        if (outcome.storedErp)
-            store("ERP", source.ERP);
-        if (outcome.storedMaxSizeAntenna)
-            store("MaxSizeAntenna", source.MaxSizeAntenna.value_or(0.0f));
+        for (const SourceField& field : SourceFields())
+            if (!field.pointField && WrittenIn(field.written, outcome))
+                systems.SetField(field.def.name, ComputedValue(source, field));
     });
 }
 
@@ -474,29 +373,25 @@ int ProjectSession::LineResultsFieldCount() const {
 PointRecord ProjectSession::CurrentLinePoint() const {
     const db::Recordset& points = Require(lineResults_);
     PointRecord point;
-    for (const auto& [name, member] : LinePointFields())
-        if (HasField(points, name))
-            point.*member = SingleOrZero(points.Field(name));
-    if (HasField(points, QStringLiteral("Systemname")))
-        point.Systemname = TextOrNull(points.Field(QStringLiteral("Systemname")));
+    for (const LineRowField& field : LineRowFields()) {
+        if (!HasField(points, field.def.name))
+            continue;
+        const db::Value value = points.Field(field.def.name);
+        if (field.text)
+            point.*field.text = TextOrNull(value);
+        else
+            point.*field.number = SingleOrZero(value);
+    }
     return point;
 }
 
 void ProjectSession::StoreLinePointFields(const PointFields& point, const PointOutcome& outcome) {
     db::Recordset& points = Require(lineResults_);
-    std::vector<QString> names = {QStringLiteral("KierObl"), QStringLiteral("alfa"),
-                                  QStringLiteral("Odleglosc")};
-    if (outcome.patternAvailable)
-        for (const char* name : {"FF", "FM_E", "FM_S", "E_7V", "S_01W", "ThermalPub", "ThermalOcc"})
-            names.push_back(QString::fromLatin1(name));
-    if (outcome.storedPointCuts)
-        for (const char* name : {"Vteta", "Hfi"})
-            names.push_back(QString::fromLatin1(name));
     points.Edit();
     try {
-        for (const auto& [name, member] : LinePointFields())
-            if (std::find(names.begin(), names.end(), name) != names.end() && HasField(points, name))
-                points.SetField(name, point.*member);
+        for (const LineRowField& field : LineRowFields())
+            if (field.number && WrittenIn(field.written, outcome) && HasField(points, field.def.name))
+                points.SetField(field.def.name, point.*field.number);
         points.Update();
     } catch (...) {
         if (points.editMode() != db::Recordset::EditMode::None)
@@ -507,15 +402,8 @@ void ProjectSession::StoreLinePointFields(const PointFields& point, const PointO
 
 void ProjectSession::WriteSource(const SourceRecord& source) {
     EditCurrentSource([&](db::Recordset& systems) {
-        systems.SetField(QStringLiteral("System name"), TextValue(source.SystemName));
-        systems.SetField(QStringLiteral("Description"), TextValue(source.Description));
-        systems.SetField(QStringLiteral("TypeSystem"), TextValue(source.TypeSystem));
-        systems.SetField(QStringLiteral("VRPfile"), TextValue(source.VRPfile));
-        for (const auto& [name, member] : SingleSourceFields())
-            systems.SetField(name, source.*member);
-        systems.SetField(QStringLiteral("MaxSizeAntenna"),
-                         source.MaxSizeAntenna ? db::Value(*source.MaxSizeAntenna) : db::Value());
-        systems.SetField(QStringLiteral("Kolejnosc"), source.Kolejnosc);
+        for (const SourceField& field : SourceFields())
+            systems.SetField(field.def.name, SourceFieldValue(source, field));
     });
     changed_ = true;
 }

@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectSession.h"
+#include "project/SourceRows.h"
 
 namespace vorlanta {
 
@@ -32,9 +33,6 @@ QString LastComponent(const QString& name) {
     return files::LastNameComponent(name);
 }
 
-FieldDef SingleField(const char* name) {
-    return FieldDef{QString::fromLatin1(name), FieldType::Single, 0, true};
-}
 FieldDef TextField(const char* name, int size) {
     return FieldDef{QString::fromLatin1(name), FieldType::Text, size, true};
 }
@@ -45,13 +43,9 @@ db::TableDef OlderLineRowTable() {
         QStringLiteral("Systems2"),
         {TextField("Systemname", 20), TextField("Description", 1), TextField("TypeSystem", 25)},
         {}};
-    for (const char* name :
-         {"Pnad",       "Fnad",       "TluJed",    "DlugFid", "TluDod",       "TluCalk",
-          "ZyskMax",    "ERP",        "ERP_TV",    "Hfi",     "Vteta",        "FF",
-          "hant",       "hodb",       "OdlPoziom", "alfa",    "KatPio",       "Odleglosc",
-          "FM_E",       "FM_S",       "E_7V",      "S_01W",   "AverageTrans", "MaxSizeAntenna",
-          "ThermalPub", "ThermalOcc", "KierObl"})
-        table.fields.push_back(SingleField(name));
+    for (const SourceField& field : SourceFields())
+        if (field.inOldestLineRows)
+            table.fields.push_back(field.def);
     return table;
 }
 

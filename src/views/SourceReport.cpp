@@ -6,6 +6,7 @@
 #include "calc/ResultFormats.h"
 #include "platform/Canvas.h"
 #include "platform/Text.h"
+#include "project/SourceRows.h"
 
 namespace vorlanta {
 
@@ -204,6 +205,15 @@ void DrawSourceReport(Canvas& canvas, const SourceReportValues& v, NationalVaria
     PrintComments(canvas, xL + 500, Y0 + 11700, v.Text29);
 }
 
+// The rows of the page that print a source's input as its box shows it, by the box.
+const std::pair<const char*, QString SourceReportValues::*> kInputRows[] = {
+    {"Text1", &SourceReportValues::Text1},   {"Text2", &SourceReportValues::Text2},
+    {"Text3", &SourceReportValues::Text3},   {"Text4", &SourceReportValues::Text4},
+    {"Text6", &SourceReportValues::Text6},   {"Text12", &SourceReportValues::Text12},
+    {"Text14", &SourceReportValues::Text14}, {"Text22", &SourceReportValues::Text22},
+    {"Text23", &SourceReportValues::Text23}, {"Text29", &SourceReportValues::Text29},
+};
+
 SourceReportValues ReportValuesFromCalculation(const SourceRecord& source, const GeneralDataRecord& general,
                                                const PointOutcome& outcome, bool hideNearFieldResults,
                                                QChar separator) {
@@ -221,24 +231,28 @@ SourceReportValues ReportValuesFromCalculation(const SourceRecord& source, const
     SourceReportValues v;
     v.SystemName = source.SystemName;
     v.TypeSystem = source.TypeSystem;
-    v.Text1 = field(source.Pnad);
-    v.Text2 = field(source.TluJed);
-    v.Text3 = field(source.DlugFid);
-    v.Text4 = field(source.TluDod);
+    // The inputs as their bound boxes show the stored fields: numbers in general form, an empty value
+    // (the antenna size) and the comments as they are.
+    for (const auto& [box, text] : kInputRows) {
+        const SourceField* input = SourceFieldOfBox(QString::fromLatin1(box));
+        if (!input)
+            continue;
+        const db::Value value = SourceFieldValue(source, *input);
+        if (input->text)
+            v.*text = value.isNull() ? QString() : value.toString();
+        else
+            v.*text = value.isNull() ? QString() : field(value.toFloat());
+    }
     v.Text5 = masked(r.TotalAttenuation, "#0.00");
     v.Text30 = masked(r.GainDbi, "#0.00");
-    v.Text6 = field(source.ZyskMax);
     caption(ShownPower(r.Eirp, separator), v.Text7, v.Label80);
     caption(ShownPower(r.EirpAfterService, separator), v.Text8, v.Label29);
     v.Text9 = masked(r.HrpAttenuation, "#0.0000");
     v.Text10 = masked(r.VrpFactor, "#0.0000");
     v.Text11 = masked(r.PatternFactor, "#0.000");
-    v.Text12 = field(source.hant);
     v.Text47 = field(general.PointHeight);
-    v.Text14 = field(source.OdlPoziom);
     v.Text15 = masked(r.DepressionAngle + 90.0, "#0.0");
     v.Text16 = masked(r.AntennaDistance, "#0.00");
-    v.Text22 = field(source.Fnad);
     caption(ShownFieldStrength(r.FieldStrength, separator), v.Text17, v.Label37);
     caption(ShownPowerDensity(r.PowerDensity, separator), v.Text18, v.Label38);
     caption(ShownMagneticField(r.MagneticField, separator), v.Text28, v.Label54);
@@ -252,11 +266,9 @@ SourceReportValues ReportValuesFromCalculation(const SourceRecord& source, const
     v.Text37 = masked(r.ThermalQuotientOccupational, "#0.00");
     v.Text36 = masked(r.AllThermalPublic, "#0.00");
     v.Text38 = masked(r.AllThermalOccupational, "#0.00");
-    v.Text23 = source.MaxSizeAntenna ? field(*source.MaxSizeAntenna) : QString();
     v.Text24 = masked(r.Wavelength, "#0.00");
     v.Text25 = masked(r.ValidityRadius, "#0.00");
     v.Text26 = masked(r.FarFieldDistance, "#0.00");
-    v.Text29 = source.Description;
 
     if (!outcome.patternAvailable) {
         const QString unavailable = QStringLiteral("n/a");

@@ -81,6 +81,31 @@ TEST(FieldRules, EnterChainsOfTabsZeroAndTwo) {
             << c.box << " copy " << c.copy;
 }
 
+// The field each box stores and shows; boxes of computed values without a field store nothing.
+TEST(FieldRules, EachBoxStoresItsOwnField) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Text1", "Pnad"},       {"Text2", "TluJed"},     {"Text3", "DlugFid"},
+        {"Text4", "TluDod"},     {"Text5", "TluCalk"},    {"Text30", ""},
+        {"Text6", "ZyskMax"},    {"Text39", ""},          {"Text7", "ERP"},
+        {"Text8", "ERP_TV"},     {"Text9", "Hfi"},        {"Text10", "Vteta"},
+        {"Text11", "FF"},        {"Text13", "Downtilt"},  {"Text12", "hant"},
+        {"Text14", "OdlPoziom"}, {"Text16", "Odleglosc"}, {"Text15", "alfa"},
+        {"Text51", "KierObl"},   {"Text22", "Fnad"},      {"Text23", "MaxSizeAntenna"},
+        {"Text17", "FM_E"},      {"Text18", "FM_S"},      {"Text28", ""},
+        {"Text31", ""},          {"Text19", "E_7V"},      {"Text20", "S_01W"},
+        {"Text35", ""},          {"Text24", ""},          {"Text29", "Description"},
+        {"Text53", "VRPfile"},   {"Text61", ""},          {"Text48", "OdlX"},
+        {"Text49", "OdlY"},      {"Text50", "Azymut"},    {"Text47", "PointHeight"},
+        {"Text21", "Pkt1X"},     {"Text56", "Pkt2Y"},     {"Text44", "PointFrom"},
+        {"Text46", "PointStep"},
+    };
+    for (const auto& [box, field] : cases) {
+        const FieldRule* rule = FindFieldRule(QString::fromLatin1(box));
+        ASSERT_NE(rule, nullptr) << box;
+        EXPECT_EQ(rule->field, QString::fromLatin1(field)) << box;
+    }
+}
+
 TEST(FieldRules, LockedBoxesAreEditableOnlyWithoutAFixedPattern) {
     struct Case {
         const char* box;

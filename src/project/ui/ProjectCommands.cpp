@@ -21,10 +21,12 @@
 #include "platform/Error.h"
 #include "platform/Text.h"
 #include "platform/ui/BoxEvents.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/KeyEvents.h"
 #include "platform/ui/RecordsetTableModel.h"
 #include "platform/ui/UserDialogs.h"
+#include "project/SourceRows.h"
 
 namespace vorlanta::ui {
 
@@ -64,75 +66,36 @@ ProjectCommands::ProjectCommands(Form1& form)
     BindGrid(c.DBGrid3, sources_);
     BindGrid(c.DBGrid2, lineResults_);
 
-    // Every input box bound to a field of the current source (copy 1, the mirror on tab 1, never
-    // stores; the result boxes show what is stored until the recalculation writes its own text).
-    struct Bound {
-        QLineEdit* box;
-        const char* field;
-        bool readOnly = false;
+    // Every box bound to a field of the current source (copy 1, the mirror on tab 1, never stores; the
+    // result boxes show what is stored until the recalculation writes its own text).
+    const auto bind = [this](const QString& box, int copy, RecordsetTableModel& model, const QString& field,
+                             bool readOnly) -> FieldBinding& {
+        QWidget* control = form_.findChild<QWidget*>(ControlName(box, copy));
+        FieldBinding* binding = nullptr;
+        if (auto* edit = qobject_cast<QLineEdit*>(control))
+            binding = &BindField(edit, model, field);
+        else if (auto* combo = qobject_cast<QComboBox*>(control))
+            binding = &BindField(combo, model, field);
+        else
+            throw Error(QStringLiteral("The main window has no box '%1'.").arg(ControlName(box, copy)));
+        binding->setReadOnly(readOnly);
+        return *binding;
     };
-    const Bound bound[] = {
-        {c.Text1[0], "Pnad"},
-        {c.Text2[0], "TluJed"},
-        {c.Text3[0], "DlugFid"},
-        {c.Text4[0], "TluDod"},
-        {c.Text5[0], "TluCalk"},
-        {c.Text6[0], "ZyskMax"},
-        {c.Text7[0], "ERP"},
-        {c.Text8[0], "ERP_TV"},
-        {c.Text9[0], "Hfi"},
-        {c.Text10[0], "Vteta"},
-        {c.Text11[0], "FF"},
-        {c.Text12[0], "hant"},
-        {c.Text13[0], "Downtilt"},
-        {c.Text14[0], "OdlPoziom"},
-        {c.Text15[0], "alfa"},
-        {c.Text16[0], "Odleglosc"},
-        {c.Text17[0], "FM_E"},
-        {c.Text18[0], "FM_S"},
-        {c.Text19[0], "E_7V"},
-        {c.Text20[0], "S_01W"},
-        {c.Text22[0], "Fnad"},
-        {c.Text23[0], "MaxSizeAntenna"},
-        {c.Text51[0], "KierObl"},
-        {c.Text12[2], "hant"},
-        {c.Text13[2], "Downtilt"},
-        {c.Text14[2], "OdlPoziom"},
-        {c.Text15[2], "alfa"},
-        {c.Text16[2], "Odleglosc"},
-        {c.Text51[2], "KierObl"},
-        {c.Text29, "Description"},
-        {c.Text53, "VRPfile"},
-        {c.Text48, "OdlX"},
-        {c.Text49, "OdlY"},
-        {c.Text50, "Azymut"},
-        {c.Text1[1], "Pnad", true},
-        {c.Text2[1], "TluJed", true},
-        {c.Text3[1], "DlugFid", true},
-        {c.Text4[1], "TluDod", true},
-        {c.Text5[1], "TluCalk", true},
-        {c.Text6[1], "ZyskMax", true},
-        {c.Text7[1], "ERP", true},
-        {c.Text12[1], "hant", true},
-        {c.Text13[1], "Downtilt", true},
-        {c.Text22[1], "Fnad", true},
-        {c.Text23[1], "MaxSizeAntenna", true},
-    };
-    for (const Bound& b : bound) {
-        FieldBinding& binding = BindField(b.box, *sources_, QString::fromLatin1(b.field));
-        binding.setReadOnly(b.readOnly);
-        bindings_.push_back(&binding);
+    for (const SourceField& field : vorlanta::SourceFields()) {
+        const struct {
+            unsigned copies;
+            int copy;
+            bool readOnly;
+        } places[] = {
+            {SingleBox, -1, false}, {MainTab, 0, false}, {PlacingTab, 2, false}, {MirrorTab, 1, true}};
+        for (const auto& place : places)
+            if (field.copies & place.copies)
+                bindings_.push_back(&bind(field.box, place.copy, *sources_, field.def.name, place.readOnly));
     }
     // The mirror's boxes of the line point selected in DBGrid2.
-    const std::pair<QLineEdit*, const char*> linePoint[] = {
-        {c.Text9[1], "Hfi"}, {c.Text10[1], "Vteta"}, {c.Text14[1], "OdlPoziom"}, {c.Text51[1], "KierObl"}};
-    for (const auto& [box, field] : linePoint)
-        BindField(box, *lineResults_, QString::fromLatin1(field)).setReadOnly(true);
-    for (int copy = 0; copy < 2; ++copy) {
-        FieldBinding& binding = BindField(c.Combo1[copy], *sources_, QStringLiteral("TypeSystem"));
-        binding.setReadOnly(copy != 0);
-        bindings_.push_back(&binding);
-    }
+    for (const LineRowField& field : LineRowFields())
+        if (!field.mirrorBox.isEmpty())
+            bind(field.mirrorBox, 1, *lineResults_, field.def.name, true);
 
     const HandlerGuard& guard = form_.Guard();
     connect(sources_, &RecordsetTableModel::currentRowChanged, this, guard.slot([this] {
@@ -175,9 +138,10 @@ ProjectParts ProjectCommands::Parts(bool quietLookup) {
                         state.Settings.WorkingDirectory,
                         state.Settings.DatabasePassword,
                         ToWindows1252(state.Settings.PatternScrambleKey),
-                        [this, quietLookup](const QString& fileName, int showMessage, const PatternPlaces& places,
-                                            PatternMemory& pattern) {
-                            return LoadLibraryPattern(fileName, quietLookup ? 0 : showMessage, places, pattern);
+                        [this, quietLookup](const QString& fileName, int showMessage,
+                                            const PatternPlaces& places, PatternMemory& pattern) {
+                            return LoadLibraryPattern(fileName, quietLookup ? 0 : showMessage, places,
+                                                      pattern);
                         }};
 }
 

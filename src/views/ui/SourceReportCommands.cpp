@@ -27,10 +27,6 @@ QString LabelText(Form1& form, const char* name) {
     return label ? label->text() : QString();
 }
 
-QString FieldText(const db::Value& value) {
-    return value.isNull() ? QString() : value.toString();
-}
-
 } // namespace
 
 SourceReportCommands::SourceReportCommands() : printer_(QPrinter::HighResolution) {}
@@ -40,9 +36,10 @@ SourceReportCommands::~SourceReportCommands() = default;
 SourceReportValues SourceReportCommands::ValuesFromBoxes(Form1& form) {
     const Form1Controls& c = form.Controls();
     const ProjectSession& session = form.Project().Session();
+    const SourceRecord source = session.CurrentSource();
     SourceReportValues v;
-    v.SystemName = FieldText(session.Field(0));
-    v.TypeSystem = FieldText(session.Field(QStringLiteral("TypeSystem")));
+    v.SystemName = source.SystemName;
+    v.TypeSystem = source.TypeSystem;
     const std::pair<QString*, QLineEdit*> boxes[] = {
         {&v.Text1, c.Text1[0]},   {&v.Text2, c.Text2[0]},   {&v.Text3, c.Text3[0]},
         {&v.Text4, c.Text4[0]},   {&v.Text5, c.Text5[0]},   {&v.Text30, c.Text30[0]},
