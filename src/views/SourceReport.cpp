@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "calc/NumberEntry.h"
-#include "calc/ResultFormats.h"
+#include "calc/ResultTexts.h"
 #include "platform/Canvas.h"
 #include "platform/Text.h"
 #include "project/SourceRows.h"
@@ -214,20 +214,8 @@ const std::pair<const char*, QString SourceReportValues::*> kInputRows[] = {
     {"Text23", &SourceReportValues::Text23}, {"Text29", &SourceReportValues::Text29},
 };
 
-SourceReportValues ReportValuesFromCalculation(const SourceRecord& source, const GeneralDataRecord& general,
-                                               const PointOutcome& outcome, bool hideNearFieldResults,
-                                               QChar separator) {
-    const PointResult& r = outcome.result;
-    const auto field = [separator](float value) {
-        return SingleToText(value, NumberForm::General, separator);
-    };
-    const auto masked = [separator](double value, const char* mask) {
-        return FormatMask(value, QString::fromLatin1(mask), separator);
-    };
-    const auto caption = [](const ShownValue& shown, QString& text, QString& unit) {
-        text = shown.text;
-        unit = shown.unit;
-    };
+SourceReportValues ReportValuesFor(const SourceRecord& source, const GeneralDataRecord& general,
+                                   const ResultTexts& results, QChar separator) {
     SourceReportValues v;
     v.SystemName = source.SystemName;
     v.TypeSystem = source.TypeSystem;
@@ -241,47 +229,51 @@ SourceReportValues ReportValuesFromCalculation(const SourceRecord& source, const
         if (input->text)
             v.*text = value.isNull() ? QString() : value.toString();
         else
-            v.*text = value.isNull() ? QString() : field(value.toFloat());
+            v.*text =
+                value.isNull() ? QString() : SingleToText(value.toFloat(), NumberForm::General, separator);
     }
-    v.Text5 = masked(r.TotalAttenuation, "#0.00");
-    v.Text30 = masked(r.GainDbi, "#0.00");
-    caption(ShownPower(r.Eirp, separator), v.Text7, v.Label80);
-    caption(ShownPower(r.EirpAfterService, separator), v.Text8, v.Label29);
-    v.Text9 = masked(r.HrpAttenuation, "#0.0000");
-    v.Text10 = masked(r.VrpFactor, "#0.0000");
-    v.Text11 = masked(r.PatternFactor, "#0.000");
-    v.Text47 = field(general.PointHeight);
-    v.Text15 = masked(r.DepressionAngle + 90.0, "#0.0");
-    v.Text16 = masked(r.AntennaDistance, "#0.00");
-    caption(ShownFieldStrength(r.FieldStrength, separator), v.Text17, v.Label37);
-    caption(ShownPowerDensity(r.PowerDensity, separator), v.Text18, v.Label38);
-    caption(ShownMagneticField(r.MagneticField, separator), v.Text28, v.Label54);
-    v.Text31 = masked(r.PublicFieldLevel, "#0.00");
-    v.Text32 = masked(r.PublicDensityLevel, "#0.00");
-    v.Text33 = masked(r.OccupationalFieldLevel, "#0.00");
-    v.Text34 = masked(r.OccupationalDensityLevel, "#0.00");
-    v.Text19 = masked(r.ComplianceDistancePublic, "#0.00");
-    v.Text20 = masked(r.ComplianceDistanceOccupational, "#0.00");
-    v.Text35 = masked(r.ThermalQuotientPublic, "#0.00");
-    v.Text37 = masked(r.ThermalQuotientOccupational, "#0.00");
-    v.Text36 = masked(r.AllThermalPublic, "#0.00");
-    v.Text38 = masked(r.AllThermalOccupational, "#0.00");
-    v.Text24 = masked(r.Wavelength, "#0.00");
-    v.Text25 = masked(r.ValidityRadius, "#0.00");
-    v.Text26 = masked(r.FarFieldDistance, "#0.00");
-
-    if (!outcome.patternAvailable) {
-        const QString unavailable = QStringLiteral("n/a");
-        for (QString* text : {&v.Text30, &v.Text7, &v.Text8, &v.Text9, &v.Text10, &v.Text11, &v.Text17,
-                              &v.Text18, &v.Text28, &v.Text19, &v.Text20, &v.Text35, &v.Text37})
-            *text = unavailable;
-    } else if (hideNearFieldResults && source.Odleglosc <= r.ValidityRadius) {
-        // Suppressed in the reactive near field: no figures that would read as computed.
-        v.Text17.clear();
-        v.Text18.clear();
-        v.Text28.clear();
-    }
+    v.Text47 = SingleToText(general.PointHeight, NumberForm::General, separator);
+    // The results as the main tab's boxes show them.
+    const ResultTexts& r = results;
+    v.Text5 = r.Text5;
+    v.Text30 = r.Text30;
+    v.Text7 = r.Text7;
+    v.Label80 = r.Label80;
+    v.Text8 = r.Text8;
+    v.Label29 = r.Label29;
+    v.Text9 = r.Text9;
+    v.Text10 = r.Text10;
+    v.Text11 = r.Text11;
+    v.Text15 = r.Text15;
+    v.Text16 = r.Text16;
+    v.Text17 = r.Text17;
+    v.Label37 = r.Label37;
+    v.Text18 = r.Text18;
+    v.Label38 = r.Label38;
+    v.Text28 = r.Text28;
+    v.Label54 = r.Label54;
+    v.Text31 = r.Text31;
+    v.Text32 = r.Text32;
+    v.Text33 = r.Text33;
+    v.Text34 = r.Text34;
+    v.Text19 = r.Text19;
+    v.Text20 = r.Text20;
+    v.Text35 = r.Text35;
+    v.Text37 = r.Text37;
+    v.Text36 = r.Text36;
+    v.Text38 = r.Text38;
+    v.Text24 = r.Text24;
+    v.Text25 = r.Text25;
+    v.Text26 = r.Text26;
     return v;
+}
+
+SourceReportValues ReportValuesFromCalculation(const SourceRecord& source, const GeneralDataRecord& general,
+                                               const PointOutcome& outcome, bool hideNearFieldResults,
+                                               QChar separator) {
+    return ReportValuesFor(source, general,
+                           ResultTextsFor(source, source, outcome, {hideNearFieldResults, separator}),
+                           separator);
 }
 
 } // namespace vorlanta

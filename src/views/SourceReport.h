@@ -6,6 +6,7 @@
 
 #include "calc/CalculationSettings.h"
 #include "calc/PointCalculation.h"
+#include "calc/ResultTexts.h"
 
 namespace vorlanta {
 
@@ -38,6 +39,11 @@ QString ReportDate(const QDate& date);
 // 10 bold; Greek letters from the "Symbol" letters as Unicode.
 void DrawSourceReport(Canvas& canvas, const SourceReportValues& values, NationalVariant variant,
                       const QDate& date);
+
+// The page's values of a source: its inputs as the bound boxes show its fields, the observation height
+// as its box shows it, and the results as the main tab's boxes show `results`.
+SourceReportValues ReportValuesFor(const SourceRecord& source, const GeneralDataRecord& general,
+                                   const ResultTexts& results, QChar decimalSeparator);
 
 // The page's values of a source computed for the main tab: the inputs as the bound boxes show their
 // fields, the results through the boxes' masks and unit switches, "n/a" for what needs a pattern that was

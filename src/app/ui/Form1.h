@@ -103,6 +103,8 @@ public:
     // The project commands and the open project's session (which windows that need the current source
     // are given).
     ProjectCommands& Project() const { return *project_; }
+    // The recalculation of the current source and the texts it shows.
+    ResultDisplay& Results() const { return *results_; }
     // The inputs that need an open project: start-up disables them, New and Open enable them (copy 0 of
     // Text51 stays disabled), a failed New or Open disables them again.
     std::vector<QWidget*> ProjectInputs() const;

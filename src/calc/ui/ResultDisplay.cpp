@@ -1,5 +1,6 @@
 #include "calc/ui/ResultDisplay.h"
 
+#include <algorithm>
 #include <array>
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include "app/ui/Form1.h"
 #include "calc/NumberEntry.h"
 #include "calc/ResultFormats.h"
+#include "calc/ResultTexts.h"
 #include "calc/SourceRules.h"
 #include "platform/Text.h"
 #include "platform/ui/Controls.h"
@@ -69,8 +71,6 @@ bool Fits(const QLineEdit* box, const QString& text) {
     const int room = box->width() - margins.left() - margins.right() - 6;
     return QFontMetrics(box->font()).horizontalAdvance(text) <= room;
 }
-
-const QString kUnavailable = QStringLiteral("n/a");
 
 using SourceMember = float SourceRecord::*;
 using PointMember = float PointFields::*;
@@ -208,68 +208,66 @@ void ResultDisplay::ObliczStrefy() {
     if (tab == 0)
         project.NotePatternAvailability(source.Kolejnosc, p.patternAvailable);
 
-    const QChar separator = project.SourcesModel().decimalSeparator();
-    ShowBoxText(c.Text15[tab],
-                FormatMask(p.result.DepressionAngle + 90.0, QStringLiteral("#0.0"), separator));
-    ShowBoxText(c.Text16[tab], FormatMask(p.result.AntennaDistance, QStringLiteral("#0.00"), separator));
+    const ResultTexts texts =
+        ResultTextsFor(source, linePoint ? static_cast<const PointFields&>(point) : source, p,
+                       {state.Calculation.HideNearFieldResults, project.SourcesModel().decimalSeparator()});
+    ShowBoxText(c.Text15[tab], texts.Text15);
+    ShowBoxText(c.Text16[tab], texts.Text16);
     if (tab == 2)
         return;
+    if (tab == 0)
+        mainTab_ = texts;
     if (linePoint)
-        showResults(tab, source, point, p);
+        showResults(tab, source, point, p, texts);
     else
-        showResults(tab, source, source, p);
+        showResults(tab, source, source, p, texts);
+}
+
+const ResultTexts* ResultDisplay::MainTabTexts() const {
+    return mainTab_ ? &*mainTab_ : nullptr;
 }
 
 void ResultDisplay::showResults(int tab, const SourceRecord& source, const PointFields& point,
-                                const PointOutcome& p) {
+                                const PointOutcome& p, const ResultTexts& texts) {
     const Form1Controls& c = form_.Controls();
     const PointResult& r = p.result;
-    const QChar separator = form_.Project().SourcesModel().decimalSeparator();
-    const auto fixed = [&](QLineEdit* box, double value, const char* mask) {
-        ShowBoxText(box, FormatMask(value, QString::fromLatin1(mask), separator));
+    // Every box of the copy with its text, in the order they are filled.
+    using Text = QString ResultTexts::*;
+    const std::pair<QLineEdit*, Text> boxes[] = {
+        {c.Text5[tab], &ResultTexts::Text5},   {c.Text7[tab], &ResultTexts::Text7},
+        {c.Text8[tab], &ResultTexts::Text8},   {c.Text9[tab], &ResultTexts::Text9},
+        {c.Text10[tab], &ResultTexts::Text10}, {c.Text11[tab], &ResultTexts::Text11},
+        {c.Text17[tab], &ResultTexts::Text17}, {c.Text18[tab], &ResultTexts::Text18},
+        {c.Text19[tab], &ResultTexts::Text19}, {c.Text20[tab], &ResultTexts::Text20},
+        {c.Text24[tab], &ResultTexts::Text24}, {c.Text58[tab], &ResultTexts::Text24},
+        {c.Text25[tab], &ResultTexts::Text25}, {c.Text26[tab], &ResultTexts::Text26},
+        {c.Text59[tab], &ResultTexts::Text26}, {c.Text28[tab], &ResultTexts::Text28},
+        {c.Text30[tab], &ResultTexts::Text30}, {c.Text31[tab], &ResultTexts::Text31},
+        {c.Text32[tab], &ResultTexts::Text32}, {c.Text33[tab], &ResultTexts::Text33},
+        {c.Text34[tab], &ResultTexts::Text34}, {c.Text35[tab], &ResultTexts::Text35},
+        {c.Text36[tab], &ResultTexts::Text36}, {c.Text37[tab], &ResultTexts::Text37},
+        {c.Text38[tab], &ResultTexts::Text38}, {c.Text39[tab], &ResultTexts::Text39},
+        {c.Text40[tab], &ResultTexts::Text40}, {c.Text41[tab], &ResultTexts::Text41},
+        {c.Text42[tab], &ResultTexts::Text42}, {c.Text43[tab], &ResultTexts::Text43},
     };
-    const auto switched = [&](QLineEdit* box, const ShownValue& shown, const char* unitLabel) {
-        ShowBoxText(box, shown.text);
-        if (QLabel* unit = label(unitLabel, tab))
-            unit->setText(shown.unit);
+    for (const auto& [box, text] : boxes)
+        ShowBoxText(box, texts.*text);
+    const std::pair<const char*, const QString*> units[] = {
+        {"Label80", &texts.Label80}, {"Label29", &texts.Label29}, {"Label37", &texts.Label37},
+        {"Label38", &texts.Label38}, {"Label54", &texts.Label54}, {"Label28", &texts.Label28},
     };
-    const auto quotient = [&](QLineEdit* box, double value) {
-        ShowBoxText(box, value != 0.0 ? FormatMask(value, QStringLiteral("#0.00"), separator) : QString());
-    };
-
-    fixed(c.Text5[tab], r.TotalAttenuation, "#0.00");
-    switched(c.Text7[tab], ShownPower(r.Eirp, separator), "Label80");
-    switched(c.Text8[tab], ShownPower(r.EirpAfterService, separator), "Label29");
-    fixed(c.Text9[tab], r.HrpAttenuation, "#0.0000");
-    fixed(c.Text10[tab], r.VrpFactor, "#0.0000");
-    fixed(c.Text11[tab], r.PatternFactor, "#0.000");
-    switched(c.Text17[tab], ShownFieldStrength(r.FieldStrength, separator), "Label37");
-    const ShownValue density = ShownPowerDensity(r.PowerDensity, separator);
-    switched(c.Text18[tab], density, "Label38");
+    for (const auto& [name, caption] : units)
+        if (QLabel* unit = label(name, tab))
+            unit->setText(*caption);
     if (QLabel* square = label("Label56", tab))
-        square->move(Twips(PowerDensitySquareLeft(density.smallerUnit)), square->y());
-    fixed(c.Text19[tab], r.ComplianceDistancePublic, "#0.00");
-    fixed(c.Text20[tab], r.ComplianceDistanceOccupational, "#0.00");
-    fixed(c.Text24[tab], r.Wavelength, "#0.00");
-    fixed(c.Text58[tab], r.Wavelength, "#0.00");
-    fixed(c.Text25[tab], r.ValidityRadius, "#0.00");
-    fixed(c.Text26[tab], r.FarFieldDistance, "#0.00");
-    fixed(c.Text59[tab], r.FarFieldDistance, "#0.00");
-    switched(c.Text28[tab], ShownMagneticField(r.MagneticField, separator), "Label54");
-    fixed(c.Text30[tab], r.GainDbi, "#0.00");
-    fixed(c.Text31[tab], r.PublicFieldLevel, "#0.00");
-    fixed(c.Text32[tab], r.PublicDensityLevel, "#0.00");
-    fixed(c.Text33[tab], r.OccupationalFieldLevel, "#0.00");
-    fixed(c.Text34[tab], r.OccupationalDensityLevel, "#0.00");
-    fixed(c.Text35[tab], r.ThermalQuotientPublic, "#0.00");
-    fixed(c.Text36[tab], r.AllThermalPublic, "#0.00");
-    fixed(c.Text37[tab], r.ThermalQuotientOccupational, "#0.00");
-    fixed(c.Text38[tab], r.AllThermalOccupational, "#0.00");
-    switched(c.Text39[tab], ShownPower(r.Erp, separator), "Label28");
-    quotient(c.Text40[tab], r.StimulationQuotientPublic);
-    fixed(c.Text41[tab], r.AllStimulationPublic, "#0.00");
-    quotient(c.Text42[tab], r.StimulationQuotientOccupational);
-    fixed(c.Text43[tab], r.AllStimulationOccupational, "#0.00");
+        square->move(Twips(PowerDensitySquareLeft(texts.densityInMilliwatts)), square->y());
+    // What needs the unavailable pattern names its file in the tool tip.
+    if (texts.patternUnavailable) {
+        const std::vector<Text>& dependent = PatternDependentTexts();
+        for (const auto& [box, text] : boxes)
+            if (std::find(dependent.begin(), dependent.end(), text) != dependent.end())
+                box->setToolTip(texts.unavailableTip);
+    }
     // The all-sources totals of the main tab lack the sources whose pattern is unavailable.
     const QStringList without = tab == 0 ? form_.Project().SourcesWithoutPattern() : QStringList();
     for (QLineEdit* all : {c.Text36[tab], c.Text38[tab], c.Text41[tab], c.Text43[tab]}) {
@@ -284,8 +282,6 @@ void ResultDisplay::showResults(int tab, const SourceRecord& source, const Point
         SetBackground(c.Text20[tab], ToColor(ComplianceBoxColor(tab, p.indicators.occupationalRaised)));
         c.Label20[tab]->setVisible(p.indicators.noteShown);
     }
-    if (!p.patternAvailable)
-        showUnavailable(tab, source);
 
     // Main beam, as far as the shown decimals tell.
     QString hrpText = c.Text9[tab]->text();
@@ -313,7 +309,7 @@ void ResultDisplay::showResults(int tab, const SourceRecord& source, const Point
     // never shown as if computed.
     QString distanceText = c.Text16[tab]->text();
     const bool hide = form_.State().Calculation.HideNearFieldResults;
-    const bool suppressed = hide && p.patternAvailable && point.Odleglosc <= r.ValidityRadius;
+    const bool suppressed = texts.fieldsSuppressed;
     QGroupBox* notePanel = tab == 0 ? c.Frame12 : c.Frame13;
     if (!InReactiveNearField(ParseNumber(distanceText), regions) && !suppressed) {
         const std::array<QGroupBox*, 3> panels =
@@ -330,11 +326,8 @@ void ResultDisplay::showResults(int tab, const SourceRecord& source, const Point
         if (QLabel* caption = label("Label98", tab))
             Place(caption, {150, 5700 / 2 - 500, 5055 - 300, 1000});
         notePanel->raise();
-        for (QLineEdit* box : {c.Text17[tab], c.Text18[tab], c.Text28[tab]}) {
+        for (QLineEdit* box : {c.Text17[tab], c.Text18[tab], c.Text28[tab]})
             SetBackground(box, kRed);
-            if (suppressed)
-                ShowBoxText(box, QString());
-        }
     }
 
     // A horizontal pattern of 0 towards the point: its values are written in their background colour.
@@ -348,18 +341,6 @@ void ResultDisplay::showResults(int tab, const SourceRecord& source, const Point
     for (const char* name : {"Label9", "Label10", "Label30", "Label31", "Label65", "Label66"})
         if (QLabel* l = label(name, tab))
             l->setVisible(cutsShown);
-}
-
-void ResultDisplay::showUnavailable(int tab, const SourceRecord& source) {
-    const Form1Controls& c = form_.Controls();
-    const QString tip = QStringLiteral("Pattern file not found: ") + source.VRPfile;
-    for (QLineEdit* box :
-         {c.Text30[tab], c.Text7[tab], c.Text8[tab], c.Text39[tab], c.Text9[tab], c.Text10[tab],
-          c.Text11[tab], c.Text17[tab], c.Text18[tab], c.Text28[tab], c.Text19[tab], c.Text20[tab],
-          c.Text35[tab], c.Text37[tab], c.Text40[tab], c.Text42[tab]}) {
-        box->setText(kUnavailable);
-        box->setToolTip(tip);
-    }
 }
 
 } // namespace ui

@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "calc/PointCalculation.h"
+#include "calc/ResultTexts.h"
 #include "platform/Color.h"
 
 class QLabel;
@@ -44,14 +46,18 @@ public:
 
     void ObliczStrefy();
 
+    // The texts the main tab's copy of the boxes shows, from its last recalculation; nullptr before one.
+    const ResultTexts* MainTabTexts() const;
+
 private:
     struct Labels;
-    void showResults(int tab, const SourceRecord& source, const PointFields& point, const PointOutcome& p);
-    void showUnavailable(int tab, const SourceRecord& source);
+    void showResults(int tab, const SourceRecord& source, const PointFields& point, const PointOutcome& p,
+                     const ResultTexts& texts);
     QLabel* label(const char* name, int copy) const;
 
     Form1& form_;
     std::unique_ptr<PointCalculationContext> context_;
+    std::optional<ResultTexts> mainTab_;
 };
 
 } // namespace ui

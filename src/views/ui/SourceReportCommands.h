@@ -40,8 +40,9 @@ public:
     using PagePrinted = std::function<void(const SourceReportValues& page)>;
     void SetPagePrinted(PagePrinted observer) { pagePrinted_ = std::move(observer); }
 
-    // The values of the current source as the first-tab boxes and the source's record hold them.
-    static SourceReportValues ValuesFromBoxes(Form1& form);
+    // The values of the current source as the main tab shows them: its record and the results of the
+    // main tab's last recalculation, through the same texts as the project's pages.
+    static SourceReportValues ValuesAsShown(Form1& form);
     // The values of the current source computed afresh for the main tab (its results stored into its
     // row as the main tab's recalculation stores them, and the totals moved).
     static SourceReportValues ValuesFromCalculation(Form1& form);
