@@ -16,6 +16,7 @@
 #include "project/ProjectFile.h"
 #include "project/ProjectFixture.h"
 #include "support/TestFiles.h"
+#include "support/builders/PatternFileBuilder.h"
 #include "support/builders/ProjectBuilder.h"
 
 namespace vorlanta {
@@ -309,6 +310,63 @@ TEST(OpenAndSaveFiles, MutatedStoredValuesAreRefusedOrSaved) {
     }
     EXPECT_GT(refused, 0);
     EXPECT_GT(saved, 0);
+}
+
+// A text field holding bytes that are not UTF-8 (another program's file, or damage): SQLite counts its
+// characters by their lead bytes, the save by what the bytes decode to. Open either refuses it, naming
+// the field, or the project saves.
+TEST(OpenAndSaveFiles, ATextThatIsNotUtf8IsRefusedAtOpenOrSaved) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"20 three-byte sequences cut after two bytes", QByteArray("\xE2\x82").repeated(20)},
+        {"20 encoded surrogates", QByteArray("\xED\xA0\x80").repeated(20)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectEnvironment env;
+        const auto file = env.file("Bytes.exp");
+        ThreeSources().Write(file, test::kProjectPassword);
+        StoreRaw(file, QStringLiteral("UPDATE Systems SET \"System name\" = ? WHERE Kolejnosc = 2"),
+                 TextOf(c.bytes));
+        const QString open = ErrorOf([&] { OpenProject(env.session, env.parts, Text(file)); });
+        if (!open.isEmpty()) {
+            EXPECT_TRUE(open.contains(QStringLiteral("'System name'"))) << open.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(AddNewSource(env.session, env.parts, false));
+        const QString save = ErrorOf([&] { SaveProject(env.session, env.parts, false); });
+        EXPECT_TRUE(save.isEmpty()) << "opened, but: " << save.toStdString();
+    }
+}
+
+// A source that names a pattern file whose header states no gain (such files were written before the
+// importers refused them) is not computed with 0 dBi without a word: Open refuses naming the file, or
+// reports the source's pattern as not usable.
+TEST(OpenAndSaveFiles, ASourceNamingAPatternFileWithoutAGainIsNotComputedSilently) {
+    ProjectEnvironment env;
+    std::filesystem::create_directories(env.home.path() / "Library");
+    test::PatternFileBuilder pattern;
+    pattern.header.gain = QString();
+    pattern.key = test::kPatternKey;
+    pattern.Write3DFile(env.home.path() / "Library" / "nogain.vl3");
+    const auto file = env.file("Gainless.exp");
+    test::ProjectBuilder builder(1);
+    builder.source(0).Set("VRPfile", QStringLiteral("nogain.vl3")).Set("ZyskMax", 15.36f);
+    builder.Write(file, test::kProjectPassword);
+
+    OpenOutcome outcome;
+    const QString message = ErrorOf([&] { outcome = OpenProject(env.session, env.parts, Text(file)); });
+    if (!message.isEmpty()) {
+        EXPECT_TRUE(message.contains(QStringLiteral("nogain.vl3"))) << message.toStdString();
+        return;
+    }
+    env.session.MoveFirst();
+    ASSERT_EQ(outcome.recompute.patternUnavailable.size(), 1u)
+        << "opened silently; the source's gain is now "
+        << env.session.Field(QStringLiteral("ZyskMax")).toFloat() << " dBd";
+    EXPECT_EQ(outcome.recompute.patternUnavailable[0].patternFile, QStringLiteral("nogain.vl3"));
 }
 
 // --- A file of the current layout is only read --------------------------------------------------------
