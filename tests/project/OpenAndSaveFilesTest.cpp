@@ -258,6 +258,8 @@ TEST(OpenAndSaveFiles, MutatedStoredValuesAreRefusedOrSaved) {
         IntegerOf(1),
         IntegerOf(5000000000LL),
         RawValue{RawValue::Blob, 0, 0.0, QByteArray("\x00\xff", 2)},
+        TextOf(QByteArray("\xE2\x82").repeated(15)), // not UTF-8: reads as more characters than stored
+        TextOf("Gda\xf1sk"),                            // another code page
     };
     struct Target {
         const char* table;
