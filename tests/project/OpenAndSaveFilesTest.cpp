@@ -14,7 +14,9 @@
 #include "platform/db/DatabaseInternal.h"
 #include "project/OlderProjectFiles.h"
 #include "project/ProjectFile.h"
+#include "patterns/PatternLookup.h"
 #include "project/ProjectFixture.h"
+#include "project/RunPreparation.h"
 #include "support/TestFiles.h"
 #include "support/builders/PatternFileBuilder.h"
 #include "support/builders/ProjectBuilder.h"
@@ -369,6 +371,72 @@ TEST(OpenAndSaveFiles, ASourceNamingAPatternFileWithoutAGainIsNotComputedSilentl
         << "opened silently; the source's gain is now "
         << env.session.Field(QStringLiteral("ZyskMax")).toFloat() << " dBd";
     EXPECT_EQ(outcome.recompute.patternUnavailable[0].patternFile, QStringLiteral("nogain.vl3"));
+}
+
+// The same source as the project's commands meet it after Open: its stored gain stays as it was, the
+// pattern is not embedded, the message names the source and the file and says what is wrong with it, and
+// a run that needs every source's pattern is refused naming the source.
+TEST(OpenAndSaveFiles, ASourceWhosePatternFileStatesNoGainIsReportedAndRefusedByRuns) {
+    ProjectEnvironment env;
+    std::filesystem::create_directories(env.home.path() / "Library");
+    test::PatternFileBuilder pattern;
+    pattern.key = test::kPatternKey;
+    pattern.header.gain = QStringLiteral("n/a");
+    pattern.Write3DFile(env.home.path() / "Library" / "nogain.vl3");
+    pattern.header.gain = QStringLiteral("0 dBi"); // a stated 0 is a gain
+    pattern.Write3DFile(env.home.path() / "Library" / "zero.vl3");
+    const auto file = env.file("Gainless.exp");
+    test::ProjectBuilder builder(2);
+    builder.source(0).Set("VRPfile", QStringLiteral("nogain.vl3")).Set("ZyskMax", 15.36f);
+    builder.source(1).Set("VRPfile", QStringLiteral("zero.vl3")).Set("ZyskMax", 15.36f);
+    builder.Write(file, test::kProjectPassword);
+
+    const OpenOutcome outcome = OpenProject(env.session, env.parts, Text(file));
+    ASSERT_EQ(outcome.recompute.patternUnavailable.size(), 1u);
+    const UnavailablePattern& source = outcome.recompute.patternUnavailable[0];
+    EXPECT_EQ(source.position, 0);
+    EXPECT_TRUE(source.withoutGain);
+    const QString message = PatternsNotFoundMessage(outcome.recompute.patternUnavailable);
+    EXPECT_TRUE(message.contains(QStringLiteral("no readable antenna gain"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(source.sourceName + QStringLiteral(": nogain.vl3"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("not found"))) << message.toStdString();
+
+    env.session.MoveFirst();
+    EXPECT_FLOAT_EQ(env.session.Field(QStringLiteral("ZyskMax")).toFloat(), 15.36f);
+    env.session.MoveTo(1);
+    EXPECT_NEAR(env.session.Field(QStringLiteral("ZyskMax")).toFloat(), -2.14f, 1e-5f) << "0 dBi is -2.14 dBd";
+    auto embedded = env.session.Database().OpenRecordset(
+        QStringLiteral("SELECT count(*) FROM HRP_VRP_header WHERE Kol = ?"),
+        {env.session.Field(QStringLiteral("Kolejnosc"))});
+    EXPECT_EQ(embedded->Field(0).toInt(), 1) << "the file with a gain is embedded";
+    env.session.MoveFirst();
+    embedded = env.session.Database().OpenRecordset(
+        QStringLiteral("SELECT count(*) FROM HRP_VRP_header WHERE Kol = ?"),
+        {env.session.Field(QStringLiteral("Kolejnosc"))});
+    EXPECT_EQ(embedded->Field(0).toInt(), 0) << "the file without one is not";
+
+    const RunSources run = PrepareRunSources(env.session, RunPatternLookupOf(env.session, env.parts),
+                                             RunPatterns::EachOwn);
+    ASSERT_EQ(run.missingPatterns.size(), 1u);
+    EXPECT_TRUE(run.missingPatterns[0].withoutGain);
+    const QString refusal = run.MissingPatternsMessage();
+    EXPECT_TRUE(refusal.contains(source.sourceName + QStringLiteral(": nogain.vl3"))) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("no readable antenna gain"))) << refusal.toStdString();
+}
+
+// Sources missing their file and sources whose file states no gain, in one message: each kind under its
+// own text.
+TEST(OpenAndSaveFiles, OneMessageNamesMissingPatternFilesAndFilesWithoutGain) {
+    const std::vector<UnavailablePattern> both = {{0, QStringLiteral("North"), QStringLiteral("a.vlp"), false},
+                                                  {2, QStringLiteral("South"), QStringLiteral("b.vl3"), true}};
+    const QString message = PatternsNotFoundMessage(both);
+    EXPECT_EQ(message, QStringLiteral("File with HRP and VRP not found!\ra.vlp\rCopy file to Library directory "
+                                      "or set VLP/VL3 file\r\rThe pattern file states no readable antenna "
+                                      "gain, so the results that depend on the pattern are not computed:\r"
+                                      "South: b.vl3\rImport the pattern again with its gain in dBi."));
+    EXPECT_TRUE(RunRefusedForMissingPatterns(both).startsWith(
+        QStringLiteral("File with HRP and VRP not found!\rNorth: a.vlp\rCopy")));
+    EXPECT_EQ(PatternsNotFoundMessage({both[0]}), PatternFileNotFoundMessage(QStringLiteral("a.vlp")));
 }
 
 // --- A file of the current layout is only read --------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "calc/NumberEntry.h"
 #include "calc/ResultFormats.h"
 #include "calc/SourceRules.h"
+#include "patterns/PatternLoading.h"
 #include "platform/Text.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/RecordsetTableModel.h"
@@ -352,7 +353,14 @@ void ResultDisplay::showResults(int tab, const SourceRecord& source, const Point
 
 void ResultDisplay::showUnavailable(int tab, const SourceRecord& source) {
     const Form1Controls& c = form_.Controls();
-    const QString tip = QStringLiteral("Pattern file not found: ") + source.VRPfile;
+    const AppState& state = form_.State();
+    const bool withoutGain = PatternFileStatesNoGain(
+        source.VRPfile, PatternPlaces{state.Settings.WorkingDirectory, state.Project.ProjectPath},
+        ToWindows1252(state.Settings.PatternScrambleKey));
+    const QString tip =
+        (withoutGain ? QStringLiteral("Pattern file states no readable antenna gain: ")
+                     : QStringLiteral("Pattern file not found: ")) +
+        source.VRPfile;
     for (QLineEdit* box :
          {c.Text30[tab], c.Text7[tab], c.Text8[tab], c.Text39[tab], c.Text9[tab], c.Text10[tab],
           c.Text11[tab], c.Text17[tab], c.Text18[tab], c.Text28[tab], c.Text19[tab], c.Text20[tab],
