@@ -130,7 +130,8 @@ QByteArray MapPageText(const MapPageInput& input, const MapSettings& settings) {
     if (!MapSettingsValid(settings))
         throw Error(MapSettingsNotValidMessage());
     const double n = MapSquareHundreds(input.side);
-    if (std::isinf(n) && n > 0.0)
+    // A square whose zoom would come out below 0 (a side above about 78,000 km) has no map view either.
+    if ((std::isinf(n) && n > 0.0) || (std::isfinite(n) && n > 0.0 && MapZoom(n) < 0))
         throw Error(SquareTooLargeMessage());
     if (!(n > 0.0))
         throw Error(SquareTooSmallMessage());

@@ -308,14 +308,38 @@ PatternHeaderScan ScanPatternHeader(const QString& headerLine) {
     return scan;
 }
 
+bool GainComesFromHeader(const QString& fileName) {
+    return !fileName.toUpper().contains(QLatin1String("USER.VLP"));
+}
+
+bool PatternFileStatesNoGain(const QString& fileName, const PatternPlaces& places, const QByteArray& key) {
+    if (!GainComesFromHeader(fileName))
+        return false;
+    try {
+        const auto header = ReadPatternFileHeader(fileName, places, key);
+        return header && !header->gainIsNumber;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
 bool LoadPatternFile(const QString& fileName, int sourceOrder, PatternMemory& pattern,
                      PatternHeaderTexts& texts, const PatternPlaces& places, const QByteArray& key,
                      db::Database* project) {
+    return TryLoadPatternFile(fileName, sourceOrder, pattern, texts, places, key, project) ==
+           PatternFileLoad::Loaded;
+}
+
+PatternFileLoad TryLoadPatternFile(const QString& fileName, int sourceOrder, PatternMemory& pattern,
+                                   PatternHeaderTexts& texts, const PatternPlaces& places, const QByteArray& key,
+                                   db::Database* project) {
     const auto found = LocatePatternFile(fileName, places);
     if (!found)
-        return false;
+        return PatternFileLoad::NotFound;
     // Everything that can fail in reading comes first: a file that cannot be used changes nothing.
     const PatternFileContents contents = ReadWhole(*found, key, true);
+    if (!contents.scan.gainIsNumber && GainComesFromHeader(fileName))
+        return PatternFileLoad::WithoutGain;
     const HeaderValues header(contents.scan);
 
     if (sourceOrder > 0 && project) {
@@ -340,7 +364,7 @@ bool LoadPatternFile(const QString& fileName, int sourceOrder, PatternMemory& pa
     pattern.PatternFrequency = header.frequency;
     // The work text was taken apart; it is left as the kept copy.
     texts.PatternHeaderText = texts.PatternHeaderSaved;
-    return true;
+    return PatternFileLoad::Loaded;
 }
 
 bool ReadPatternForDisplay(const QString& fileName, PatternMemory& pattern, PatternHeaderTexts& texts,

@@ -44,6 +44,23 @@ PatternHeaderScan ScanPatternHeader(const QString& headerLine);
 std::optional<PatternHeaderScan> ReadPatternFileHeader(const QString& fileName, const PatternPlaces& places,
                                                        const QByteArray& key);
 
+// Whether a source takes the gain of this pattern file from the file's header: every pattern file but a
+// user pattern (its name, upper-cased, contains "USER.VLP"), whose gain is the user's.
+bool GainComesFromHeader(const QString& fileName);
+
+// Whether a source cannot be computed with this pattern file because the file is found, its gain comes
+// from its header and the header states no readable gain. A file that cannot be read is not judged here
+// (false): its load reports it.
+bool PatternFileStatesNoGain(const QString& fileName, const PatternPlaces& places, const QByteArray& key);
+
+enum class PatternFileLoad {
+    Loaded,
+    NotFound,
+    // A pattern file whose gain comes from its header, which states no readable gain: computed, it would
+    // radiate with 0 dBi. Nothing is changed, as for a file not found.
+    WithoutGain,
+};
+
 // Loads a pattern file into `pattern`: a library file into VrpTable and HrpTable, a VL3 file into
 // Pattern3DTable, and the header values from the header line of record 1 (all seven reset first, then
 // set from what the line states). With sourceOrder above 0 and a project the pattern is also embedded in
@@ -53,7 +70,13 @@ std::optional<PatternHeaderScan> ReadPatternFileHeader(const QString& fileName, 
 // changes. Not found: false, nothing changed, no message. A file that cannot be read or taken apart, or
 // a refused database write, fails (vorlanta::Error naming the file) with `pattern`, the texts and the
 // project as they were. True: the tables hold the file's pattern (not yet marked as any source's: the
-// caller calls SetSource), texts.PatternHeaderText == texts.PatternHeaderSaved.
+// caller calls SetSource), texts.PatternHeaderText == texts.PatternHeaderSaved. A pattern file that
+// states no readable gain where the source takes its gain from (PatternFileStatesNoGain) is not loaded:
+// WithoutGain, nothing changed.
+PatternFileLoad TryLoadPatternFile(const QString& fileName, int sourceOrder, PatternMemory& pattern,
+                                   PatternHeaderTexts& texts, const PatternPlaces& places, const QByteArray& key,
+                                   db::Database* project = nullptr);
+// TryLoadPatternFile, true when the pattern was loaded.
 bool LoadPatternFile(const QString& fileName, int sourceOrder, PatternMemory& pattern,
                      PatternHeaderTexts& texts, const PatternPlaces& places, const QByteArray& key,
                      db::Database* project = nullptr);

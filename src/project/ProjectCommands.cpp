@@ -3,6 +3,7 @@
 #include "limits/LimitsDecision.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <set>
 #include <system_error>
 
@@ -10,6 +11,7 @@
 #include "calc/PointCalculation.h"
 #include "calc/ProjectPattern.h"
 #include "calc/SourceRules.h"
+#include "patterns/PatternLoading.h"
 #include "platform/Files.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectUpgrade.h"
@@ -221,25 +223,58 @@ PatternPlaces PatternPlacesOf(const ProjectSession& session, const ProjectParts&
     return PatternPlaces{parts.workingDirectory, session.project().ProjectPath};
 }
 
+namespace {
+
+// One line per source ("<System name>: <VRPfile>") of the sources whose file is missing (withoutGain
+// false) or states no readable gain (true).
+QString SourceLines(const std::vector<UnavailablePattern>& unavailable, bool withoutGain) {
+    QString lines;
+    for (const UnavailablePattern& source : unavailable) {
+        if (source.withoutGain != withoutGain)
+            continue;
+        if (!lines.isEmpty())
+            lines += QLatin1Char('\r');
+        lines += source.sourceName + QStringLiteral(": ") + source.patternFile;
+    }
+    return lines;
+}
+
+// The message on the sources whose file was found nowhere (missingText) followed by the one on the
+// sources whose file states no readable gain.
+QString UnavailablePatternsMessage(const QString& missingText, const std::vector<UnavailablePattern>& unavailable) {
+    const QString withoutGain = SourceLines(unavailable, true);
+    if (withoutGain.isEmpty())
+        return missingText;
+    const QString gainText =
+        QStringLiteral("The pattern file states no readable antenna gain, so the results that depend on "
+                       "the pattern are not computed:\r%1\rImport the pattern again with its gain in dBi.")
+            .arg(withoutGain);
+    return missingText.isEmpty() ? gainText : missingText + QStringLiteral("\r\r") + gainText;
+}
+
+} // namespace
+
 QString PatternsNotFoundMessage(const std::vector<UnavailablePattern>& unavailable) {
-    if (unavailable.size() == 1)
-        return PatternFileNotFoundMessage(unavailable.front().patternFile);
+    const auto missing = std::count_if(unavailable.begin(), unavailable.end(),
+                                       [](const UnavailablePattern& source) { return !source.withoutGain; });
+    if (missing == 1) {
+        const auto source = std::find_if(unavailable.begin(), unavailable.end(),
+                                         [](const UnavailablePattern& s) { return !s.withoutGain; });
+        return UnavailablePatternsMessage(PatternFileNotFoundMessage(source->patternFile), unavailable);
+    }
     return RunRefusedForMissingPatterns(unavailable);
 }
 
 QString RunRefusedForMissingPatterns(const std::vector<UnavailablePattern>& unavailable) {
-    if (unavailable.empty())
-        return QString();
     // The lookup's own message, its one name replaced by a line per source.
-    QString sources;
-    for (const UnavailablePattern& source : unavailable) {
-        if (!sources.isEmpty())
-            sources += QLatin1Char('\r');
-        sources += source.sourceName + QStringLiteral(": ") + source.patternFile;
-    }
-    return QStringLiteral(
-               "File with HRP and VRP not found!\r%1\rCopy file to Library directory or set VLP/VL3 file")
-        .arg(sources);
+    const QString missing = SourceLines(unavailable, false);
+    const QString missingText =
+        missing.isEmpty()
+            ? QString()
+            : QStringLiteral(
+                  "File with HRP and VRP not found!\r%1\rCopy file to Library directory or set VLP/VL3 file")
+                  .arg(missing);
+    return UnavailablePatternsMessage(missingText, unavailable);
 }
 
 bool LoadSourcePattern(ProjectSession& session, ProjectParts& parts, int showMessage) {
@@ -299,7 +334,9 @@ RecomputeReport RecomputeEverySource(ProjectSession& session, ProjectParts& part
         entry.outcome =
             ComputePointExposure(context, entry.source, general, CalculationTab::Sources, groundReflection);
         if (!entry.outcome.patternAvailable)
-            report.patternUnavailable.push_back({position, entry.source.SystemName, entry.source.VRPfile});
+            report.patternUnavailable.push_back(
+                {position, entry.source.SystemName, entry.source.VRPfile,
+                 PatternFileStatesNoGain(entry.source.VRPfile, lookup.places, lookup.patternKey)});
         project.SourceAntennaHeights[static_cast<std::size_t>(position)] = entry.source.hant;
         project.SourceHorizontalDistances[static_cast<std::size_t>(position)] = entry.source.OdlPoziom;
     }

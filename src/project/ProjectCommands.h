@@ -53,12 +53,14 @@ PatternPlaces PatternPlacesOf(const ProjectSession& session, const ProjectParts&
 std::filesystem::path WorkingCopyPathFor(const std::filesystem::path& workingDirectory,
                                          const QString& projectPath);
 
-// A source whose named pattern could be neither loaded from the project nor found: its position (from
-// 0), System name and VRPfile.
+// A source whose named pattern could be neither loaded from the project nor found, or whose pattern file
+// states no readable gain where the source takes its gain from (withoutGain): its position (from 0),
+// System name and VRPfile.
 struct UnavailablePattern {
     int position = 0;
     QString sourceName;
     QString patternFile;
+    bool withoutGain = false;
     bool operator==(const UnavailablePattern&) const = default;
 };
 
@@ -70,7 +72,8 @@ struct RecomputeReport {
 
 // The one message that names every source whose pattern file was found nowhere: the pattern lookup's
 // own message for a single source; for several, its first and last lines around one line per source
-// ("<System name>: <VRPfile>"). "" when there is none.
+// ("<System name>: <VRPfile>"). The sources whose file states no readable gain follow in lines of the
+// same form under a text of their own. "" when there is none.
 QString PatternsNotFoundMessage(const std::vector<UnavailablePattern>& unavailable);
 // Why a run does not start: the same lines, one per source, for a single source as well, since a run
 // is refused for sources that are not current and the user must learn which. "" when there is none.

@@ -363,8 +363,10 @@ bool EmbedLibraryPatterns(db::Database& database, const ProjectUpgradeParts& par
         QString name = source.fileName;
         if (!FindPatternFile(name, 0, parts.places))
             continue; // not found: nothing to embed, and nothing to say
+        // Not loaded: gone since it was found, or a file that states no readable gain (the source is then
+        // reported as without its pattern, and the project file is not rewritten for it).
         if (!LoadPatternFile(name, 0, parts.pattern, parts.texts, parts.places, parts.patternKey))
-            continue; // gone since it was found: the pattern memory holds nothing of it
+            continue;
         EmbedPattern(database, source.order, parts.pattern, IsPatternLibraryFileName(name));
         embedded = true;
     }

@@ -2,6 +2,7 @@
 
 #include "calc/ProjectPattern.h"
 #include "calc/SourceRules.h"
+#include "patterns/PatternLoading.h"
 #include "platform/db/Database.h"
 #include "project/ProjectSession.h"
 
@@ -54,12 +55,13 @@ void LoadRunPatterns(ProjectSession& session, const RunPatternLookup& lookup, Ru
         }
         source.patternAvailable = false;
         prepared.missingPatterns.push_back(
-            {source.position, source.record.SystemName, source.record.VRPfile});
+            {source.position, source.record.SystemName, source.record.VRPfile,
+             PatternFileStatesNoGain(source.record.VRPfile, lookup.places, lookup.patternKey)});
     }
 }
 
 RunPatternLookup RunPatternLookupOf(const ProjectSession& session, const ProjectParts& parts) {
-    return RunPatternLookup{parts.patternFiles, PatternPlacesOf(session, parts)};
+    return RunPatternLookup{parts.patternFiles, PatternPlacesOf(session, parts), parts.patternKey};
 }
 
 } // namespace vorlanta

@@ -49,6 +49,7 @@ struct RunSources {
 struct RunPatternLookup {
     PatternFileLoader files;
     PatternPlaces places;
+    QByteArray patternKey; // to tell a file that states no readable gain from one found nowhere
 };
 
 enum class RunPatterns {

@@ -163,12 +163,15 @@ TEST(MapPage, RefusesFiguresThatAreNotFinite) {
         {"scale step beyond double", {20, 1e306, 51.477, 0, true}, scale}, // 1e306 / 10 x 10000
         {"side 1e308", {1e308, 10, 51.477, 0, true}, tooLarge},            // 1e308 / 100 x 1000
         {"side infinite", {inf, 10, 51.477, 0, true}, tooLarge},
+        // zoom = floor(19 - 1.4 ln(790,000)) = floor(-0.012) = -1
+        {"side 79,000 km: the zoom below 0", {7.9e7, 10, 51.477, 0, true}, tooLarge},
+        {"side 1e306 m", {1e306, 10, 51.477, 0, true}, tooLarge},
         {"side NaN", {nan, 10, 51.477, 0, true}, SquareTooSmallMessage()},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Refusal(c.input, WithKey()).toStdString(), c.message.toStdString()) << c.why;
-    // Large but finite figures still make a page.
-    EXPECT_EQ(Refusal({1e306, 1e305, -89.9, 179.9, true}, WithKey()), QString());
+    // Large but finite figures still make a page: side 78,000 km, zoom floor(19 - 1.4 ln(780,000)) = 0.
+    EXPECT_EQ(Refusal({7.8e7, 1e305, -89.9, 179.9, true}, WithKey()), QString());
 }
 
 } // namespace

@@ -375,15 +375,11 @@ TEST_F(PatternLoadingTest, HeaderValuesAreResetThenSetFromWhatTheHeaderStates) {
     auto horizintal = WritersEntries();
     horizintal[3] = {QStringLiteral("Horizintal Beamwidth"), QStringLiteral("33 °")};
     horizintal[2].second = QStringLiteral("2,15 dBi");
-    auto withoutName = WritersEntries();
-    withoutName.erase(withoutName.begin());
     auto nameAndGain = WritersEntries();
     nameAndGain.resize(3);
     const Case cases[] = {
         {"\"Horizintal\" and a decimal comma", HeaderLine(horizintal), "Test panel 1|1290|2.15|33|7.5|2|900",
          QStringLiteral("Test panel 1"), 1290, 2.15f, 33, 7.5f, 2, 900},
-        {"no antenna name: everything reset, nothing set", HeaderLine(withoutName), "|0|0|0|0|0|0", QString(),
-         0, 0, 0, 0, 0, 0},
         {"name, height and gain only", HeaderLine(nameAndGain), "Test panel 1|1290|17.5|0|0|0|0",
          QStringLiteral("Test panel 1"), 1290, 17.5f, 0, 0, 0, 0},
     };
@@ -408,6 +404,59 @@ TEST_F(PatternLoadingTest, HeaderValuesAreResetThenSetFromWhatTheHeaderStates) {
             EXPECT_EQ(HeaderRows(*project, 3), std::vector<std::string>{c.headerRow});
         }
     }
+}
+
+// A source takes its gain from the header of every pattern file but a user pattern: a header that states
+// no readable gain would have it radiate with 0 dBi. Such a file is not loaded and changes nothing; a
+// stated 0 is a gain, and a user pattern's gain is the user's.
+TEST_F(PatternLoadingTest, AFileWhoseHeaderStatesNoReadableGainIsNotLoaded) {
+    auto withoutName = WritersEntries(); // a header without "Antenna name" states nothing
+    withoutName.erase(withoutName.begin());
+    auto emptyGain = WritersEntries();
+    emptyGain[2].second = QString();
+    auto wordGain = WritersEntries();
+    wordGain[2].second = QStringLiteral("high");
+    auto zeroGain = WritersEntries();
+    zeroGain[2].second = QStringLiteral("0 dBi");
+    const struct {
+        const char* what;
+        const char* name;
+        QByteArray headerLine;
+        PatternFileLoad expected;
+        float gain; // when loaded
+    } cases[] = {
+        {"no antenna name", "header.vlp", HeaderLine(withoutName), PatternFileLoad::WithoutGain, 0},
+        {"no antenna name, 3D", "header.vl3", HeaderLine(withoutName), PatternFileLoad::WithoutGain, 0},
+        {"an empty gain", "header.vl3", HeaderLine(emptyGain), PatternFileLoad::WithoutGain, 0},
+        {"a word for the gain", "header.vlp", HeaderLine(wordGain), PatternFileLoad::WithoutGain, 0},
+        {"a gain of 0", "header.vl3", HeaderLine(zeroGain), PatternFileLoad::Loaded, 0},
+        {"a user pattern without a gain", "myUSER.VLP", HeaderLine(emptyGain), PatternFileLoad::Loaded, 0},
+        {"a user pattern without a name", "user.vlp", HeaderLine(withoutName), PatternFileLoad::Loaded, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto path = Library(c.name);
+        if (path.extension() == ".vl3")
+            PatternFileBuilder().Write3DFile(path);
+        else
+            PatternFileBuilder().WriteLibraryFile(path);
+        ReplaceTexts(path, StoredText(c.headerLine, key));
+        test::FillRecognisably(pattern);
+        pattern.SetPatternGain(3.25f);
+        const auto headersBefore = HeaderRows(*project, 3);
+        const QString name = Text(path.filename());
+        EXPECT_EQ(PatternFileStatesNoGain(name, places, key), c.expected == PatternFileLoad::WithoutGain);
+        EXPECT_EQ(TryLoadPatternFile(name, 3, pattern, texts, places, key, project.get()), c.expected);
+        if (c.expected == PatternFileLoad::WithoutGain) {
+            EXPECT_EQ(pattern.PatternGain(), 3.25f);
+            EXPECT_EQ(pattern.VrpTable()[0], 7.0f);
+            EXPECT_EQ(HeaderRows(*project, 3), headersBefore) << "not embedded";
+        } else {
+            EXPECT_EQ(pattern.PatternGain(), c.gain);
+        }
+        std::filesystem::remove(path);
+    }
+    EXPECT_FALSE(PatternFileStatesNoGain(QStringLiteral("absent.vl3"), places, key));
 }
 
 TEST_F(PatternLoadingTest, AnAntennaNameLongerThanItsFieldIsCutThere) {

@@ -14,8 +14,11 @@
 #include "platform/db/DatabaseInternal.h"
 #include "project/OlderProjectFiles.h"
 #include "project/ProjectFile.h"
+#include "patterns/PatternLookup.h"
 #include "project/ProjectFixture.h"
+#include "project/RunPreparation.h"
 #include "support/TestFiles.h"
+#include "support/builders/PatternFileBuilder.h"
 #include "support/builders/ProjectBuilder.h"
 
 namespace vorlanta {
@@ -257,6 +260,8 @@ TEST(OpenAndSaveFiles, MutatedStoredValuesAreRefusedOrSaved) {
         IntegerOf(1),
         IntegerOf(5000000000LL),
         RawValue{RawValue::Blob, 0, 0.0, QByteArray("\x00\xff", 2)},
+        TextOf(QByteArray("\xE2\x82").repeated(15)), // not UTF-8: reads as more characters than stored
+        TextOf("Gda\xf1sk"),                            // another code page
     };
     struct Target {
         const char* table;
@@ -309,6 +314,129 @@ TEST(OpenAndSaveFiles, MutatedStoredValuesAreRefusedOrSaved) {
     }
     EXPECT_GT(refused, 0);
     EXPECT_GT(saved, 0);
+}
+
+// A text field holding bytes that are not UTF-8 (another program's file, or damage): SQLite counts its
+// characters by their lead bytes, the save by what the bytes decode to. Open either refuses it, naming
+// the field, or the project saves.
+TEST(OpenAndSaveFiles, ATextThatIsNotUtf8IsRefusedAtOpenOrSaved) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"20 three-byte sequences cut after two bytes", QByteArray("\xE2\x82").repeated(20)},
+        {"20 encoded surrogates", QByteArray("\xED\xA0\x80").repeated(20)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectEnvironment env;
+        const auto file = env.file("Bytes.exp");
+        ThreeSources().Write(file, test::kProjectPassword);
+        StoreRaw(file, QStringLiteral("UPDATE Systems SET \"System name\" = ? WHERE Kolejnosc = 2"),
+                 TextOf(c.bytes));
+        const QString open = ErrorOf([&] { OpenProject(env.session, env.parts, Text(file)); });
+        if (!open.isEmpty()) {
+            EXPECT_TRUE(open.contains(QStringLiteral("'System name'"))) << open.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(AddNewSource(env.session, env.parts, false));
+        const QString save = ErrorOf([&] { SaveProject(env.session, env.parts, false); });
+        EXPECT_TRUE(save.isEmpty()) << "opened, but: " << save.toStdString();
+    }
+}
+
+// A source that names a pattern file whose header states no gain (such files were written before the
+// importers refused them) is not computed with 0 dBi without a word: Open refuses naming the file, or
+// reports the source's pattern as not usable.
+TEST(OpenAndSaveFiles, ASourceNamingAPatternFileWithoutAGainIsNotComputedSilently) {
+    ProjectEnvironment env;
+    std::filesystem::create_directories(env.home.path() / "Library");
+    test::PatternFileBuilder pattern;
+    pattern.header.gain = QString();
+    pattern.key = test::kPatternKey;
+    pattern.Write3DFile(env.home.path() / "Library" / "nogain.vl3");
+    const auto file = env.file("Gainless.exp");
+    test::ProjectBuilder builder(1);
+    builder.source(0).Set("VRPfile", QStringLiteral("nogain.vl3")).Set("ZyskMax", 15.36f);
+    builder.Write(file, test::kProjectPassword);
+
+    OpenOutcome outcome;
+    const QString message = ErrorOf([&] { outcome = OpenProject(env.session, env.parts, Text(file)); });
+    if (!message.isEmpty()) {
+        EXPECT_TRUE(message.contains(QStringLiteral("nogain.vl3"))) << message.toStdString();
+        return;
+    }
+    env.session.MoveFirst();
+    ASSERT_EQ(outcome.recompute.patternUnavailable.size(), 1u)
+        << "opened silently; the source's gain is now "
+        << env.session.Field(QStringLiteral("ZyskMax")).toFloat() << " dBd";
+    EXPECT_EQ(outcome.recompute.patternUnavailable[0].patternFile, QStringLiteral("nogain.vl3"));
+}
+
+// The same source as the project's commands meet it after Open: its stored gain stays as it was, the
+// pattern is not embedded, the message names the source and the file and says what is wrong with it, and
+// a run that needs every source's pattern is refused naming the source.
+TEST(OpenAndSaveFiles, ASourceWhosePatternFileStatesNoGainIsReportedAndRefusedByRuns) {
+    ProjectEnvironment env;
+    std::filesystem::create_directories(env.home.path() / "Library");
+    test::PatternFileBuilder pattern;
+    pattern.key = test::kPatternKey;
+    pattern.header.gain = QStringLiteral("n/a");
+    pattern.Write3DFile(env.home.path() / "Library" / "nogain.vl3");
+    pattern.header.gain = QStringLiteral("0 dBi"); // a stated 0 is a gain
+    pattern.Write3DFile(env.home.path() / "Library" / "zero.vl3");
+    const auto file = env.file("Gainless.exp");
+    test::ProjectBuilder builder(2);
+    builder.source(0).Set("VRPfile", QStringLiteral("nogain.vl3")).Set("ZyskMax", 15.36f);
+    builder.source(1).Set("VRPfile", QStringLiteral("zero.vl3")).Set("ZyskMax", 15.36f);
+    builder.Write(file, test::kProjectPassword);
+
+    const OpenOutcome outcome = OpenProject(env.session, env.parts, Text(file));
+    ASSERT_EQ(outcome.recompute.patternUnavailable.size(), 1u);
+    const UnavailablePattern& source = outcome.recompute.patternUnavailable[0];
+    EXPECT_EQ(source.position, 0);
+    EXPECT_TRUE(source.withoutGain);
+    const QString message = PatternsNotFoundMessage(outcome.recompute.patternUnavailable);
+    EXPECT_TRUE(message.contains(QStringLiteral("no readable antenna gain"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(source.sourceName + QStringLiteral(": nogain.vl3"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("not found"))) << message.toStdString();
+
+    env.session.MoveFirst();
+    EXPECT_FLOAT_EQ(env.session.Field(QStringLiteral("ZyskMax")).toFloat(), 15.36f);
+    env.session.MoveTo(1);
+    EXPECT_NEAR(env.session.Field(QStringLiteral("ZyskMax")).toFloat(), -2.14f, 1e-5f) << "0 dBi is -2.14 dBd";
+    auto embedded = env.session.Database().OpenRecordset(
+        QStringLiteral("SELECT count(*) FROM HRP_VRP_header WHERE Kol = ?"),
+        {env.session.Field(QStringLiteral("Kolejnosc"))});
+    EXPECT_EQ(embedded->Field(0).toInt(), 1) << "the file with a gain is embedded";
+    env.session.MoveFirst();
+    embedded = env.session.Database().OpenRecordset(
+        QStringLiteral("SELECT count(*) FROM HRP_VRP_header WHERE Kol = ?"),
+        {env.session.Field(QStringLiteral("Kolejnosc"))});
+    EXPECT_EQ(embedded->Field(0).toInt(), 0) << "the file without one is not";
+
+    const RunSources run = PrepareRunSources(env.session, RunPatternLookupOf(env.session, env.parts),
+                                             RunPatterns::EachOwn);
+    ASSERT_EQ(run.missingPatterns.size(), 1u);
+    EXPECT_TRUE(run.missingPatterns[0].withoutGain);
+    const QString refusal = run.MissingPatternsMessage();
+    EXPECT_TRUE(refusal.contains(source.sourceName + QStringLiteral(": nogain.vl3"))) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("no readable antenna gain"))) << refusal.toStdString();
+}
+
+// Sources missing their file and sources whose file states no gain, in one message: each kind under its
+// own text.
+TEST(OpenAndSaveFiles, OneMessageNamesMissingPatternFilesAndFilesWithoutGain) {
+    const std::vector<UnavailablePattern> both = {{0, QStringLiteral("North"), QStringLiteral("a.vlp"), false},
+                                                  {2, QStringLiteral("South"), QStringLiteral("b.vl3"), true}};
+    const QString message = PatternsNotFoundMessage(both);
+    EXPECT_EQ(message, QStringLiteral("File with HRP and VRP not found!\ra.vlp\rCopy file to Library directory "
+                                      "or set VLP/VL3 file\r\rThe pattern file states no readable antenna "
+                                      "gain, so the results that depend on the pattern are not computed:\r"
+                                      "South: b.vl3\rImport the pattern again with its gain in dBi."));
+    EXPECT_TRUE(RunRefusedForMissingPatterns(both).startsWith(
+        QStringLiteral("File with HRP and VRP not found!\rNorth: a.vlp\rCopy")));
+    EXPECT_EQ(PatternsNotFoundMessage({both[0]}), PatternFileNotFoundMessage(QStringLiteral("a.vlp")));
 }
 
 // --- A file of the current layout is only read --------------------------------------------------------

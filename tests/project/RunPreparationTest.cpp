@@ -33,7 +33,7 @@ struct Opened {
                 pattern.ReplaceCuts(cut, cut);
                 return true;
             },
-            PatternPlaces{env.home.path(), env.project.ProjectPath}};
+            PatternPlaces{env.home.path(), env.project.ProjectPath}, test::kPatternKey};
     }
 };
 

@@ -19,6 +19,7 @@
 #include "calc/ResultFormats.h"
 #include "calc/ResultTexts.h"
 #include "calc/SourceRules.h"
+#include "patterns/PatternLoading.h"
 #include "platform/Text.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/RecordsetTableModel.h"
@@ -208,9 +209,15 @@ void ResultDisplay::ObliczStrefy() {
     if (tab == 0)
         project.NotePatternAvailability(source.Kolejnosc, p.patternAvailable);
 
-    const ResultTexts texts =
+    ResultTexts texts =
         ResultTextsFor(source, linePoint ? static_cast<const PointFields&>(point) : source, p,
                        {state.Calculation.HideNearFieldResults, project.SourcesModel().decimalSeparator()});
+    // A pattern file that is there but states no readable gain is named for what it is, not as missing.
+    if (texts.patternUnavailable &&
+        PatternFileStatesNoGain(source.VRPfile,
+                                PatternPlaces{state.Settings.WorkingDirectory, state.Project.ProjectPath},
+                                ToWindows1252(state.Settings.PatternScrambleKey)))
+        texts.unavailableTip = QStringLiteral("Pattern file states no readable antenna gain: ") + source.VRPfile;
     ShowBoxText(c.Text15[tab], texts.Text15);
     ShowBoxText(c.Text16[tab], texts.Text16);
     if (tab == 2)

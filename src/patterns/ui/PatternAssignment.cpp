@@ -31,7 +31,7 @@ public:
 // gain is the user's: a header without a number there would compute it with 0 dBi. A file that cannot be
 // read at all goes on to the load, which reports it.
 void RefuseFileWithoutGain(const QString& path, const PatternPlaces& places, const QByteArray& key) {
-    if (path.toUpper().contains(QLatin1String("USER.VLP")))
+    if (!GainComesFromHeader(path))
         return;
     std::optional<PatternHeaderScan> header;
     try {
@@ -40,7 +40,7 @@ void RefuseFileWithoutGain(const QString& path, const PatternPlaces& places, con
         return;
     }
     if (header && !header->gainIsNumber)
-        throw Error(QStringLiteral("The pattern file %1 states no antenna gain, so it is not assigned to the "
+        throw Error(QStringLiteral("The pattern file %1 states no readable antenna gain, so it is not assigned to the "
                                    "source. Import the pattern again with its gain in dBi.")
                         .arg(path));
 }

@@ -115,12 +115,33 @@ void SingleFunction(sqlite3_context* context, int, sqlite3_value** arguments) {
         sqlite3_result_value(context, value);
 }
 
+// vorlanta_text_length(x): the length a Text field measures of x once it is read and written back
+// (detail::TextLength of the decoded text). SQLite's length() counts a broken UTF-8 sequence as one
+// character, the reader turns it into replacement characters: the Open check measures as a save will.
+void TextLengthFunction(sqlite3_context* context, int, sqlite3_value** arguments) {
+    sqlite3_value* value = arguments[0];
+    if (sqlite3_value_type(value) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    const int bytes = sqlite3_value_bytes(value);
+    bool plain = true; // ASCII without NUL: one character a byte, the common case needs no decoding
+    for (int i = 0; i < bytes && plain; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        plain = byte != 0 && byte < 0x80;
+    }
+    sqlite3_result_int(context, plain ? bytes : detail::TextLength(QString::fromUtf8(text, bytes)));
+}
+
 void ConfigureConnection(sqlite3* db) {
-    const int functionRc =
-        sqlite3_create_function_v2(db, "vorlanta_single", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                   &SingleFunction, nullptr, nullptr, nullptr);
-    if (functionRc != SQLITE_OK)
-        FailSqlite(db, functionRc);
+    for (const auto& [name, function] :
+         {std::pair{"vorlanta_single", &SingleFunction}, std::pair{"vorlanta_text_length", &TextLengthFunction}}) {
+        const int functionRc = sqlite3_create_function_v2(db, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                                          nullptr, function, nullptr, nullptr, nullptr);
+        if (functionRc != SQLITE_OK)
+            FailSqlite(db, functionRc);
+    }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
     // Working copies are byte copies of closed files: never WAL, the rollback journal is deleted at
@@ -628,17 +649,16 @@ std::optional<Database::UnfitValue> Database::FirstUnfitValue(const QString& tab
     if (fields.empty())
         return std::nullopt;
     // One pass over the table finds the first row with an unfit value; then, in that row alone, the first
-    // field whose check fails.
+    // such field.
     QString any;
     QString first = QStringLiteral("CASE");
     for (std::size_t i = 0; i < fields.size(); ++i) {
         any += (i == 0 ? QStringLiteral("(") : QStringLiteral(" OR (")) + detail::UnfitCondition(fields[i]) +
                QStringLiteral(")");
-        first +=
-            QStringLiteral(" WHEN NOT ifnull((%1), 1) THEN %2").arg(detail::CheckCondition(fields[i])).arg(i);
+        first += QStringLiteral(" WHEN ifnull((%1), 0) THEN %2").arg(detail::UnfitCondition(fields[i])).arg(i);
     }
     first += QStringLiteral(" END");
-    // The full check runs only on the rows the quick one picks (AND stops at its first false operand).
+    // The field is looked for only in the row the search picks (AND stops at its first false operand).
     Statement statement =
         Prepare(db, QStringLiteral("SELECT rowid, %1 FROM %2 WHERE (%3) AND (%1) IS NOT NULL LIMIT 1")
                         .arg(first, QuoteName(stored), any));

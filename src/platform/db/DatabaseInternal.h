@@ -60,8 +60,9 @@ FieldDef FieldFromDeclaredType(const QString& name, const QString& declaredType)
 QString ColumnDefinition(const FieldDef& field);
 // The condition the CHECK constraint of a field holds (true also for null).
 QString CheckCondition(const FieldDef& field);
-// True (never null) for a value that CheckCondition refuses and only for such, in fewer steps per row:
-// for a search of a whole table.
+// True for a value that CheckCondition refuses or that would not fit once read and written back (a text
+// that is not UTF-8 reads longer than SQLite counts it), in few steps per row: for a search of a whole
+// table. Needs the connection's vorlanta_text_length function.
 QString UnfitCondition(const FieldDef& field);
 
 // Converts a value for storage in a field of this definition, as stored files expect (numbers rounded

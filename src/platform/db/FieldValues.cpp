@@ -163,13 +163,11 @@ QString UnfitCondition(const FieldDef& field) {
     };
     switch (field.type) {
     case FieldType::Text:
-        // length() stops at a NUL character: a text holding one is measured in bytes, as the check does.
-        return QStringLiteral(
-                   "typeof(%1) = 'blob' OR length(%1) > %2 OR (%3 > %2 AND instr(CAST(%1 AS BLOB), "
-                   "X'00') > 0)%4")
+        // Measured as the text reads (not as length() counts bytes that are not UTF-8): what opens, saves.
+        return QStringLiteral("typeof(%1) = 'blob' OR vorlanta_text_length(%1) > %2%3")
             .arg(c)
             .arg(field.size)
-            .arg(bytes, zeroLength);
+            .arg(zeroLength);
     case FieldType::Memo:
         return QStringLiteral("typeof(%1) = 'blob'%2").arg(c, zeroLength);
     case FieldType::Byte:

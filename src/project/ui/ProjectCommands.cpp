@@ -152,8 +152,15 @@ bool ProjectCommands::LoadLibraryPattern(const QString& fileName, int showMessag
     const auto show = [this](const QString& text) { ShowMessage(text); };
     if (!FindPatternFile(name, showMessage, places, show))
         return false;
-    return LoadPatternFile(name, 0, pattern, state.PatternTexts, places,
-                           ToWindows1252(state.Settings.PatternScrambleKey));
+    const PatternFileLoad load = TryLoadPatternFile(name, 0, pattern, state.PatternTexts, places,
+                                                    ToWindows1252(state.Settings.PatternScrambleKey));
+    // Said as a file found nowhere is: the source that is current names it.
+    if (load == PatternFileLoad::WithoutGain && showMessage == 1 && session_.IsOpen() && session_.HasCurrent()) {
+        const db::Value source = session_.Field(0);
+        ShowMessage(PatternsNotFoundMessage(
+            {{session_.CurrentPosition(), source.isNull() ? QString() : source.toString(), fileName, true}}));
+    }
+    return load == PatternFileLoad::Loaded;
 }
 
 // A run rewrites the working copy's rows and reads the source list while it lets the window answer: the

@@ -6,6 +6,7 @@
 
 #include "project/ui/ProjectWindowFixture.h"
 #include "support/builders/PatternFileBuilder.h"
+#include "support/ui/Screenshot.h"
 
 namespace vorlanta::ui {
 namespace {
@@ -180,6 +181,46 @@ TEST_F(SourceSelectionTest, APatternFoundNowhereIsNamedOnceAndItsResultsAreUnava
     // Becoming current once more names the file once more.
     clickRow(list, 1);
     EXPECT_EQ(dialogs.messages(), (QStringList{lost, lost}));
+}
+
+// A pattern file that states no readable gain (written before the importers refused such files) is not
+// computed with 0 dBi: Open names the source and the file, the results that need the pattern read "n/a"
+// with the reason in the tool tip, the stored gain stays, and becoming current names it again.
+TEST_F(SourceSelectionTest, APatternFileWithoutAGainIsNamedAndItsResultsAreUnavailable) {
+    std::filesystem::create_directories(state.Settings.WorkingDirectory / "Library");
+    test::PatternFileBuilder pattern;
+    pattern.header.gain = QString();
+    pattern.Write3DFile(state.Settings.WorkingDirectory / "Library" / "nogain.vl3");
+    test::ProjectBuilder builder(2);
+    test_support::WorkedExampleLine(builder);
+    for (int i = 0; i < 2; ++i)
+        test_support::WorkedExampleSource(builder.source(i));
+    builder.source(1).Set("VRPfile", QStringLiteral("nogain.vl3")).Set("ZyskMax", 15.36f);
+    dialogs.setAnswerMessagesWithOk(true);
+    open(builder);
+    const QString named = QStringLiteral(
+        "The pattern file states no readable antenna gain, so the results that depend on the pattern are not "
+        "computed:\rSource 2: nogain.vl3\rImport the pattern again with its gain in dBi.");
+    EXPECT_EQ(dialogs.messages(), QStringList{named});
+    dialogs.clear();
+
+    QTableView* list = grid("DBGrid1");
+    clickRow(list, 1);
+    EXPECT_EQ(dialogs.messages(), QStringList{named});
+    for (const char* name : {"Text30_0", "Text7_0", "Text9_0", "Text17_0", "Text35_0"}) {
+        EXPECT_EQ(text(name), QStringLiteral("n/a")) << name;
+        EXPECT_EQ(box(QString::fromLatin1(name))->toolTip(),
+                  QStringLiteral("Pattern file states no readable antenna gain: nogain.vl3"))
+            << name;
+    }
+    EXPECT_FLOAT_EQ(session().Field(QStringLiteral("ZyskMax")).toFloat(), 15.36f);
+    EXPECT_FALSE(state.CurrentPattern.HoldsPatternOf(2, QStringLiteral("nogain.vl3")));
+    EXPECT_EQ(box(QStringLiteral("Text36_0"))->toolTip(), QStringLiteral("Without: Source 2"));
+    test::SaveScreenshot(*form, QStringLiteral("SourceSelection-pattern-without-gain.png"));
+
+    clickRow(list, 0);
+    EXPECT_NE(text("Text17_0"), QStringLiteral("n/a"));
+    EXPECT_EQ(dialogs.messages().size(), 1);
 }
 
 } // namespace
