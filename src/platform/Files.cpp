@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QRegularExpression>
 #include <atomic>
 #include <cerrno>
@@ -113,13 +115,29 @@ QString ThisHostName() {
         QString name;
         if (::gethostname(buffer, sizeof buffer - 1) == 0)
             name = QString::fromLocal8Bit(buffer);
-        // Only what a file name can carry and the name's parser reads back.
+        // Only what a file name can carry and the name's parser reads back, and short: the name of a
+        // temporary must leave room for the project's own name.
         for (QChar& c : name) {
             if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('.') &&
                 c != QLatin1Char('-') && c != QLatin1Char('_'))
                 c = QLatin1Char('_');
         }
-        return name.isEmpty() ? QStringLiteral("localhost") : name;
+        if (name.isEmpty())
+            name = QStringLiteral("localhost");
+        // Machines often share a default host name ("localhost", "ubuntu"); the system's machine
+        // identity tells them apart, so one never takes another's live save for a leftover of its own.
+        QByteArray machine;
+        for (const char* file : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+            QFile id(QString::fromLatin1(file));
+            if (id.open(QIODevice::ReadOnly)) {
+                machine = id.read(256).trimmed();
+                if (!machine.isEmpty())
+                    break;
+            }
+        }
+        const QByteArray digest =
+            QCryptographicHash::hash(name.toUtf8() + '\n' + machine, QCryptographicHash::Sha1).toHex();
+        return name.left(16) + QLatin1Char('.') + QString::fromLatin1(digest.left(8));
     }();
     return host;
 }

@@ -34,8 +34,10 @@ std::filesystem::path PathOf(const QString& text);
 // hold "\"); the whole name when it has neither.
 QString LastNameComponent(const QString& name);
 
-// The name of this machine as temporaries carry it: the host name, with any character other than ASCII
-// letters, digits, ".", "-" and "_" as "_" ("localhost" when it has none).
+// The name of this machine as temporaries carry it: at most 16 characters of the host name (any
+// character other than ASCII letters, digits, ".", "-" and "_" as "_"; "localhost" when it has none), a
+// "." and 8 hex digits of a digest of the host name and the system's machine identity, so that two
+// machines of one default host name stay apart.
 QString ThisHostName();
 
 // A free name for a temporary file beside target:

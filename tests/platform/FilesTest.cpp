@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -67,7 +69,11 @@ TEST(Files, TemporaryNamesAreRecognisableAndFree) {
     EXPECT_EQ(processId, ::getpid());
     // The name carries the machine, so that a save from another machine on a shared folder is told apart.
     EXPECT_EQ(host, ThisHostName());
-    EXPECT_FALSE(host.isEmpty());
+    // At most 16 characters of the host name and a digest of it with the machine's identity: machines of
+    // one default host name stay apart, and the name leaves room for the project's own.
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^[A-Za-z0-9._-]{1,16}\\.[0-9a-f]{8}$")).match(host).hasMatch())
+        << host.toStdString();
 
     struct Case {
         const char* name;
@@ -266,6 +272,13 @@ std::string TemporaryName(const std::string& target, qint64 process, const QStri
     return "." + target + ".~vlt" + std::to_string(process) + "@" + host.toStdString() + "-5.tmp" + suffix;
 }
 
+// The machine part of another machine that has this one's host name: the same name, another digest.
+QString SameHostNameElsewhere(const QString& here) {
+    const QString name = here.left(here.lastIndexOf(QLatin1Char('.')));
+    return name + (here.endsWith(QLatin1String("00000000")) ? QStringLiteral(".ffffffff")
+                                                            : QStringLiteral(".00000000"));
+}
+
 TEST(Files, TheSweepAtStartKnowsTheNamesWithTheMachine) {
     test::TempWorkingDirectory home;
     const qint64 ended = EndedProcessId();
@@ -299,7 +312,8 @@ TEST(Files, TheTemporariesOfOneTargetLeftByEndedProcessesHereAreRemoved) {
         "Site.exp",
         TemporaryName("Site.exp", 1, here),                                    // its process runs
         TemporaryName("Site.exp", ended, here + QStringLiteral(".other.lan")), // another machine's
-        TemporaryName("Other.exp", ended, here),                               // another target's
+        TemporaryName("Site.exp", ended, SameHostNameElsewhere(here)), // same host name, other machine
+        TemporaryName("Other.exp", ended, here),                       // another target's
         TemporaryName("Site.exp.bak", ended, here),
         ".Site.exp.swp",
     };
