@@ -27,6 +27,7 @@
 #include "app/ui/LineFields.h"
 #include "app/ui/PowerGainFields.h"
 #include "app/ui/SourceFields.h"
+#include "app/ui/WindowServices.h"
 #include "app/ui/frmAbout.h"
 #include "calc/NumberEntry.h"
 #include "calc/SourceRules.h"
@@ -39,6 +40,7 @@
 #include "patterns/ui/Form3.h"
 #include "patterns/ui/PatternAssignment.h"
 #include "platform/ui/BoxEvents.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/KeyEvents.h"
 #include "platform/ui/MouseEvents.h"
 #include "platform/ui/Twips.h"
@@ -73,6 +75,23 @@ LineResultsGridLayout LineResultsLayoutFor(int fieldCount) {
     return {17, 22, 30};
 }
 
+// The main window as the other windows reach it.
+class Form1Access : public MainWindowAccess {
+public:
+    explicit Form1Access(Form1& form) : form_(form) {}
+    QWidget& Widget() override { return form_; }
+    QLineEdit* Box(const QString& objectName) const override {
+        return form_.centralWidget()->findChild<QLineEdit*>(objectName);
+    }
+    bool ShowsProject() const override { return IsVisibleProperty(form_.Controls().SSTab1); }
+    void ShowTab(int index) override { form_.Controls().SSTab1->setCurrentIndex(index); }
+    void Recalculate() override { form_.ObliczStrefy(); }
+    void RedrawGeometry() override { form_.RysujGeom(); }
+
+private:
+    Form1& form_;
+};
+
 Form1::Form1(AppState& state, UserDialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), state_(state), dialogs_(dialogs), guard_(dialogs, this) {
     setObjectName(QStringLiteral("Form1"));
@@ -81,6 +100,9 @@ Form1::Form1(AppState& state, UserDialogs& dialogs, QWidget* parent)
     connectControls();
     results_ = std::make_unique<ResultDisplay>(*this);
     project_ = std::make_unique<ProjectCommands>(*this);
+    access_ = std::make_unique<Form1Access>(*this);
+    services_ = std::make_unique<WindowServices>(
+        WindowServices{state_, dialogs_, windows_, project_->Session(), state_.Runs, *access_});
     // After the project commands: the field handlers take over the write-back of the boxes they bind.
     sourceFields_ = std::make_unique<SourceFields>(*this);
     powerGainFields_ = std::make_unique<PowerGainFields>(*this, *sourceFields_);
@@ -498,11 +520,11 @@ void Form1::mnuRFS_Click() {
 }
 void Form1::exposure_limits_Click() {
     reachedHook(__func__);
-    ShowReferenceLevelChart(*this);
+    ShowReferenceLevelChart(Services());
 }
 void Form1::UserDefinedLimits_Click() {
     reachedHook(__func__);
-    ShowLimitsEditor(*this);
+    ShowLimitsEditor(Services());
 }
 void Form1::mnuCalcLine_Click() {
     reachedHook(__func__);

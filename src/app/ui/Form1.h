@@ -25,6 +25,8 @@ class ResultDisplay;
 class SourceFields;
 class PowerGainFields;
 class LineFields;
+class Form1Access;
+struct WindowServices;
 
 // Stands in for one of the main window's data controls until they are bound to the working copy of a
 // project: the database (the working copy's full path) and the table or query the control presents.
@@ -103,6 +105,9 @@ public:
     // The project commands and the open project's session (which windows that need the current source
     // are given).
     ProjectCommands& Project() const { return *project_; }
+    // What the other windows receive in place of this window: the state, the dialogs, the registry, the
+    // project's session, the run guard and a narrow access to this window.
+    WindowServices& Services() const { return *services_; }
     // The inputs that need an open project: start-up disables them, New and Open enable them (copy 0 of
     // Text51 stays disabled), a failed New or Open disables them again.
     std::vector<QWidget*> ProjectInputs() const;
@@ -228,6 +233,8 @@ private:
     std::unique_ptr<PowerGainFields> powerGainFields_;
     std::unique_ptr<LineFields> lineFields_;
     std::unique_ptr<ProjectCommands> project_; // first to go: it unbinds the grids and boxes
+    std::unique_ptr<Form1Access> access_;
+    std::unique_ptr<WindowServices> services_; // goes before what it refers to
 };
 
 } // namespace ui

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+class QProgressBar;
+class QWidget;
+
+namespace vorlanta {
+
+struct AppState;
+class ProjectSession;
+class RunGuard;
+
+namespace ui {
+
+class UserDialogs;
+class WindowRegistry;
+
+// What the other windows use of the main window: the few of its boxes they read or fill, its tabs and the
+// commands of it that they start. The main window implements it; a window test implements it with a
+// bare widget of its own.
+class MainWindowAccess {
+public:
+    virtual ~MainWindowAccess() = default;
+    // The main window as a widget: the parent of the windows opened from it, whose font and title they take.
+    virtual QWidget& Widget() = 0;
+    // The main window's box named objectName ("Text61", copy k of an array "Text22_k"); nullptr when it
+    // has none of that name.
+    virtual QLineEdit* Box(const QString& objectName) const = 0;
+    // A project is shown: the main window's tabs are visible.
+    virtual bool ShowsProject() const = 0;
+    // Brings tab `index` of the main window's tabs to the front.
+    virtual void ShowTab(int index) = 0;
+    // The main window recalculates its current source for the tab in view (ObliczStrefy).
+    virtual void Recalculate() = 0;
+    // The main window redraws its top and side views (RysujGeom).
+    virtual void RedrawGeometry() = 0;
+};
+
+// What a window of the program receives in place of the main window: the program's state, the dialogs
+// seam, the registry of open windows, the open project's session, the run guard and the main window's
+// narrow access. Every reference outlives the windows that receive it.
+struct WindowServices {
+    AppState& State;
+    UserDialogs& Dialogs;
+    WindowRegistry& Windows;
+    ProjectSession& Session;
+    RunGuard& Runs;
+    MainWindowAccess& Main;
+
+    // True (and the run's message said over the main window) while a run is under way: the command asking
+    // waits for its end.
+    bool RefusedWhileRunning() const;
+};
+
+} // namespace ui
+} // namespace vorlanta
