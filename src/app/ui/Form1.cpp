@@ -87,6 +87,9 @@ public:
     void ShowTab(int index) override { form_.Controls().SSTab1->setCurrentIndex(index); }
     void Recalculate() override { form_.ObliczStrefy(); }
     void RedrawGeometry() override { form_.RysujGeom(); }
+    void ReleaseLineResults() override { form_.ReleaseLineResults(); }
+    bool BindLineResults() override { return form_.BindLineResults(); }
+    QProgressBar& RunProgress() override { return *form_.Controls().ProgressBar2; }
 
 private:
     Form1& form_;
@@ -548,11 +551,11 @@ void Form1::Command13_Click() {
 }
 void Form1::nmuSimExpPub_Click() {
     reachedHook(__func__);
-    Sim_Expose(*this, 1);
+    Sim_Expose(Services(), 1);
 }
 void Form1::nmuSimExpOcc_Click() {
     reachedHook(__func__);
-    Sim_Expose(*this, 2);
+    Sim_Expose(Services(), 2);
 }
 void Form1::nmuSimExpGrid_Click() {
     reachedHook(__func__);

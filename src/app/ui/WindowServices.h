@@ -36,6 +36,12 @@ public:
     virtual void Recalculate() = 0;
     // The main window redraws its top and side views (RysujGeom).
     virtual void RedrawGeometry() = 0;
+    // The line results of the main window's tab 1: a run that rewrites or reads Systems2 itself releases
+    // them first and binds them again afterwards (true when there are rows).
+    virtual void ReleaseLineResults() = 0;
+    virtual bool BindLineResults() = 0;
+    // The main window's progress bar of the runs started from it (ProgressBar2).
+    virtual QProgressBar& RunProgress() = 0;
 };
 
 // What a window of the program receives in place of the main window: the program's state, the dialogs
