@@ -698,7 +698,7 @@ void Form6::Command6_Click() {
     }
     Picture1->canvas().Cls();
     RedrawGridMap(static_cast<RedrawEntry>(SelectedScale()));
-    OpenMapWindow(form_);
+    OpenMapWindow(form_.Services());
 }
 
 // --- The entries -----------------------------------------------------------------------------------------
