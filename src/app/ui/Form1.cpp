@@ -507,19 +507,19 @@ void Form1::Command1_Click() {
 }
 void Form1::mnuImportVRP_Click() {
     reachedHook(__func__);
-    ShowImportVrpWindow(*this);
+    ShowImportVrpWindow(Services());
 }
 void Form1::mnuKathrein_Click() {
     reachedHook(__func__);
-    ShowKathreinWindow(*this);
+    ShowKathreinWindow(Services());
 }
 void Form1::mnuAndrew_Click() {
     reachedHook(__func__);
-    ShowAndrewWindow(*this);
+    ShowAndrewWindow(Services());
 }
 void Form1::mnuRFS_Click() {
     reachedHook(__func__);
-    ShowRfsWindow(*this);
+    ShowRfsWindow(Services());
 }
 void Form1::exposure_limits_Click() {
     reachedHook(__func__);

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QString>
+#include <QWidget>
+#include <map>
+
+#include "app/AppState.h"
+#include "app/ui/WindowServices.h"
+#include "platform/ui/WindowRegistry.h"
+#include "project/ProjectSession.h"
+
+namespace vorlanta::test {
+
+// A stand-in for the main window as the other windows reach it: a bare top-level widget with the boxes a
+// test gives it, the tab last brought to the front, and counts of the commands the windows started.
+class FakeMainWindow : public ui::MainWindowAccess {
+public:
+    FakeMainWindow() : progress_(&widget_) { widget_.setObjectName(QStringLiteral("Form1")); }
+
+    QWidget& Widget() override { return widget_; }
+    QLineEdit* Box(const QString& objectName) const override {
+        return widget_.findChild<QLineEdit*>(objectName, Qt::FindDirectChildrenOnly);
+    }
+    bool ShowsProject() const override { return showsProject; }
+    void ShowTab(int index) override { shownTab = index; }
+    void Recalculate() override { ++recalculations; }
+    void RedrawGeometry() override { ++redraws; }
+    void ReleaseLineResults() override { ++lineResultReleases; }
+    bool BindLineResults() override {
+        ++lineResultBindings;
+        return false;
+    }
+    QProgressBar& RunProgress() override { return progress_; }
+
+    // A box of the main window named objectName showing text.
+    QLineEdit& AddBox(const QString& objectName, const QString& text = QString()) {
+        auto* box = new QLineEdit(text, &widget_);
+        box->setObjectName(objectName);
+        return *box;
+    }
+
+    bool showsProject = false;
+    int shownTab = -1;
+    int recalculations = 0;
+    int redraws = 0;
+    int lineResultReleases = 0;
+    int lineResultBindings = 0;
+
+private:
+    QWidget widget_;
+    QProgressBar progress_;
+};
+
+// The services a window receives, built from the test's state and dialogs with a fake main window, a
+// registry and a project session of their own: what a window test needs in place of the main window.
+struct TestWindowServices {
+    TestWindowServices(AppState& state, ui::UserDialogs& dialogs)
+        : session(state.Project), services{state, dialogs, windows, session, state.Runs, main} {}
+
+    ui::WindowRegistry windows;
+    ProjectSession session;
+    FakeMainWindow main; // goes first, and the windows opened over it with it, while the session is open
+    ui::WindowServices services;
+};
+
+} // namespace vorlanta::test
