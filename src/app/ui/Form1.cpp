@@ -43,6 +43,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/KeyEvents.h"
 #include "platform/ui/MouseEvents.h"
+#include "platform/ui/RecordsetTableModel.h"
 #include "platform/ui/Twips.h"
 #include "project/ui/ProjectCommands.h"
 #include "totalexp/ui/Form5.h"
@@ -85,6 +86,14 @@ public:
     }
     bool ShowsProject() const override { return IsVisibleProperty(form_.Controls().SSTab1); }
     void ShowTab(int index) override { form_.Controls().SSTab1->setCurrentIndex(index); }
+    int ShownTab() const override { return form_.ShownTab(); }
+    void RebindShownTab(int previousTab) override { form_.SSTab1_Click(previousTab); }
+    QString SelectedSourceCaption() const override { return form_.SelectedSourceCaption(); }
+    void SetSelectedSourceCaption(const QString& caption) override {
+        form_.SetSelectedSourceCaption(caption);
+    }
+    int SelectedSourceRow() const override { return form_.Project().SourcesModel().currentRow(); }
+    void SelectSourceRow(int position) override { form_.Project().SourcesModel().setCurrentRow(position); }
     void Recalculate() override { form_.ObliczStrefy(); }
     void RedrawGeometry() override { form_.RysujGeom(); }
     void ReleaseLineResults() override { form_.ReleaseLineResults(); }
@@ -106,6 +115,8 @@ Form1::Form1(AppState& state, UserDialogs& dialogs, QWidget* parent)
     access_ = std::make_unique<Form1Access>(*this);
     services_ = std::make_unique<WindowServices>(
         WindowServices{state_, dialogs_, windows_, project_->Session(), state_.Runs, *access_});
+    connect(project_.get(), &ProjectCommands::chartMemoryEmptied, this,
+            [this] { ChartMemoryEmptied(*services_); });
     // After the project commands: the field handlers take over the write-back of the boxes they bind.
     sourceFields_ = std::make_unique<SourceFields>(*this);
     powerGainFields_ = std::make_unique<PowerGainFields>(*this, *sourceFields_);
@@ -543,11 +554,11 @@ void Form1::Command15_Click() {
 }
 void Form1::Command2_Click() {
     reachedHook(__func__);
-    ShowAllCharts(*this);
+    ShowAllCharts(Services());
 }
 void Form1::Command13_Click() {
     reachedHook(__func__);
-    ShowDistanceChart(*this);
+    ShowDistanceChart(Services());
 }
 void Form1::nmuSimExpPub_Click() {
     reachedHook(__func__);

@@ -32,6 +32,17 @@ public:
     virtual bool ShowsProject() const = 0;
     // Brings tab `index` of the main window's tabs to the front.
     virtual void ShowTab(int index) = 0;
+    // The tab in view, and its tab switch run again as if the user had come from previousTab (the tab
+    // in view bound afresh).
+    virtual int ShownTab() const = 0;
+    virtual void RebindShownTab(int previousTab) = 0;
+    // The caption of tab 1 ("Selected source", "Source - <name>").
+    virtual QString SelectedSourceCaption() const = 0;
+    virtual void SetSelectedSourceCaption(const QString& caption) = 0;
+    // The source selected in the main window's source grids (from 0; -1 when none), and selecting one,
+    // which runs the selection's work as a user's click does.
+    virtual int SelectedSourceRow() const = 0;
+    virtual void SelectSourceRow(int position) = 0;
     // The main window recalculates its current source for the tab in view (ObliczStrefy).
     virtual void Recalculate() = 0;
     // The main window redraws its top and side views (RysujGeom).

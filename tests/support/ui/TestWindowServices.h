@@ -25,6 +25,12 @@ public:
     }
     bool ShowsProject() const override { return showsProject; }
     void ShowTab(int index) override { shownTab = index; }
+    int ShownTab() const override { return shownTab; }
+    void RebindShownTab(int) override { ++tabRebindings; }
+    QString SelectedSourceCaption() const override { return selectedSourceCaption; }
+    void SetSelectedSourceCaption(const QString& caption) override { selectedSourceCaption = caption; }
+    int SelectedSourceRow() const override { return selectedSourceRow; }
+    void SelectSourceRow(int position) override { selectedSourceRow = position; }
     void Recalculate() override { ++recalculations; }
     void RedrawGeometry() override { ++redraws; }
     void ReleaseLineResults() override { ++lineResultReleases; }
@@ -43,6 +49,9 @@ public:
 
     bool showsProject = false;
     int shownTab = -1;
+    int tabRebindings = 0;
+    QString selectedSourceCaption = QStringLiteral("Selected source");
+    int selectedSourceRow = -1;
     int recalculations = 0;
     int redraws = 0;
     int lineResultReleases = 0;
