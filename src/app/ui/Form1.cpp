@@ -99,6 +99,8 @@ public:
     void ReleaseLineResults() override { form_.ReleaseLineResults(); }
     bool BindLineResults() override { return form_.BindLineResults(); }
     QProgressBar& RunProgress() override { return *form_.Controls().ProgressBar2; }
+    ProjectParts QuietProjectParts() override { return form_.Project().Parts(/*quietLookup=*/true); }
+    void RecomputeEverySource() override { form_.Project().RecomputeEverySourceForGroundReflection(); }
 
 private:
     Form1& form_;
@@ -542,15 +544,16 @@ void Form1::UserDefinedLimits_Click() {
 }
 void Form1::mnuCalcLine_Click() {
     reachedHook(__func__);
-    OpenLineWindow(*this);
+    OpenLineWindow(Services());
 }
 void Form1::Command12_Click() {
     reachedHook(__func__);
-    RunMainLineCalculation(*this);
+    const Form1Controls& c = controls_;
+    RunMainLineCalculation(Services(), {c.Text44, c.Text45, c.Text46, c.Label126, c.ProgressBar1, c.DBGrid3});
 }
 void Form1::Command15_Click() {
     reachedHook(__func__);
-    ExportSourceLineResults(*this);
+    ExportSourceLineResults(Services());
 }
 void Form1::Command2_Click() {
     reachedHook(__func__);

@@ -9,6 +9,7 @@ class QWidget;
 namespace vorlanta {
 
 struct AppState;
+struct ProjectParts;
 class ProjectSession;
 class RunGuard;
 
@@ -53,6 +54,12 @@ public:
     virtual bool BindLineResults() = 0;
     // The main window's progress bar of the runs started from it (ProgressBar2).
     virtual QProgressBar& RunProgress() = 0;
+    // The parts of the program's state the project's rules take, with the main window's lookup of the
+    // pattern files outside the project kept quiet (a run names every missing one in one message).
+    virtual ProjectParts QuietProjectParts() = 0;
+    // Every source computed again with the main window's ground-reflection box, the source current before
+    // current again.
+    virtual void RecomputeEverySource() = 0;
 };
 
 // What a window of the program receives in place of the main window: the program's state, the dialogs

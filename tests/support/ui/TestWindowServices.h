@@ -8,16 +8,21 @@
 
 #include "app/AppState.h"
 #include "app/ui/WindowServices.h"
+#include "platform/Text.h"
 #include "platform/ui/WindowRegistry.h"
+#include "project/ProjectCommands.h"
 #include "project/ProjectSession.h"
 
 namespace vorlanta::test {
 
 // A stand-in for the main window as the other windows reach it: a bare top-level widget with the boxes a
-// test gives it, the tab last brought to the front, and counts of the commands the windows started.
+// test gives it, the tab last brought to the front, and counts of the commands the windows started. Its
+// project parts load embedded patterns only.
 class FakeMainWindow : public ui::MainWindowAccess {
 public:
-    FakeMainWindow() : progress_(&widget_) { widget_.setObjectName(QStringLiteral("Form1")); }
+    explicit FakeMainWindow(AppState& state) : state_(state), progress_(&widget_) {
+        widget_.setObjectName(QStringLiteral("Form1"));
+    }
 
     QWidget& Widget() override { return widget_; }
     QLineEdit* Box(const QString& objectName) const override {
@@ -39,6 +44,19 @@ public:
         return false;
     }
     QProgressBar& RunProgress() override { return progress_; }
+    ProjectParts QuietProjectParts() override {
+        return {state_.Totals,
+                state_.CurrentPattern,
+                state_.PatternTexts,
+                state_.Limits,
+                state_.Calculation,
+                state_.Charts,
+                state_.Settings.WorkingDirectory,
+                state_.Settings.DatabasePassword,
+                ToWindows1252(state_.Settings.PatternScrambleKey),
+                {}};
+    }
+    void RecomputeEverySource() override { ++everySourceRecomputations; }
 
     // A box of the main window named objectName showing text.
     QLineEdit& AddBox(const QString& objectName, const QString& text = QString()) {
@@ -56,8 +74,10 @@ public:
     int redraws = 0;
     int lineResultReleases = 0;
     int lineResultBindings = 0;
+    int everySourceRecomputations = 0;
 
 private:
+    AppState& state_;
     QWidget widget_;
     QProgressBar progress_;
 };
@@ -66,7 +86,7 @@ private:
 // registry and a project session of their own: what a window test needs in place of the main window.
 struct TestWindowServices {
     TestWindowServices(AppState& state, ui::UserDialogs& dialogs)
-        : session(state.Project), services{state, dialogs, windows, session, state.Runs, main} {}
+        : session(state.Project), main(state), services{state, dialogs, windows, session, state.Runs, main} {}
 
     ui::WindowRegistry windows;
     ProjectSession session;
