@@ -94,6 +94,10 @@ public:
     }
     int SelectedSourceRow() const override { return form_.Project().SourcesModel().currentRow(); }
     void SelectSourceRow(int position) override { form_.Project().SourcesModel().setCurrentRow(position); }
+    void WriteSelectedSourceField(const QString& field, const QVariant& value) override {
+        RecordsetTableModel& sources = form_.Project().SourcesModel();
+        sources.writeField(sources.currentRow(), sources.fieldColumn(field), value);
+    }
     void Recalculate() override { form_.ObliczStrefy(); }
     void RedrawGeometry() override { form_.RysujGeom(); }
     void ReleaseLineResults() override { form_.ReleaseLineResults(); }
@@ -512,11 +516,11 @@ void Form1::Command14_Click() {
     reachedHook(__func__);
     // The window shows the current source's pattern: there is none while no project is open.
     if (project_->Session().IsOpen())
-        OpenPatternWindow(*this);
+        OpenPatternWindow(Services());
 }
 void Form1::Command1_Click() {
     reachedHook(__func__);
-    SetVl3File(*this);
+    SetVl3File(Services());
 }
 void Form1::mnuImportVRP_Click() {
     reachedHook(__func__);

@@ -4,6 +4,7 @@
 
 class QLineEdit;
 class QProgressBar;
+class QVariant;
 class QWidget;
 
 namespace vorlanta {
@@ -44,6 +45,8 @@ public:
     // which runs the selection's work as a user's click does.
     virtual int SelectedSourceRow() const = 0;
     virtual void SelectSourceRow(int position) = 0;
+    // Writes field of the selected source through the main window's source grids, which show it at once.
+    virtual void WriteSelectedSourceField(const QString& field, const QVariant& value) = 0;
     // The main window recalculates its current source for the tab in view (ObliczStrefy).
     virtual void Recalculate() = 0;
     // The main window redraws its top and side views (RysujGeom).

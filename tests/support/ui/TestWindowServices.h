@@ -3,8 +3,10 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "app/AppState.h"
 #include "app/ui/WindowServices.h"
@@ -36,6 +38,9 @@ public:
     void SetSelectedSourceCaption(const QString& caption) override { selectedSourceCaption = caption; }
     int SelectedSourceRow() const override { return selectedSourceRow; }
     void SelectSourceRow(int position) override { selectedSourceRow = position; }
+    void WriteSelectedSourceField(const QString& field, const QVariant& value) override {
+        writtenFields.emplace_back(field, value);
+    }
     void Recalculate() override { ++recalculations; }
     void RedrawGeometry() override { ++redraws; }
     void ReleaseLineResults() override { ++lineResultReleases; }
@@ -75,6 +80,7 @@ public:
     int lineResultReleases = 0;
     int lineResultBindings = 0;
     int everySourceRecomputations = 0;
+    std::vector<std::pair<QString, QVariant>> writtenFields;
 
 private:
     AppState& state_;
