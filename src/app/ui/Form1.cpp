@@ -94,6 +94,11 @@ public:
     }
     int SelectedSourceRow() const override { return form_.Project().SourcesModel().currentRow(); }
     void SelectSourceRow(int position) override { form_.Project().SourcesModel().setCurrentRow(position); }
+    QChar DecimalSeparator() const override { return form_.Project().SourcesModel().decimalSeparator(); }
+    std::vector<QWidget*> ProjectInputs() const override { return form_.ProjectInputs(); }
+    std::vector<QAction*> ProjectReplacingEntries() const override {
+        return {form_.Controls().eNew, form_.Controls().eOpen};
+    }
     void WriteSelectedSourceField(const QString& field, const QVariant& value) override {
         RecordsetTableModel& sources = form_.Project().SourcesModel();
         sources.writeField(sources.currentRow(), sources.fieldColumn(field), value);
@@ -577,12 +582,12 @@ void Form1::nmuSimExpOcc_Click() {
 }
 void Form1::nmuSimExpGrid_Click() {
     reachedHook(__func__);
-    OpenGridWindow(*this);
+    OpenGridWindow(Services());
 }
 void Form1::mnuCalcGrid_Click() {
     reachedHook(__func__);
     controls_.SSTab1->setCurrentIndex(kTabOrientation);
-    if (Form6* window = OpenGridWindow(*this)) {
+    if (Form6* window = OpenGridWindow(Services())) {
         if (auto* square = window->findChild<QLineEdit*>(QStringLiteral("Text1"))) {
             window->activateWindow();
             square->setFocus(Qt::OtherFocusReason);
@@ -592,7 +597,7 @@ void Form1::mnuCalcGrid_Click() {
 }
 void Form1::Command3_Click() {
     reachedHook(__func__);
-    OpenGridWindow(*this);
+    OpenGridWindow(Services());
 }
 
 } // namespace vorlanta::ui

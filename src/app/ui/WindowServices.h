@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QChar>
 #include <QString>
+#include <vector>
 
+class QAction;
 class QLineEdit;
 class QProgressBar;
 class QVariant;
@@ -47,6 +50,13 @@ public:
     virtual void SelectSourceRow(int position) = 0;
     // Writes field of the selected source through the main window's source grids, which show it at once.
     virtual void WriteSelectedSourceField(const QString& field, const QVariant& value) = 0;
+    // The decimal separator the main window shows numbers with.
+    virtual QChar DecimalSeparator() const = 0;
+    // The main window's inputs that need an open project (a run holds them read-only).
+    virtual std::vector<QWidget*> ProjectInputs() const = 0;
+    // The main window's entries that replace the open project (New, Open); a window that keeps something
+    // of the project looks after them whether it was replaced.
+    virtual std::vector<QAction*> ProjectReplacingEntries() const = 0;
     // The main window recalculates its current source for the tab in view (ObliczStrefy).
     virtual void Recalculate() = 0;
     // The main window redraws its top and side views (RysujGeom).

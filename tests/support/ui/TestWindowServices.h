@@ -49,6 +49,9 @@ public:
         return false;
     }
     QProgressBar& RunProgress() override { return progress_; }
+    QChar DecimalSeparator() const override { return QLatin1Char('.'); }
+    std::vector<QWidget*> ProjectInputs() const override { return {}; }
+    std::vector<QAction*> ProjectReplacingEntries() const override { return {}; }
     ProjectParts QuietProjectParts() override {
         return {state_.Totals,
                 state_.CurrentPattern,
