@@ -29,7 +29,7 @@
 #include "platform/ui/KeyEvents.h"
 #include "platform/ui/RecordsetTableModel.h"
 #include "platform/ui/UserDialogs.h"
-#include "project/ui/ProjectCommands.h"
+#include "project/ProjectSession.h"
 
 namespace vorlanta::ui {
 
