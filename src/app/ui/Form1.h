@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -49,6 +50,9 @@ struct LineResultsGridLayout {
     int columnCount;    // columns 0 .. columnCount - 1 exist; all but the two above are hidden
 };
 LineResultsGridLayout LineResultsLayoutFor(int fieldCount);
+
+// The font of the main window, which the windows opened over it take.
+QFont MainWindowFont();
 
 // Told of every call of a main-window entry point that belongs to a part of the program (the project
 // commands, the recalculation, the drawing, the runs, the importers), before that part's work. The

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "app/ui/Form1.h"
 #include "app/ui/WindowServices.h"
 #include "platform/Text.h"
 #include "platform/ui/WindowRegistry.h"
@@ -17,13 +18,15 @@
 
 namespace vorlanta::test {
 
-// A stand-in for the main window as the other windows reach it: a bare top-level widget with the boxes a
+// A stand-in for the main window as the other windows reach it: a bare top-level widget in the main window's
+// font, with the boxes a
 // test gives it, the tab last brought to the front, and counts of the commands the windows started. Its
 // project parts load embedded patterns only.
 class FakeMainWindow : public ui::MainWindowAccess {
 public:
     explicit FakeMainWindow(AppState& state) : state_(state), progress_(&widget_) {
         widget_.setObjectName(QStringLiteral("Form1"));
+        widget_.setFont(ui::MainWindowFont());
     }
 
     QWidget& Widget() override { return widget_; }
