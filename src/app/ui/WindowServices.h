@@ -77,7 +77,7 @@ public:
 
 // What a window of the program receives in place of the main window: the program's state, the dialogs
 // seam, the registry of open windows, the open project's session, the run guard and the main window's
-// narrow access. Every reference outlives the windows that receive it.
+// narrow access. The references live as long as the main window that hands them out.
 struct WindowServices {
     AppState& State;
     UserDialogs& Dialogs;
