@@ -27,6 +27,7 @@
 #include "app/ui/LineFields.h"
 #include "app/ui/PowerGainFields.h"
 #include "app/ui/SourceFields.h"
+#include "app/ui/WindowServices.h"
 #include "app/ui/frmAbout.h"
 #include "calc/NumberEntry.h"
 #include "calc/SourceRules.h"
@@ -39,8 +40,10 @@
 #include "patterns/ui/Form3.h"
 #include "patterns/ui/PatternAssignment.h"
 #include "platform/ui/BoxEvents.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/KeyEvents.h"
 #include "platform/ui/MouseEvents.h"
+#include "platform/ui/RecordsetTableModel.h"
 #include "platform/ui/Twips.h"
 #include "project/ui/ProjectCommands.h"
 #include "totalexp/ui/Form5.h"
@@ -73,6 +76,45 @@ LineResultsGridLayout LineResultsLayoutFor(int fieldCount) {
     return {17, 22, 30};
 }
 
+// The main window as the other windows reach it.
+class Form1Access : public MainWindowAccess {
+public:
+    explicit Form1Access(Form1& form) : form_(form) {}
+    QWidget& Widget() override { return form_; }
+    QLineEdit* Box(const QString& objectName) const override {
+        return form_.centralWidget()->findChild<QLineEdit*>(objectName);
+    }
+    bool ShowsProject() const override { return IsVisibleProperty(form_.Controls().SSTab1); }
+    void ShowTab(int index) override { form_.Controls().SSTab1->setCurrentIndex(index); }
+    int ShownTab() const override { return form_.ShownTab(); }
+    void RebindShownTab(int previousTab) override { form_.SSTab1_Click(previousTab); }
+    QString SelectedSourceCaption() const override { return form_.SelectedSourceCaption(); }
+    void SetSelectedSourceCaption(const QString& caption) override {
+        form_.SetSelectedSourceCaption(caption);
+    }
+    int SelectedSourceRow() const override { return form_.Project().SourcesModel().currentRow(); }
+    void SelectSourceRow(int position) override { form_.Project().SourcesModel().setCurrentRow(position); }
+    QChar DecimalSeparator() const override { return form_.Project().SourcesModel().decimalSeparator(); }
+    std::vector<QWidget*> ProjectInputs() const override { return form_.ProjectInputs(); }
+    std::vector<QAction*> ProjectReplacingEntries() const override {
+        return {form_.Controls().eNew, form_.Controls().eOpen};
+    }
+    void WriteSelectedSourceField(const QString& field, const QVariant& value) override {
+        RecordsetTableModel& sources = form_.Project().SourcesModel();
+        sources.writeField(sources.currentRow(), sources.fieldColumn(field), value);
+    }
+    void Recalculate() override { form_.ObliczStrefy(); }
+    void RedrawGeometry() override { form_.RysujGeom(); }
+    void ReleaseLineResults() override { form_.ReleaseLineResults(); }
+    bool BindLineResults() override { return form_.BindLineResults(); }
+    QProgressBar& RunProgress() override { return *form_.Controls().ProgressBar2; }
+    ProjectParts QuietProjectParts() override { return form_.Project().Parts(/*quietLookup=*/true); }
+    void RecomputeEverySource() override { form_.Project().RecomputeEverySourceForGroundReflection(); }
+
+private:
+    Form1& form_;
+};
+
 Form1::Form1(AppState& state, UserDialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), state_(state), dialogs_(dialogs), guard_(dialogs, this) {
     setObjectName(QStringLiteral("Form1"));
@@ -81,6 +123,11 @@ Form1::Form1(AppState& state, UserDialogs& dialogs, QWidget* parent)
     connectControls();
     results_ = std::make_unique<ResultDisplay>(*this);
     project_ = std::make_unique<ProjectCommands>(*this);
+    access_ = std::make_unique<Form1Access>(*this);
+    services_ = std::make_unique<WindowServices>(
+        WindowServices{state_, dialogs_, windows_, project_->Session(), state_.Runs, *access_});
+    connect(project_.get(), &ProjectCommands::chartMemoryEmptied, this,
+            [this] { ChartMemoryEmptied(*services_); });
     // After the project commands: the field handlers take over the write-back of the boxes they bind.
     sourceFields_ = std::make_unique<SourceFields>(*this);
     powerGainFields_ = std::make_unique<PowerGainFields>(*this, *sourceFields_);
@@ -474,72 +521,73 @@ void Form1::Command14_Click() {
     reachedHook(__func__);
     // The window shows the current source's pattern: there is none while no project is open.
     if (project_->Session().IsOpen())
-        OpenPatternWindow(*this);
+        OpenPatternWindow(Services());
 }
 void Form1::Command1_Click() {
     reachedHook(__func__);
-    SetVl3File(*this);
+    SetVl3File(Services());
 }
 void Form1::mnuImportVRP_Click() {
     reachedHook(__func__);
-    ShowImportVrpWindow(*this);
+    ShowImportVrpWindow(Services());
 }
 void Form1::mnuKathrein_Click() {
     reachedHook(__func__);
-    ShowKathreinWindow(*this);
+    ShowKathreinWindow(Services());
 }
 void Form1::mnuAndrew_Click() {
     reachedHook(__func__);
-    ShowAndrewWindow(*this);
+    ShowAndrewWindow(Services());
 }
 void Form1::mnuRFS_Click() {
     reachedHook(__func__);
-    ShowRfsWindow(*this);
+    ShowRfsWindow(Services());
 }
 void Form1::exposure_limits_Click() {
     reachedHook(__func__);
-    ShowReferenceLevelChart(*this);
+    ShowReferenceLevelChart(Services());
 }
 void Form1::UserDefinedLimits_Click() {
     reachedHook(__func__);
-    ShowLimitsEditor(*this);
+    ShowLimitsEditor(Services());
 }
 void Form1::mnuCalcLine_Click() {
     reachedHook(__func__);
-    OpenLineWindow(*this);
+    OpenLineWindow(Services());
 }
 void Form1::Command12_Click() {
     reachedHook(__func__);
-    RunMainLineCalculation(*this);
+    const Form1Controls& c = controls_;
+    RunMainLineCalculation(Services(), {c.Text44, c.Text45, c.Text46, c.Label126, c.ProgressBar1, c.DBGrid3});
 }
 void Form1::Command15_Click() {
     reachedHook(__func__);
-    ExportSourceLineResults(*this);
+    ExportSourceLineResults(Services());
 }
 void Form1::Command2_Click() {
     reachedHook(__func__);
-    ShowAllCharts(*this);
+    ShowAllCharts(Services());
 }
 void Form1::Command13_Click() {
     reachedHook(__func__);
-    ShowDistanceChart(*this);
+    ShowDistanceChart(Services());
 }
 void Form1::nmuSimExpPub_Click() {
     reachedHook(__func__);
-    Sim_Expose(*this, 1);
+    Sim_Expose(Services(), 1);
 }
 void Form1::nmuSimExpOcc_Click() {
     reachedHook(__func__);
-    Sim_Expose(*this, 2);
+    Sim_Expose(Services(), 2);
 }
 void Form1::nmuSimExpGrid_Click() {
     reachedHook(__func__);
-    OpenGridWindow(*this);
+    OpenGridWindow(Services());
 }
 void Form1::mnuCalcGrid_Click() {
     reachedHook(__func__);
     controls_.SSTab1->setCurrentIndex(kTabOrientation);
-    if (Form6* window = OpenGridWindow(*this)) {
+    if (Form6* window = OpenGridWindow(Services())) {
         if (auto* square = window->findChild<QLineEdit*>(QStringLiteral("Text1"))) {
             window->activateWindow();
             square->setFocus(Qt::OtherFocusReason);
@@ -549,7 +597,7 @@ void Form1::mnuCalcGrid_Click() {
 }
 void Form1::Command3_Click() {
     reachedHook(__func__);
-    OpenGridWindow(*this);
+    OpenGridWindow(Services());
 }
 
 } // namespace vorlanta::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,8 @@ class ResultDisplay;
 class SourceFields;
 class PowerGainFields;
 class LineFields;
+class Form1Access;
+struct WindowServices;
 
 // Stands in for one of the main window's data controls until they are bound to the working copy of a
 // project: the database (the working copy's full path) and the table or query the control presents.
@@ -47,6 +50,9 @@ struct LineResultsGridLayout {
     int columnCount;    // columns 0 .. columnCount - 1 exist; all but the two above are hidden
 };
 LineResultsGridLayout LineResultsLayoutFor(int fieldCount);
+
+// The font of the main window, which the windows opened over it take.
+QFont MainWindowFont();
 
 // Told of every call of a main-window entry point that belongs to a part of the program (the project
 // commands, the recalculation, the drawing, the runs, the importers), before that part's work. The
@@ -105,6 +111,9 @@ public:
     ProjectCommands& Project() const { return *project_; }
     // The recalculation of the current source and the texts it shows.
     ResultDisplay& Results() const { return *results_; }
+    // What the other windows receive in place of this window: the state, the dialogs, the registry, the
+    // project's session, the run guard and a narrow access to this window.
+    WindowServices& Services() const { return *services_; }
     // The inputs that need an open project: start-up disables them, New and Open enable them (copy 0 of
     // Text51 stays disabled), a failed New or Open disables them again.
     std::vector<QWidget*> ProjectInputs() const;
@@ -230,6 +239,8 @@ private:
     std::unique_ptr<PowerGainFields> powerGainFields_;
     std::unique_ptr<LineFields> lineFields_;
     std::unique_ptr<ProjectCommands> project_; // first to go: it unbinds the grids and boxes
+    std::unique_ptr<Form1Access> access_;
+    std::unique_ptr<WindowServices> services_; // goes before what it refers to
 };
 
 } // namespace ui

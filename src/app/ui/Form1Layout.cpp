@@ -30,6 +30,13 @@
 
 namespace vorlanta::ui {
 
+QFont MainWindowFont() {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
+}
+
 namespace {
 
 const QColor kWhite(255, 255, 255);
@@ -145,10 +152,7 @@ QLineEdit* Form1Builder::box(QWidget* parent, BoxArray array, int number, int co
 }
 
 void Form1Builder::build() {
-    QFont windowFont(QStringLiteral("Liberation Sans"));
-    windowFont.setStyleHint(QFont::SansSerif);
-    windowFont.setPixelSize(11);
-    window_.setFont(windowFont);
+    window_.setFont(MainWindowFont());
     window_.setWindowIcon(QIcon(siteEmblem(64, 48)));
 
     // On a screen smaller than the tabs the window scrolls instead of cutting them off.

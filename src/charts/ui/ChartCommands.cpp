@@ -7,14 +7,13 @@
 
 #include "app/AppState.h"
 #include "app/StartUp.h"
-#include "app/ui/Form1.h"
+#include "app/ui/WindowServices.h"
 #include "charts/DistanceChart.h"
 #include "charts/ui/Form2.h"
 #include "platform/db/Database.h"
 #include "platform/ui/UserDialogs.h"
+#include "platform/ui/WindowRegistry.h"
 #include "project/ProjectSession.h"
-#include "project/ui/ProjectCommands.h"
-#include "platform/ui/RecordsetTableModel.h"
 
 namespace vorlanta::ui {
 
@@ -58,24 +57,22 @@ std::vector<DistanceRow> BoundRows(ProjectSession& session) {
     return rows;
 }
 
-Form2* ChartWindow(Form1& form) {
-    return form.Windows().find<Form2>(kChartWindow);
+Form2* ChartWindow(const WindowServices& services) {
+    return services.Windows.find<Form2>(kChartWindow);
 }
 
 // Shows tab `tab`, running the tab switch with the tab shown before as a user's click does; a tab that
 // is shown already is bound afresh.
-void SelectTab(Form1& form, int tab, int previous) {
-    QTabWidget* tabs = form.Controls().SSTab1;
-    if (tabs->currentIndex() != tab) {
-        tabs->setCurrentIndex(tab);
-    } else {
-        int before = previous;
-        form.SSTab1_Click(before);
-    }
+void SelectTab(const WindowServices& services, int tab, int previous) {
+    MainWindowAccess& main = services.Main;
+    if (main.ShownTab() != tab)
+        main.ShowTab(tab);
+    else
+        main.RebindShownTab(previous);
 }
 
-void SetCaptionToCurrent(Form1& form) {
-    form.SetSelectedSourceCaption(QStringLiteral("Source - ") + SourceName(form.Project().Session()));
+void SetCaptionToCurrent(const WindowServices& services) {
+    services.Main.SetSelectedSourceCaption(QStringLiteral("Source - ") + SourceName(services.Session));
 }
 
 // Whether the source at position has line-results rows (its name matched exactly).
@@ -85,32 +82,35 @@ bool HasLineRows(ProjectSession& session, const QString& name) {
     return !rows->IsEof();
 }
 
-void MakeCurrent(Form1& form, int position) {
-    form.Project().SourcesModel().setCurrentRow(position);
+void MakeCurrent(const WindowServices& services, int position) {
+    services.Main.SelectSourceRow(position);
 }
 
 // The chart of the current source, in a chart window opened afresh: the Chart command's work, also done
 // for every source by "Show all charts" while it holds the run guard.
-void ChartCurrentSource(Form1& form) {
-    ProjectSession& session = form.Project().Session();
+void ChartCurrentSource(const WindowServices& services) {
+    ProjectSession& session = services.Session;
     if (!session.IsOpen() || !session.HasCurrent())
         return;
-    AppState& state = form.State();
-    form.Windows().close(kChartWindow);
+    AppState& state = services.State;
+    services.Windows.close(kChartWindow);
     QCoreApplication::processEvents();
     const std::vector<DistanceRow> rows = BoundRows(session);
     if (rows.empty())
         return; // the button is shown only with rows
     const WaitCursor cursor;
-    state.Charts.Current =
-        ChartCurveOfRows(rows, FieldFloat(session.Field(QStringLiteral("Fnad"))),
-                         FieldFloat(session.Field(QStringLiteral("MaxSizeAntenna"))),
-                         state.Calculation.HideNearFieldResults, CurveLabelFromCaption(form.SelectedSourceCaption()));
-    Form2& chart = form.Windows().rebuild<Form2>(kChartWindow, [&] {
-        auto* window = new Form2(state, form.Dialogs(), Form2::Mode::DistanceChart, &form);
+    state.Charts.Current = ChartCurveOfRows(rows, FieldFloat(session.Field(QStringLiteral("Fnad"))),
+                                            FieldFloat(session.Field(QStringLiteral("MaxSizeAntenna"))),
+                                            state.Calculation.HideNearFieldResults,
+                                            CurveLabelFromCaption(services.Main.SelectedSourceCaption()));
+    Form2& chart = services.Windows.rebuild<Form2>(kChartWindow, [&] {
+        auto* window =
+            new Form2(state, services.Dialogs, Form2::Mode::DistanceChart, &services.Main.Widget());
         window->ChartWindowBusy = true;
-        window->FrequencyText = [&form] { return form.Controls().Text22[0]->text(); };
-        window->RefusedWhileRunning = [&form] { return form.Project().RefusedWhileRunning(); };
+        window->FrequencyText = [main = &services.Main] {
+            return main->Box(QStringLiteral("Text22_0"))->text();
+        };
+        window->RefusedWhileRunning = [services] { return services.RefusedWhileRunning(); };
         return window;
     });
     chart.ShowDistanceChart();
@@ -118,24 +118,24 @@ void ChartCurrentSource(Form1& form) {
 
 } // namespace
 
-void ShowDistanceChart(Form1& form) {
-    ProjectSession& session = form.Project().Session();
+void ShowDistanceChart(const WindowServices& services) {
+    ProjectSession& session = services.Session;
     if (!session.IsOpen() || !session.HasCurrent())
         return;
-    if (form.Project().RefusedWhileRunning())
+    if (services.RefusedWhileRunning())
         return;
-    ChartCurrentSource(form);
+    ChartCurrentSource(services);
 }
 
-void ShowAllCharts(Form1& form) {
-    ProjectSession& session = form.Project().Session();
+void ShowAllCharts(const WindowServices& services) {
+    ProjectSession& session = services.Session;
     if (!session.IsOpen())
         return;
-    AppState& state = form.State();
+    AppState& state = services.State;
     // Every chart lets the window answer once; the other runs and the project commands wait meanwhile.
     const std::optional<RunGuard::Hold> running = state.Runs.Take(RunKind::Charts);
     if (!running) {
-        form.Project().RefusedWhileRunning();
+        services.RefusedWhileRunning();
         return;
     }
     const int count = session.RowCount();
@@ -146,46 +146,46 @@ void ShowAllCharts(Form1& form) {
             charted.push_back(position);
     }
     if (count > 0)
-        session.MoveTo(form.Project().SourcesModel().currentRow() >= 0 ? form.Project().SourcesModel().currentRow()
-                                                                        : 0);
+        session.MoveTo(services.Main.SelectedSourceRow() >= 0 ? services.Main.SelectedSourceRow() : 0);
     if (charted.empty()) {
-        form.Dialogs().message(&form, QStringLiteral("Execution of calculation is required"),
-                               ProgramTitle(state.Calculation.NationalVariant), UserDialogs::Buttons::Ok,
-                               UserDialogs::Icon::None);
+        services.Dialogs.message(&services.Main.Widget(),
+                                 QStringLiteral("Execution of calculation is required"),
+                                 ProgramTitle(state.Calculation.NationalVariant), UserDialogs::Buttons::Ok,
+                                 UserDialogs::Icon::None);
         return;
     }
     EmptyChartMemory(state.Charts);
-    ChartMemoryEmptied(form);
+    ChartMemoryEmptied(services);
 
-    SetCaptionToCurrent(form);
-    SelectTab(form, kTabSources, kTabSelectedSource);
+    SetCaptionToCurrent(services);
+    SelectTab(services, kTabSources, kTabSelectedSource);
     bool full = false;
     for (std::size_t i = 0; i < charted.size(); ++i) {
-        MakeCurrent(form, charted[i]);
-        SetCaptionToCurrent(form);
-        SelectTab(form, kTabSelectedSource, kTabSources);
-        SetCaptionToCurrent(form);
-        ChartCurrentSource(form);
+        MakeCurrent(services, charted[i]);
+        SetCaptionToCurrent(services);
+        SelectTab(services, kTabSelectedSource, kTabSources);
+        SetCaptionToCurrent(services);
+        ChartCurrentSource(services);
         if (i + 1 < charted.size()) {
-            if (Form2* chart = ChartWindow(form); chart && !full)
+            if (Form2* chart = ChartWindow(services); chart && !full)
                 full = !chart->Command1_MouseUp();
-            SelectTab(form, kTabSources, kTabSelectedSource);
-            SetCaptionToCurrent(form);
+            SelectTab(services, kTabSources, kTabSelectedSource);
+            SetCaptionToCurrent(services);
         }
     }
-    ChartCurrentSource(form);
-    if (Form2* chart = ChartWindow(form)) {
+    ChartCurrentSource(services);
+    if (Form2* chart = ChartWindow(services)) {
         chart->Command2_Click();
         chart->show();
     }
     // The first source is current again, with its own rows bound on tab 1.
-    MakeCurrent(form, 0);
-    SetCaptionToCurrent(form);
-    SelectTab(form, kTabSelectedSource, kTabSelectedSource);
+    MakeCurrent(services, 0);
+    SetCaptionToCurrent(services);
+    SelectTab(services, kTabSelectedSource, kTabSelectedSource);
 }
 
-void ChartMemoryEmptied(Form1& form) {
-    if (Form2* chart = ChartWindow(form); chart && chart->ChartMode() == Form2::Mode::DistanceChart)
+void ChartMemoryEmptied(const WindowServices& services) {
+    if (Form2* chart = ChartWindow(services); chart && chart->ChartMode() == Form2::Mode::DistanceChart)
         chart->EmptyMemoryList();
 }
 

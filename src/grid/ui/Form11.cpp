@@ -14,8 +14,8 @@
 
 #include "app/AppState.h"
 #include "app/StartUp.h"
-#include "app/ui/Form1.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/WindowRegistry.h"
 
 namespace vorlanta::ui {
 
@@ -53,12 +53,12 @@ QString Form11::UnreachableMessage() {
     return QStringLiteral("Map not available: the map service cannot be reached.");
 }
 
-Form11::Form11(Form1& form)
-    : QWidget(&form, Qt::Window), form_(form),
-      guard_(form.Dialogs(), this, ProgramTitle(form.State().Calculation.NationalVariant)) {
+Form11::Form11(const WindowServices& services)
+    : QWidget(&services.Main.Widget(), Qt::Window), services_(services),
+      guard_(services.Dialogs, this, ProgramTitle(services.State.Calculation.NationalVariant)) {
     setObjectName(kWindowName);
     setAttribute(Qt::WA_WindowPropagation); // the main window's font
-    setFont(form.font());
+    setFont(services.Main.Widget().font());
     setWindowTitle(QStringLiteral("Google Maps"));
     setAttribute(Qt::WA_DeleteOnClose);
     WebBrowser1 = Make<QWidget>(this, QStringLiteral("WebBrowser1"), {0, 0, 14655, 8105});
@@ -98,7 +98,7 @@ void Form11::ShowMessage(const QString& text) {
 }
 
 void Form11::Form_Load() {
-    const AppState& state = form_.State();
+    const AppState& state = services_.State;
     if (state.Map.Key.isEmpty()) {
         ShowMessage(NoKeyMessage());
         return;
@@ -158,8 +158,8 @@ void Form11::Timer2_Timer() {
     clipboard->setImage(captured_);
 }
 
-Form11& OpenMapWindow(Form1& form) {
-    Form11& window = form.Windows().show<Form11>(kWindowName, [&form] { return new Form11(form); });
+Form11& OpenMapWindow(const WindowServices& services) {
+    Form11& window = services.Windows.show<Form11>(kWindowName, [&services] { return new Form11(services); });
     window.Form_Load();
     return window;
 }

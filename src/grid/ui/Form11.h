@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "app/ui/WindowServices.h"
 #include "platform/ui/HandlerGuard.h"
 
 class QLabel;
@@ -12,8 +13,6 @@ class QTimer;
 class QWebEngineView;
 
 namespace vorlanta::ui {
-
-class Form1;
 
 // The map window "Google Maps": shows the map page "gm.htm" of the grid's last map export, and copies
 // the shown map to the clipboard ("Copy"). Without a map service key, in a program run as root with the
@@ -26,7 +25,7 @@ class Form1;
 class Form11 : public QWidget {
     Q_OBJECT
 public:
-    explicit Form11(Form1& form);
+    explicit Form11(const WindowServices& services);
     ~Form11() override;
 
     void Form_Load();      // loads the page (or shows why it cannot)
@@ -49,7 +48,7 @@ private:
     void Timer1_Timer();
     void Timer2_Timer();
 
-    Form1& form_;
+    WindowServices services_;
     HandlerGuard guard_;
     QWidget* WebBrowser1 = nullptr;
     QWebEngineView* view_ = nullptr;
@@ -66,6 +65,6 @@ private:
 bool WebEngineEndsTheProcess(bool runsAsRoot, bool sandboxSwitchSet, const QString& chromiumFlags);
 
 // Shows the map window with the page just written: a new one, or the open one loading it again.
-Form11& OpenMapWindow(Form1& form);
+Form11& OpenMapWindow(const WindowServices& services);
 
 } // namespace vorlanta::ui

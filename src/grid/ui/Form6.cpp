@@ -19,7 +19,6 @@
 
 #include "app/AppState.h"
 #include "app/StartUp.h"
-#include "app/ui/Form1.h"
 #include "calc/NumberEntry.h"
 #include "grid/GridCsv.h"
 #include "grid/GridMap.h"
@@ -36,9 +35,9 @@
 #include "platform/ui/CanvasWidget.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/KeyEvents.h"
-#include "platform/ui/RecordsetTableModel.h"
 #include "platform/ui/UserDialogs.h"
-#include "project/ui/ProjectCommands.h"
+#include "platform/ui/WindowRegistry.h"
+#include "project/ProjectSession.h"
 #include "view3d/ui/OpenGlView.h"
 
 namespace vorlanta::ui {
@@ -62,19 +61,20 @@ double Parsed(const QLineEdit* box) {
 
 } // namespace
 
-Form6::Form6(Form1& form)
-    : QWidget(&form, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                         Qt::MSWindowsFixedSizeDialogHint),
-      form_(form), guard_(form.Dialogs(), this, ProgramTitle(form.State().Calculation.NationalVariant)) {
+Form6::Form6(const WindowServices& services)
+    : QWidget(&services.Main.Widget(), Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      services_(services),
+      guard_(services.Dialogs, this, ProgramTitle(services.State.Calculation.NationalVariant)) {
     setObjectName(kWindowName);
     setAttribute(Qt::WA_WindowPropagation); // the main window's font
-    setFont(form.font());
+    setFont(services.Main.Widget().font());
     setWindowTitle(QStringLiteral("Grid calculations"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Twips(13020), Twips(8580));
     BuildControls();
     ConnectControls();
-    CentreOnScreen(*this, &form);
+    CentreOnScreen(*this, &services.Main.Widget());
 }
 
 Form6::~Form6() = default;
@@ -197,7 +197,7 @@ void Form6::ConnectControls() {
     connect(Command4, &QPushButton::clicked, this, guard_.slot([this] { Command4_Click(); }));
     connect(Command6, &QPushButton::clicked, this, guard_.slot([this] { Command6_Click(); }));
     connect(Command2, &QPushButton::clicked, this, guard_.slot([this] {
-        ShowGrid3D({form_.State(), form_.Dialogs(), form_.Windows(), this}, result_, Parsed(Text3));
+        ShowGrid3D({services_.State, services_.Dialogs, services_.Windows, this}, result_, Parsed(Text3));
     }));
     connect(Option1, &QRadioButton::clicked, this, guard_.slot([this] { Option_Click(0); }));
     connect(Option2, &QRadioButton::clicked, this, guard_.slot([this] { Option_Click(1); }));
@@ -217,30 +217,33 @@ void Form6::ConnectControls() {
     }
 
     // New and Open replace the project under the window: it forgets its result.
-    const Form1Controls& c = form_.Controls();
-    for (QAction* item : {c.eNew, c.eOpen}) {
+    for (QAction* item : services_.Main.ProjectReplacingEntries()) {
         connect(item, &QAction::triggered, this, guard_.slot([this] {
-            if (form_.Project().Session().DatabaseHandle() != project_.lock())
+            if (services_.Session.DatabaseHandle() != project_.lock())
                 ProjectReplaced();
         }));
     }
 }
 
 bool Form6::GridRunning() const {
-    return form_.State().Runs.Holds(RunKind::Grid);
+    return services_.State.Runs.Holds(RunKind::Grid);
 }
 
 bool Form6::ProjectOpen() const {
-    return form_.Project().Session().IsOpen();
+    return services_.Session.IsOpen();
+}
+
+QLineEdit* Form6::LineBox(const char* name) const {
+    return services_.Main.Box(QString::fromLatin1(name));
 }
 
 QChar Form6::DecimalSeparator() const {
-    return form_.Project().SourcesModel().decimalSeparator();
+    return services_.Main.DecimalSeparator();
 }
 
 void Form6::Message(const QString& text) {
-    form_.Dialogs().message(this, text, ProgramTitle(form_.State().Calculation.NationalVariant),
-                            UserDialogs::Buttons::Ok, UserDialogs::Icon::None);
+    services_.Dialogs.message(this, text, ProgramTitle(services_.State.Calculation.NationalVariant),
+                              UserDialogs::Buttons::Ok, UserDialogs::Icon::None);
 }
 
 int Form6::SelectedScale() const {
@@ -276,7 +279,7 @@ void Form6::Form_Load() {
     findChild<QLabel*>(QStringLiteral("Label17"))->setText(QStringLiteral("\""));
     findChild<QLabel*>(QStringLiteral("Label20"))->setText(QStringLiteral("\""));
 
-    ProjectSession& session = form_.Project().Session();
+    ProjectSession& session = services_.Session;
     project_ = session.IsOpen() ? session.DatabaseHandle() : nullptr;
     if (session.IsOpen()) {
         const auto number = [&](const char* field) {
@@ -298,11 +301,11 @@ void Form6::Form_Load() {
         Text10->setText(longitude.minutes);
         Text11->setText(longitude.seconds);
     }
-    Text47->setText(form_.Controls().Text47->text());
+    Text47->setText(services_.Main.Box(QStringLiteral("Text47"))->text());
     GridComputed = false;
     GridCellCount = 0;
     result_ = GridResult{};
-    AppState& state = form_.State();
+    AppState& state = services_.State;
     BuildScaleColors(state.ScaleColors, 0);
     Canvas& canvas = Picture1->canvas();
     DrawGridFrame(canvas, Parsed(Text1));
@@ -310,7 +313,7 @@ void Form6::Form_Load() {
 }
 
 void Form6::ProjectReplaced() {
-    if (Form11* map = form_.Windows().find<Form11>(QStringLiteral("Form11")))
+    if (Form11* map = services_.Windows.find<Form11>(QStringLiteral("Form11")))
         map->close();
     Picture1->canvas().Cls();
     ShowResultControls(false);
@@ -327,13 +330,16 @@ void Form6::ProjectReplaced() {
 void Form6::Command1_Click() {
     if (!ProjectOpen())
         return;
-    AppState& state = form_.State();
+    AppState& state = services_.State;
     if (state.Runs.Running()) {
         Message(state.Runs.RefusalMessage());
         return;
     }
-    ProjectSession& session = form_.Project().Session();
-    const Form1Controls& c = form_.Controls();
+    ProjectSession& session = services_.Session;
+    // The main window's calculation line, which the run borrows row by row and gives back afterwards.
+    QLineEdit* const lineBoxes[8] = {LineBox("Text21"), LineBox("Text54"), LineBox("Text55"),
+                                     LineBox("Text56"), LineBox("Text44"), LineBox("Text45"),
+                                     LineBox("Text46"), LineBox("Text47")};
 
     // Everything is checked before anything changes: the square, the main window's line, the patterns.
     GridResult result;
@@ -343,9 +349,9 @@ void Form6::Command1_Click() {
         Message(refusal.description());
         return;
     }
-    const double from = Parsed(c.Text44);
-    const double to = Parsed(c.Text45);
-    const double step = Parsed(c.Text46);
+    const double from = Parsed(lineBoxes[4]);
+    const double to = Parsed(lineBoxes[5]);
+    const double step = Parsed(lineBoxes[6]);
     if (!std::isfinite(from) || !std::isfinite(to) || !std::isfinite(step) || step <= 0 || from > to) {
         Message(WrongGridDataMessage());
         return;
@@ -359,8 +365,6 @@ void Form6::Command1_Click() {
         return;
     }
 
-    QLineEdit* const lineBoxes[8] = {c.Text21, c.Text54, c.Text55, c.Text56,
-                                     c.Text44, c.Text45, c.Text46, c.Text47};
     QString saved[8];
     for (int i = 0; i < 8; ++i)
         saved[i] = lineBoxes[i]->text();
@@ -380,7 +384,7 @@ void Form6::Command1_Click() {
         GridRunGate gate(state.Runs, this, Command5);
         for (QLineEdit* box : lineBoxes)
             gate.holdReadOnly(box);
-        for (QWidget* input : form_.ProjectInputs())
+        for (QWidget* input : services_.Main.ProjectInputs())
             gate.holdReadOnly(qobject_cast<QLineEdit*>(input));
 
         ProgressBar1->setRange(0, result_.cells);
@@ -397,21 +401,21 @@ void Form6::Command1_Click() {
         class WindowHost : public GridRunHost {
         public:
             WindowHost(Form6& window, QLineEdit* const (&lineBoxes)[8], const QString (&saved)[8])
-                : window_(window), c_(window.form_.Controls()), canvas_(window.Picture1->canvas()),
-                  separator_(window.DecimalSeparator()), lineBoxes_(lineBoxes), saved_(saved) {
+                : window_(window), canvas_(window.Picture1->canvas()), separator_(window.DecimalSeparator()),
+                  lineBoxes_(lineBoxes), saved_(saved) {
                 sinceEvents_.start();
             }
             void RowStarting(const GridResult& result, int i) override {
                 const GeneralDataRecord line = GridRowLine(result, i);
-                c_.Text21->setText(DoubleToText(-result.side / 2.0, NumberForm::Str));
-                c_.Text54->setText(DoubleToText(-result.side / 2.0 + i * result.step, NumberForm::Str));
-                c_.Text55->setText(
+                lineBoxes_[0]->setText(DoubleToText(-result.side / 2.0, NumberForm::Str));
+                lineBoxes_[1]->setText(DoubleToText(-result.side / 2.0 + i * result.step, NumberForm::Str));
+                lineBoxes_[2]->setText(
                     DoubleToText(-result.side / 2.0 + result.step, NumberForm::General, separator_));
-                c_.Text56->setText(c_.Text54->text());
-                c_.Text44->setText(QStringLiteral("0"));
-                c_.Text45->setText(DoubleToText(result.side, NumberForm::General, separator_));
-                c_.Text46->setText(DoubleToText(result.step, NumberForm::General, separator_));
-                c_.Text47->setText(SingleToText(line.PointHeight, NumberForm::General, separator_));
+                lineBoxes_[3]->setText(lineBoxes_[1]->text());
+                lineBoxes_[4]->setText(QStringLiteral("0"));
+                lineBoxes_[5]->setText(DoubleToText(result.side, NumberForm::General, separator_));
+                lineBoxes_[6]->setText(DoubleToText(result.step, NumberForm::General, separator_));
+                lineBoxes_[7]->setText(SingleToText(line.PointHeight, NumberForm::General, separator_));
             }
             void RowComputed(const GridResult& result, int i) override {
                 float m = result.maximum;
@@ -422,11 +426,11 @@ void Form6::Command1_Click() {
                 window_.Text3->setText(SingleToText(nice, NumberForm::General, separator_));
                 // Only the new row is painted while the scale stays: the rows below keep their colours, so
                 // the picture is the one a full repaint would give.
-                DrawGridCells(canvas_, result, window_.form_.State().ScaleColors, nice,
+                DrawGridCells(canvas_, result, window_.services_.State.ScaleColors, nice,
                               nice == shownMaximum_ ? i : 0, i, kNearFieldGrey);
                 shownMaximum_ = nice;
                 DrawGridFrame(canvas_, result.side);
-                DrawScaleLegend(canvas_, window_.form_.State().ScaleColors, nice, 0, 1, separator_);
+                DrawScaleLegend(canvas_, window_.services_.State.ScaleColors, nice, 0, 1, separator_);
                 window_.ProgressBar1->setValue(i);
                 window_.Label5->setText(QStringLiteral("Progress: ") +
                                         FormatMask(static_cast<double>(i) / result.cells * 100.0,
@@ -443,7 +447,7 @@ void Form6::Command1_Click() {
             void Stopped(const GridResult& result, int) override {
                 canvas_.Cls();
                 DrawGridFrame(canvas_, result.side);
-                DrawScaleLegend(canvas_, window_.form_.State().ScaleColors, 1.0f, 1, 1, separator_);
+                DrawScaleLegend(canvas_, window_.services_.State.ScaleColors, 1.0f, 1, 1, separator_);
             }
             void RowsEnded() override {
                 canvas_.SetFontBold(false);
@@ -456,7 +460,6 @@ void Form6::Command1_Click() {
 
         private:
             Form6& window_;
-            const Form1Controls& c_;
             Canvas& canvas_;
             const QChar separator_;
             QLineEdit* const (&lineBoxes_)[8];
@@ -520,7 +523,7 @@ void Form6::Text3_LostFocus() {
 }
 
 void Form6::RedrawGridMap(RedrawEntry entry) {
-    AppState& state = form_.State();
+    AppState& state = services_.State;
     if (entry != RedrawEntry::MaxScale)
         BuildScaleColors(state.ScaleColors, static_cast<int>(entry));
     Canvas& canvas = Picture1->canvas();
@@ -594,7 +597,7 @@ int Form6::BoxKey(QLineEdit* box, int key) {
 void Form6::StoreBoxField(QLineEdit* box, const char* field) {
     if (!ProjectOpen())
         return; // nothing is stored while no project is open
-    form_.Project().Session().SetGeneralField(QString::fromLatin1(field), db::Value(BoxNumber(box->text())));
+    services_.Session.SetGeneralField(QString::fromLatin1(field), db::Value(BoxNumber(box->text())));
 }
 
 void Form6::StorePosition() {
@@ -604,7 +607,7 @@ void Form6::StorePosition() {
     const int east = Label14->text() == QLatin1String("E") ? 1 : -1;
     const double latitude = CombineAngle({Text6->text(), Text7->text(), Text8->text()}, north);
     const double longitude = CombineAngle({Text9->text(), Text10->text(), Text11->text()}, east);
-    ProjectSession& session = form_.Project().Session();
+    ProjectSession& session = services_.Session;
     db::Recordset& general = session.GeneralData();
     general.Edit();
     general.SetField(QStringLiteral("GeoN"), db::Value(latitude));
@@ -632,8 +635,8 @@ void Form6::Command3_Click() {
 void Form6::Command4_Click() {
     if (!GridComputed || result_.IsEmpty())
         return;
-    AppState& state = form_.State();
-    UserDialogs& dialogs = form_.Dialogs();
+    AppState& state = services_.State;
+    UserDialogs& dialogs = services_.Dialogs;
     const std::optional<QString> chosen =
         dialogs.saveFile(this, kExportTitle, QString::fromStdString(state.Settings.WorkingDirectory.string()),
                          QStringLiteral("CSV file - CSV|*.csv"), QString());
@@ -666,8 +669,8 @@ void Form6::Command4_Click() {
 void Form6::Command6_Click() {
     if (!GridComputed || result_.IsEmpty())
         return;
-    AppState& state = form_.State();
-    ProjectSession& session = form_.Project().Session();
+    AppState& state = services_.State;
+    ProjectSession& session = services_.Session;
     if (!session.IsOpen())
         return;
     BuildScaleColors(state.ScaleColors, SelectedScale());
@@ -698,22 +701,22 @@ void Form6::Command6_Click() {
     }
     Picture1->canvas().Cls();
     RedrawGridMap(static_cast<RedrawEntry>(SelectedScale()));
-    OpenMapWindow(form_);
+    OpenMapWindow(services_);
 }
 
 // --- The entries -----------------------------------------------------------------------------------------
 
-Form6* OpenGridWindow(Form1& form) {
-    const Form1Controls& c = form.Controls();
-    QString from = c.Text44->text();
-    QString to = c.Text45->text();
-    QString step = c.Text46->text();
-    const double f = form.Liczba(from);
-    const double t = form.Liczba(to);
-    const double s = form.Liczba(step);
+Form6* OpenGridWindow(const WindowServices& services) {
+    MainWindowAccess& main = services.Main;
+    QString from = main.Box(QStringLiteral("Text44"))->text();
+    QString to = main.Box(QStringLiteral("Text45"))->text();
+    QString step = main.Box(QStringLiteral("Text46"))->text();
+    const double f = ParseNumber(from);
+    const double t = ParseNumber(to);
+    const double s = ParseNumber(step);
     // The run borrows the main window's line: say what keeps the window from opening and what to set.
     QString refusal;
-    if (!form.Project().Session().IsOpen())
+    if (!services.Session.IsOpen())
         refusal = QStringLiteral(
             "Grid calculations need an open project.\rOpen a project or make a new one first.");
     else if (!(s > 0))
@@ -725,11 +728,12 @@ Form6* OpenGridWindow(Form1& form) {
             WrongGridDataMessage() + QStringLiteral("\rThe distance \"from\" on the \"Antenna orientation\" "
                                                     "tab is above \"to\": set \"from\" to at most \"to\".");
     if (!refusal.isEmpty()) {
-        form.Dialogs().message(&form, refusal, ProgramTitle(form.State().Calculation.NationalVariant),
-                               UserDialogs::Buttons::Ok, UserDialogs::Icon::None);
+        services.Dialogs.message(&main.Widget(), refusal,
+                                 ProgramTitle(services.State.Calculation.NationalVariant),
+                                 UserDialogs::Buttons::Ok, UserDialogs::Icon::None);
         return nullptr;
     }
-    Form6& window = form.Windows().rebuild<Form6>(kWindowName, [&form] { return new Form6(form); });
+    Form6& window = services.Windows.rebuild<Form6>(kWindowName, [&services] { return new Form6(services); });
     window.Form_Load();
     return &window;
 }

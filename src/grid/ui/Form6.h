@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/ui/WindowServices.h"
 #include "grid/GridResult.h"
 #include "platform/Color.h"
 #include "platform/ui/HandlerGuard.h"
@@ -25,7 +26,6 @@ class Database;
 namespace ui {
 
 class CanvasWidget;
-class Form1;
 
 // The grid window "Grid calculations": the total public exposure of every source over a square around
 // the site, computed row by row (Start), drawn as a colour map with its legend and a readout of the cell
@@ -40,7 +40,7 @@ class Form1;
 class Form6 : public QWidget {
     Q_OBJECT
 public:
-    explicit Form6(Form1& form);
+    explicit Form6(const WindowServices& services);
     ~Form6() override;
 
     // The run's state: a run has been started in this window; N of the last run; a grid run is in progress
@@ -84,11 +84,13 @@ private:
     void StoreBoxField(QLineEdit* box, const char* field);
     int BoxKey(QLineEdit* box, int key);
     int SelectedScale() const;
+    // The main window's box of that name (its calculation line).
+    QLineEdit* LineBox(const char* name) const;
     QChar DecimalSeparator() const;
     void Message(const QString& text);
     bool ProjectOpen() const;
 
-    Form1& form_;
+    WindowServices services_;
     HandlerGuard guard_;
     GridResult result_;
     std::weak_ptr<db::Database> project_; // the working copy the window was loaded for
@@ -128,7 +130,7 @@ private:
 // The three grid entries of the main window: the main window's line must be valid (step above 0, from
 // not beyond to) and a project open, else a message says which and what to set; an open grid window is
 // closed and a new one opened. Returns the window, or nullptr when none was opened.
-Form6* OpenGridWindow(Form1& form);
+Form6* OpenGridWindow(const WindowServices& services);
 
 } // namespace ui
 } // namespace vorlanta

@@ -13,7 +13,7 @@
 
 #include "app/AppState.h"
 #include "app/StartUp.h"
-#include "app/ui/Form1.h"
+#include "app/ui/WindowServices.h"
 #include "import/ImportSource.h"
 #include "platform/Error.h"
 #include "platform/ui/Controls.h"
@@ -33,15 +33,16 @@ struct Hourglass {
 
 } // namespace
 
-ImportWindow::ImportWindow(Form1& form, const QString& name, const QString& caption,
+ImportWindow::ImportWindow(const WindowServices& services, const QString& name, const QString& caption,
                            const QString& frequencyLabel, const QString& frequencyBox)
-    : QWidget(&form, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                         Qt::MSWindowsFixedSizeDialogHint),
-      form_(form), guard_(form.Dialogs(), this, ProgramTitle(form.State().Calculation.NationalVariant)),
-      key_(form.State().Settings.PatternScrambleKey.toLatin1()) {
+    : QWidget(&services.Main.Widget(), Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      services_(services),
+      guard_(services.Dialogs, this, ProgramTitle(services.State.Calculation.NationalVariant)),
+      key_(services.State.Settings.PatternScrambleKey.toLatin1()) {
     setObjectName(name);
     setAttribute(Qt::WA_WindowPropagation); // the main window's font
-    setFont(form.font());
+    setFont(services.Main.Widget().font());
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -143,7 +144,7 @@ void ImportWindow::ShowPreview(const QStringList& lines) {
 }
 
 void ImportWindow::Say(const QString& text) {
-    form_.Dialogs().message(this, text, ProgramTitle(form_.State().Calculation.NationalVariant));
+    services_.Dialogs.message(this, text, ProgramTitle(services_.State.Calculation.NationalVariant));
 }
 
 void ImportWindow::RefuseImport(const QString& description) {
@@ -151,8 +152,8 @@ void ImportWindow::RefuseImport(const QString& description) {
 }
 
 std::optional<QString> ImportWindow::ChooseSource(const QString& filter) {
-    return form_.Dialogs().openFile(this, QStringLiteral("Select import file"),
-                                    form_.Dialogs().lastFolder().Folder(), filter);
+    return services_.Dialogs.openFile(this, QStringLiteral("Select import file"),
+                                      services_.Dialogs.lastFolder().Folder(), filter);
 }
 
 bool ImportWindow::LoadSource(const QString& path) {
@@ -169,9 +170,9 @@ void ImportWindow::RunImport(ImportedFileKind kind,
                              const std::function<void(const QString& destination)>& import) {
     std::optional<QString> chosen =
         // Pattern files belong in Library, where the sources find them by name.
-        form_.Dialogs().saveFile(
+        services_.Dialogs.saveFile(
             this, QStringLiteral("Destination file"),
-            QString::fromStdString((form_.State().Settings.WorkingDirectory / "Library").string()),
+            QString::fromStdString((services_.State.Settings.WorkingDirectory / "Library").string()),
             DestinationFilter(kind), ProposedFileName(Text1->text(), kind));
     if (!chosen || chosen->trimmed().isEmpty())
         return; // cancelled: the window stays with its texts

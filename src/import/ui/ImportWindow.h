@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "app/ui/WindowServices.h"
 #include "import/PatternImportWriter.h"
 #include "platform/ui/HandlerGuard.h"
 
@@ -14,8 +15,6 @@ class QLineEdit;
 class QPushButton;
 
 namespace vorlanta::ui {
-
-class Form1;
 
 // What the three import windows share: the seven antenna boxes that become the file's header, the
 // fixed-pitch preview, the hidden separator frame, OK and Cancel, and the OK step's course (sources
@@ -35,8 +34,8 @@ public:
 
 protected:
     // name: the program name; frequencyLabel/frequencyBox: "Label15"/"Text13" or "Label16"/"Text14".
-    ImportWindow(Form1& form, const QString& name, const QString& caption, const QString& frequencyLabel,
-                 const QString& frequencyBox);
+    ImportWindow(const WindowServices& services, const QString& name, const QString& caption,
+                 const QString& frequencyLabel, const QString& frequencyBox);
 
     // Places the preview and its caption (twips).
     void PlacePreview(int left, int top, int width, int height, const QString& caption);
@@ -63,7 +62,7 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
 
-    Form1& form_;
+    WindowServices services_;
     HandlerGuard guard_;
     QByteArray key_;
 

@@ -34,9 +34,9 @@ void CheckSource(const QString& path, const QString& what) {
 
 } // namespace
 
-MakerImportWindow::MakerImportWindow(Form1& form, const QString& name, const QString& caption,
-                                     int previewHeight, int previewLines)
-    : ImportWindow(form, name, caption, QStringLiteral("Label16"), QStringLiteral("Text14")),
+MakerImportWindow::MakerImportWindow(const WindowServices& services, const QString& name,
+                                     const QString& caption, int previewHeight, int previewLines)
+    : ImportWindow(services, name, caption, QStringLiteral("Label16"), QStringLiteral("Text14")),
       previewLines_(previewLines) {
     setFixedSize(Twips(6120), Twips(8880));
     int top = 180;

@@ -36,8 +36,8 @@ public:
 
 protected:
     // previewHeight: twips; the preview shows previewLines lines.
-    MakerImportWindow(Form1& form, const QString& name, const QString& caption, int previewHeight,
-                      int previewLines);
+    MakerImportWindow(const WindowServices& services, const QString& name, const QString& caption,
+                      int previewHeight, int previewLines);
 
     // The MSI variant the window reads now.
     virtual MsiVariant Variant() const = 0;

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/ui/Form1.h"
+#include "app/ui/WindowServices.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -18,8 +18,8 @@ const QString kWindowName = QStringLiteral("frmAndrew");
 
 } // namespace
 
-frmAndrew::frmAndrew(Form1& form)
-    : MakerImportWindow(form, kWindowName, QStringLiteral("Import Andrew VRP file"), 3495, 21) {
+frmAndrew::frmAndrew(const WindowServices& services)
+    : MakerImportWindow(services, kWindowName, QStringLiteral("Import Andrew VRP file"), 3495, 21) {
     // The MSI file is the only choice: the CSV option and its controls stay hidden.
     for (QWidget* control :
          {static_cast<QWidget*>(Option1), static_cast<QWidget*>(Label7), static_cast<QWidget*>(Text7),
@@ -44,12 +44,12 @@ void frmAndrew::SetRfsMode() {
     MakerSeparatorCode = MsiSeparatorCode(MsiVariant::Rfs);
 }
 
-frmAndrew& ShowAndrewWindow(Form1& form) {
-    return form.Windows().show<frmAndrew>(kWindowName, [&form] { return new frmAndrew(form); });
+frmAndrew& ShowAndrewWindow(const WindowServices& services) {
+    return services.Windows.show<frmAndrew>(kWindowName, [&services] { return new frmAndrew(services); });
 }
 
-frmAndrew& ShowRfsWindow(Form1& form) {
-    frmAndrew& window = ShowAndrewWindow(form);
+frmAndrew& ShowRfsWindow(const WindowServices& services) {
+    frmAndrew& window = ShowAndrewWindow(services);
     window.SetRfsMode();
     return window;
 }

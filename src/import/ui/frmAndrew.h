@@ -10,7 +10,7 @@ namespace vorlanta::ui {
 class frmAndrew : public MakerImportWindow {
     Q_OBJECT
 public:
-    explicit frmAndrew(Form1& form);
+    explicit frmAndrew(const WindowServices& services);
 
     // Switches the window to RFS mode (caption "Import RFS files").
     void SetRfsMode();
@@ -25,8 +25,8 @@ private:
 
 // The "New radiation pattern - Import Andrew file" entry: the window, opened or brought forward unchanged
 // (an open window in RFS mode stays so).
-frmAndrew& ShowAndrewWindow(Form1& form);
+frmAndrew& ShowAndrewWindow(const WindowServices& services);
 // The "New radiation pattern - Import RFS file" entry: the same window, in RFS mode.
-frmAndrew& ShowRfsWindow(Form1& form);
+frmAndrew& ShowRfsWindow(const WindowServices& services);
 
 } // namespace vorlanta::ui

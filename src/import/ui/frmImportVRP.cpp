@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 #include "app/AppState.h"
-#include "app/ui/Form1.h"
+#include "app/ui/WindowServices.h"
 #include "calc/NumberEntry.h"
 #include "import/CsvPatternImport.h"
 #include "import/ImportPreview.h"
@@ -43,8 +43,8 @@ std::filesystem::path PathOf(const QString& text) {
 
 } // namespace
 
-frmImportVRP::frmImportVRP(Form1& form)
-    : ImportWindow(form, kWindowName, QStringLiteral("Import VRP file"), QStringLiteral("Label15"),
+frmImportVRP::frmImportVRP(const WindowServices& services)
+    : ImportWindow(services, kWindowName, QStringLiteral("Import VRP file"), QStringLiteral("Label15"),
                    QStringLiteral("Text13")) {
     setFixedSize(Twips(11055), Twips(4365));
 
@@ -90,7 +90,7 @@ frmImportVRP::frmImportVRP(Form1& form)
 }
 
 int& frmImportVRP::SeparatorCode() const {
-    return form_.State().Settings.CsvSeparatorCode;
+    return services_.State.Settings.CsvSeparatorCode;
 }
 
 void frmImportVRP::ShowSeparator(int code) {
@@ -214,8 +214,9 @@ void frmImportVRP::Command1_Click() {
     });
 }
 
-frmImportVRP& ShowImportVrpWindow(Form1& form) {
-    return form.Windows().show<frmImportVRP>(kWindowName, [&form] { return new frmImportVRP(form); });
+frmImportVRP& ShowImportVrpWindow(const WindowServices& services) {
+    return services.Windows.show<frmImportVRP>(kWindowName,
+                                               [&services] { return new frmImportVRP(services); });
 }
 
 } // namespace vorlanta::ui

@@ -12,7 +12,7 @@ namespace vorlanta::ui {
 class frmImportVRP : public ImportWindow {
     Q_OBJECT
 public:
-    explicit frmImportVRP(Form1& form);
+    explicit frmImportVRP(const WindowServices& services);
 
     void Command1_Click(); // OK
     void Command3_Click(); // "-->" of the HRP/VRP CSV
@@ -37,6 +37,6 @@ private:
 };
 
 // The "New radiation pattern - Import" entry: the window, opened or brought forward.
-frmImportVRP& ShowImportVrpWindow(Form1& form);
+frmImportVRP& ShowImportVrpWindow(const WindowServices& services);
 
 } // namespace vorlanta::ui

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/ui/Form1.h"
+#include "app/ui/WindowServices.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace vorlanta::ui {
@@ -16,8 +16,8 @@ const QString kWindowName = QStringLiteral("frmKathrein");
 
 } // namespace
 
-frmKathrein::frmKathrein(Form1& form)
-    : MakerImportWindow(form, kWindowName, QStringLiteral("Import Kathrein VRP file"), 2415, 11) {
+frmKathrein::frmKathrein(const WindowServices& services)
+    : MakerImportWindow(services, kWindowName, QStringLiteral("Import Kathrein VRP file"), 2415, 11) {
     connect(Option1, &QRadioButton::clicked, this, guard_.slot([this] { Option1_Click(); }));
     connect(Option2, &QRadioButton::clicked, this, guard_.slot([this] { Option2_Click(); }));
     Option1->setChecked(true);
@@ -50,8 +50,8 @@ void frmKathrein::Option2_Click() {
     MakerSeparatorCode = MsiSeparatorCode(MsiVariant::Kathrein);
 }
 
-frmKathrein& ShowKathreinWindow(Form1& form) {
-    return form.Windows().show<frmKathrein>(kWindowName, [&form] { return new frmKathrein(form); });
+frmKathrein& ShowKathreinWindow(const WindowServices& services) {
+    return services.Windows.show<frmKathrein>(kWindowName, [&services] { return new frmKathrein(services); });
 }
 
 } // namespace vorlanta::ui

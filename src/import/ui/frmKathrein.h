@@ -9,7 +9,7 @@ namespace vorlanta::ui {
 class frmKathrein : public MakerImportWindow {
     Q_OBJECT
 public:
-    explicit frmKathrein(Form1& form);
+    explicit frmKathrein(const WindowServices& services);
 
     void Option1_Click(); // "CSV file"
     void Option2_Click(); // "MSI file"
@@ -19,6 +19,6 @@ protected:
 };
 
 // The "New radiation pattern - Import Kathrein file" entry: the window, opened or brought forward.
-frmKathrein& ShowKathreinWindow(Form1& form);
+frmKathrein& ShowKathreinWindow(const WindowServices& services);
 
 } // namespace vorlanta::ui

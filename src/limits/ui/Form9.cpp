@@ -17,7 +17,6 @@
 
 #include "app/AppState.h"
 #include "app/Settings.h"
-#include "app/ui/Form1.h"
 #include "calc/LimitsFile.h"
 #include "calc/NumberEntry.h"
 #include "limits/LimitsDecision.h"
@@ -30,7 +29,7 @@
 #include "platform/ui/KeyEvents.h"
 #include "platform/ui/RecordsetTableModel.h"
 #include "platform/ui/UserDialogs.h"
-#include "project/ui/ProjectCommands.h"
+#include "project/ProjectSession.h"
 
 namespace vorlanta::ui {
 
@@ -87,10 +86,11 @@ private:
     LimitTab tab_;
 };
 
-Form9::Form9(Form1& main, QWidget* parent)
+Form9::Form9(const WindowServices& services, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      main_(main), state_(main.State()), dialogs_(main.Dialogs()), guard_(main.Dialogs(), this) {
+      services_(services), state_(services.State), dialogs_(services.Dialogs),
+      guard_(services.Dialogs, this) {
     setObjectName(QStringLiteral("Form9"));
     setAttribute(Qt::WA_WindowPropagation); // the main window's font
     if (parent)
@@ -179,14 +179,18 @@ Form9::~Form9() {
     UnbindLimitGrids();
 }
 
+QLineEdit* Form9::LimitsFileBox() const {
+    return services_.Main.Box(QStringLiteral("Text61"));
+}
+
 bool Form9::ProjectOpen() const {
-    return IsVisibleProperty(main_.Controls().SSTab1);
+    return services_.Main.ShowsProject();
 }
 
 void Form9::Form_Load() {
     busy_ = true;
     const LimitsDecision decision =
-        DecideLimitsInForce(state_.Limits, ProjectOpen(), main_.Controls().Text61->text(),
+        DecideLimitsInForce(state_.Limits, ProjectOpen(), LimitsFileBox()->text(),
                             state_.Settings.WorkingDirectory, state_.Settings.DatabasePassword);
     if (!decision.message.isEmpty())
         dialogs_.message(this, decision.message);
@@ -223,8 +227,8 @@ void Form9::SelectOptionInForce() {
 void Form9::RecordProjectLimitsFile(const QString& name) {
     if (!ProjectOpen())
         return;
-    main_.Controls().Text61->setText(name);
-    ProjectSession& session = main_.Project().Session();
+    LimitsFileBox()->setText(name);
+    ProjectSession& session = services_.Session;
     if (session.IsOpen())
         session.SetGeneralField(QStringLiteral("LimitsFile"), name);
 }
@@ -586,7 +590,7 @@ void Form9::closeEvent(QCloseEvent* event) {
 void Form9::Form_Unload() {
     // The main window's results and limits follow the limits now in force.
     if (ProjectOpen())
-        main_.ObliczStrefy();
+        services_.Main.Recalculate();
 }
 
 } // namespace vorlanta::ui

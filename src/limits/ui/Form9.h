@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "app/ui/WindowServices.h"
 #include "limits/LimitGrid.h"
 #include "platform/db/Database.h"
 #include "platform/ui/HandlerGuard.h"
@@ -23,7 +24,6 @@ struct AppState;
 namespace ui {
 
 class CanvasWidget;
-class Form1;
 class RecordsetTableModel;
 class UserDialogs;
 
@@ -38,7 +38,7 @@ class Form9 : public QDialog {
 public:
     // The window with its controls; Load() takes the decision once it is shown, so that the chart is
     // drawn on the picture at its size.
-    explicit Form9(Form1& main, QWidget* parent = nullptr);
+    explicit Form9(const WindowServices& services, QWidget* parent = nullptr);
     ~Form9() override;
     // The window's load: the decision of the limits in force (and its message), the option, the grids'
     // binding and the chart. Failures are shown; the window stays open.
@@ -102,11 +102,12 @@ private:
     // Selects the option of the limits in force without running its Click.
     void SelectOptionInForce();
     bool ProjectOpen() const;
+    QLineEdit* LimitsFileBox() const; // the main window's Text61, the project's limits file
     void RecordProjectLimitsFile(const QString& name);
     TabParts& Parts(LimitTab tab) { return tabs_[tab == LimitTab::Public ? 0 : 1]; }
     const TabParts& Parts(LimitTab tab) const { return tabs_[tab == LimitTab::Public ? 0 : 1]; }
 
-    Form1& main_;
+    WindowServices services_;
     AppState& state_;
     UserDialogs& dialogs_;
     HandlerGuard guard_;

@@ -1,29 +1,29 @@
 #include "limits/ui/LimitsCommands.h"
 
 #include <QLineEdit>
-#include <QTabWidget>
 
 #include "app/AppState.h"
-#include "app/ui/Form1.h"
+#include "app/ui/WindowServices.h"
 #include "charts/ui/Form2.h"
 #include "limits/LimitsDecision.h"
 #include "limits/ui/Form9.h"
-#include "platform/ui/Controls.h"
 #include "platform/ui/UserDialogs.h"
+#include "platform/ui/WindowRegistry.h"
 
 namespace vorlanta::ui {
 
-void ShowReferenceLevelChart(Form1& form) {
+void ShowReferenceLevelChart(const WindowServices& services) {
     // A chart window open before (a distance chart too) goes; the chart memory is kept.
-    form.Windows().close(QStringLiteral("Form2"));
-    AppState& state = form.State();
+    services.Windows.close(QStringLiteral("Form2"));
+    AppState& state = services.State;
+    QWidget* main = &services.Main.Widget();
     const LimitsDecision decision = DecideLimitsInForce(
-        state.Limits, IsVisibleProperty(form.Controls().SSTab1), form.Controls().Text61->text(),
+        state.Limits, services.Main.ShowsProject(), services.Main.Box(QStringLiteral("Text61"))->text(),
         state.Settings.WorkingDirectory, state.Settings.DatabasePassword);
     if (!decision.message.isEmpty())
-        form.Dialogs().message(&form, decision.message);
-    Form2& chart = form.Windows().rebuild<Form2>(QStringLiteral("Form2"), [&] {
-        auto* window = new Form2(state, form.Dialogs(), Form2::Mode::Limits, &form);
+        services.Dialogs.message(main, decision.message);
+    Form2& chart = services.Windows.rebuild<Form2>(QStringLiteral("Form2"), [&] {
+        auto* window = new Form2(state, services.Dialogs, Form2::Mode::Limits, main);
         window->ChartWindowBusy = true;
         return window;
     });
@@ -32,10 +32,10 @@ void ShowReferenceLevelChart(Form1& form) {
                               : QStringLiteral("User Defined Exposure Limits - ") + decision.path);
 }
 
-void ShowLimitsEditor(Form1& form) {
-    const bool loaded = form.Windows().find<Form9>(QStringLiteral("Form9")) != nullptr;
-    Form9& editor =
-        form.Windows().show<Form9>(QStringLiteral("Form9"), [&] { return new Form9(form, &form); });
+void ShowLimitsEditor(const WindowServices& services) {
+    const bool loaded = services.Windows.find<Form9>(QStringLiteral("Form9")) != nullptr;
+    Form9& editor = services.Windows.show<Form9>(
+        QStringLiteral("Form9"), [&] { return new Form9(services, &services.Main.Widget()); });
     if (!loaded)
         editor.Load();
 }

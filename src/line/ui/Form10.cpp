@@ -20,7 +20,6 @@
 #include "app/AppState.h"
 #include "app/Settings.h"
 #include "app/StartUp.h"
-#include "app/ui/Form1.h"
 #include "calc/NumberEntry.h"
 #include "calc/ProjectPattern.h"
 #include "line/LineChart.h"
@@ -35,7 +34,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/KeyEvents.h"
 #include "platform/ui/UserDialogs.h"
-#include "project/ui/ProjectCommands.h"
+#include "project/ProjectSession.h"
 
 namespace vorlanta::ui {
 
@@ -53,10 +52,11 @@ QFont ButtonFont(const QFont& base, double points) {
 
 } // namespace
 
-Form10::Form10(Form1& main, QWidget* parent)
+Form10::Form10(const WindowServices& services, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      main_(main), state_(main.State()), dialogs_(main.Dialogs()), guard_(main.Dialogs(), this) {
+      services_(services), state_(services.State), dialogs_(services.Dialogs),
+      guard_(services.Dialogs, this) {
     setObjectName(QStringLiteral("Form10"));
     setAttribute(Qt::WA_WindowPropagation);
     if (parent)
@@ -141,11 +141,12 @@ void Form10::buildControls() {
     mnuColor->setObjectName(QStringLiteral("mnuColor"));
 
     // The boxes start as the main window's stand.
-    const Form1Controls& c = main_.Controls();
-    const QLineEdit* mainBoxes[] = {c.Text21, c.Text54, c.Text55, c.Text56,
-                                    c.Text44, c.Text45, c.Text46, c.Text47};
-    for (std::size_t i = 0; i < boxes_.size(); ++i)
-        boxes_[i].box->setText(mainBoxes[i]->text());
+    takeMainWindowBoxes();
+}
+
+void Form10::takeMainWindowBoxes() {
+    for (Box& box : boxes_)
+        box.box->setText(services_.Main.Box(box.box->objectName())->text());
 }
 
 void Form10::connectControls() {
@@ -185,7 +186,7 @@ void Form10::FocusFirstBox() {
 // --- The project the window belongs to -------------------------------------------------------------------
 
 bool Form10::followProject() {
-    ProjectSession& session = main_.Project().Session();
+    ProjectSession& session = services_.Session;
     const bool open = session.IsOpen();
     const QString project = open ? state_.Project.ProjectPath : QString();
     const bool changed = open != projectOpenSeen_ || project != projectSeen_;
@@ -199,11 +200,7 @@ bool Form10::followProject() {
     if (!changed || firstLook)
         return false;
     // Another project: its own line settings, and nothing of the last one's results.
-    const Form1Controls& c = main_.Controls();
-    const QLineEdit* mainBoxes[] = {c.Text21, c.Text54, c.Text55, c.Text56,
-                                    c.Text44, c.Text45, c.Text46, c.Text47};
-    for (std::size_t i = 0; i < boxes_.size(); ++i)
-        boxes_[i].box->setText(mainBoxes[i]->text());
+    takeMainWindowBoxes();
     run_.reset();
     ListView1->clear();
     Command2->hide();
@@ -259,15 +256,15 @@ void Form10::lostFocus(std::size_t index) {
     if (!std::isfinite(value) || std::abs(value) > FLT_MAX)
         throw Error(QStringLiteral("The value %1 does not fit the field %2.")
                         .arg(box.box->text(), QString::fromLatin1(box.field)));
-    main_.Project().Session().SetGeneralField(QString::fromLatin1(box.field), static_cast<float>(value));
-    if (auto* mainBox = main_.findChild<QLineEdit*>(box.box->objectName())) {
+    services_.Session.SetGeneralField(QString::fromLatin1(box.field), static_cast<float>(value));
+    if (QLineEdit* mainBox = services_.Main.Box(box.box->objectName())) {
         const QSignalBlocker quiet(mainBox);
         mainBox->setText(box.box->text());
     }
     DrawLineTopView();
     if (QLatin1String(box.field) == QLatin1String("PointHeight"))
-        main_.ObliczStrefy();
-    main_.RysujGeom();
+        services_.Main.Recalculate();
+    services_.Main.RedrawGeometry();
 }
 
 // --- Start -------------------------------------------------------------------------------------------------
@@ -281,7 +278,7 @@ void Form10::setRunning(bool running) {
 }
 
 void Form10::Command1_Click() {
-    main_.Controls().SSTab1->setCurrentIndex(kTabOrientation);
+    services_.Main.ShowTab(kTabOrientation);
     followProject();
     if (!projectOpenSeen_ || runningHost_)
         return;
@@ -289,12 +286,12 @@ void Form10::Command1_Click() {
     QString to = boxes_[5].box->text();
     QString step = boxes_[6].box->text();
     const LineRunRequest request{ParseNumber(from), ParseNumber(to), ParseNumber(step), true};
-    LineRunWindowHost host(main_, ProgressBar1);
+    LineRunWindowHost host(services_, ProgressBar1);
     runningHost_ = &host;
     setRunning(true);
     std::optional<LineRun> run;
     try {
-        run = RunLineCalculationFor(main_, this, host, request);
+        run = RunLineCalculationFor(services_, this, host, request);
     } catch (...) {
         runningHost_ = nullptr;
         setRunning(false);
@@ -358,7 +355,7 @@ void Form10::DrawLineTopView() {
     LineTopViewInput input;
     input.zoom = Slider1->value();
     input.pictureHeight = kPictureHeight;
-    ProjectSession& session = main_.Project().Session();
+    ProjectSession& session = services_.Session;
     if (session.IsOpen() && session.HasCurrent() && projectOpenSeen_) {
         const SourceRecord source = session.CurrentSource();
         input.source = LineTopViewInput::Source{source.OdlX, source.OdlY, source.Azymut};

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/ui/WindowServices.h"
 #include "line/LineRun.h"
 #include "platform/ui/HandlerGuard.h"
 
@@ -25,7 +26,6 @@ struct AppState;
 namespace ui {
 
 class CanvasWidget;
-class Form1;
 class LineRunWindowHost;
 class UserDialogs;
 
@@ -39,7 +39,7 @@ class UserDialogs;
 class Form10 : public QDialog {
     Q_OBJECT
 public:
-    explicit Form10(Form1& main, QWidget* parent = nullptr);
+    explicit Form10(const WindowServices& services, QWidget* parent = nullptr);
     ~Form10() override;
 
     // The menu entry's focus: Text21 with its whole text selected.
@@ -74,6 +74,8 @@ private:
     void connectControls();
     // Follows the main window's project: another project (or none) refills the boxes and drops the
     // results; the boxes and Start are enabled only while a project is open. True when it changed.
+    // Each box shows what the main window's box of the same name shows.
+    void takeMainWindowBoxes();
     bool followProject();
     int keyPress(std::size_t index, int key);
     void gotFocus();
@@ -82,7 +84,7 @@ private:
     void recolourItems();
     void setRunning(bool running);
 
-    Form1& main_;
+    WindowServices services_;
     AppState& state_;
     UserDialogs& dialogs_;
     HandlerGuard guard_;

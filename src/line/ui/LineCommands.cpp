@@ -10,14 +10,16 @@
 
 #include "app/AppState.h"
 #include "app/StartUp.h"
-#include "app/ui/Form1.h"
+#include "app/ui/WindowServices.h"
+#include "calc/NumberEntry.h"
 #include "line/LineCsv.h"
 #include "line/ui/Form10.h"
 #include "patterns/PatternLoading.h"
 #include "patterns/PatternLookup.h"
 #include "platform/Text.h"
 #include "platform/ui/UserDialogs.h"
-#include "project/ui/ProjectCommands.h"
+#include "platform/ui/WindowRegistry.h"
+#include "project/ProjectSession.h"
 
 namespace vorlanta::ui {
 
@@ -35,9 +37,9 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-void ShowMessage(Form1& form, QWidget* parent, const QString& text) {
-    form.Dialogs().message(parent, text, ProgramTitle(form.State().Calculation.NationalVariant),
-                           UserDialogs::Buttons::Ok, UserDialogs::Icon::None);
+void ShowMessage(const WindowServices& services, QWidget* parent, const QString& text) {
+    services.Dialogs.message(parent, text, ProgramTitle(services.State.Calculation.NationalVariant),
+                             UserDialogs::Buttons::Ok, UserDialogs::Icon::None);
 }
 
 QString NoReferenceLevelMessage(const QStringList& names) {
@@ -69,12 +71,12 @@ std::optional<std::filesystem::path> ChooseCsvFile(QWidget* parent, UserDialogs&
 }
 
 // The run names every missing pattern file in one message of its own: its lookups stay quiet.
-ProjectParts LineRunParts(Form1& form) {
-    return form.Project().Parts(/*quietLookup=*/true);
+ProjectParts LineRunParts(const WindowServices& services) {
+    return services.Main.QuietProjectParts();
 }
 
-LineRunWindowHost::LineRunWindowHost(Form1& form, QProgressBar* progress)
-    : form_(form), progress_(progress) {}
+LineRunWindowHost::LineRunWindowHost(const WindowServices& services, QProgressBar* progress)
+    : services_(services), progress_(progress) {}
 
 void LineRunWindowHost::StartProgress(int maximum) {
     progress_->setRange(0, maximum);
@@ -95,27 +97,27 @@ void LineRunWindowHost::ProcessEvents() {
 // Tab 1's line-results connection lets go of Systems2 while the run rewrites it, and binds the new rows
 // afterwards (only while tab 1 is shown).
 void LineRunWindowHost::ReleaseLineResults() {
-    form_.ReleaseLineResults();
+    services_.Main.ReleaseLineResults();
 }
 
 void LineRunWindowHost::BindLineResults() {
-    form_.BindLineResults();
+    services_.Main.BindLineResults();
 }
 
 void LineRunWindowHost::RecomputeEverySource() {
-    form_.Project().RecomputeEverySourceForGroundReflection();
+    services_.Main.RecomputeEverySource();
 }
 
-std::optional<LineRun> RunLineCalculationFor(Form1& form, QWidget* window, LineRunWindowHost& host,
-                                             const LineRunRequest& request) {
-    AppState& state = form.State();
+std::optional<LineRun> RunLineCalculationFor(const WindowServices& services, QWidget* window,
+                                             LineRunWindowHost& host, const LineRunRequest& request) {
+    AppState& state = services.State;
     std::optional<RunGuard::Hold> running = state.Runs.Take(RunKind::Line);
     if (!running) {
-        ShowMessage(form, window, state.Runs.RefusalMessage());
+        ShowMessage(services, window, state.Runs.RefusalMessage());
         return std::nullopt;
     }
     // The run ends before its messages are shown.
-    ProjectParts parts = LineRunParts(form);
+    ProjectParts parts = LineRunParts(services);
     std::optional<LineRun> run;
     try {
         const WaitCursor cursor;
@@ -124,53 +126,53 @@ std::optional<LineRun> RunLineCalculationFor(Form1& form, QWidget* window, LineR
             ~HideBar() { bar->hide(); }
         } hideBar{host.ProgressBar()};
         (void)hideBar;
-        run = RunLineCalculation(form.Project().Session(), parts, state.Line, request, host);
+        run = RunLineCalculation(services.Session, parts, state.Line, request, host);
     } catch (const LineRunStopped&) {
         return std::nullopt;
     } catch (const LineRunRefused& refused) {
         running.reset();
-        ShowMessage(form, window, refused.description());
+        ShowMessage(services, window, refused.description());
         return std::nullopt;
     }
     running.reset();
     state.Project.MaxSourceHeight = run->MaxSourceHeight;
     if (!run->NoReferenceLevel.isEmpty())
-        ShowMessage(form, window, NoReferenceLevelMessage(run->NoReferenceLevel));
+        ShowMessage(services, window, NoReferenceLevelMessage(run->NoReferenceLevel));
     return run;
 }
 
-void OpenLineWindow(Form1& form) {
+void OpenLineWindow(const WindowServices& services) {
     // Like the main window's other commands, it waits for a project; a window left open when the project
     // goes shows its top view's axes alone and takes no input.
-    if (!form.Project().Session().IsOpen())
+    if (!services.Session.IsOpen())
         return;
-    form.Controls().SSTab1->setCurrentIndex(kTabOrientation);
-    Form10& window =
-        form.Windows().show<Form10>(QStringLiteral("Form10"), [&] { return new Form10(form, &form); });
+    services.Main.ShowTab(kTabOrientation);
+    Form10& window = services.Windows.show<Form10>(
+        QStringLiteral("Form10"), [&] { return new Form10(services, &services.Main.Widget()); });
     window.FocusFirstBox();
 }
 
-void RunMainLineCalculation(Form1& form) {
-    if (!form.Project().Session().IsOpen())
+void RunMainLineCalculation(const WindowServices& services, const MainLineRunControls& controls) {
+    if (!services.Session.IsOpen())
         return; // the line belongs to a project
-    const Form1Controls& c = form.Controls();
-    QString from = c.Text44->text();
-    QString to = c.Text45->text();
-    QString step = c.Text46->text();
-    LineRunRequest request{form.Liczba(from), form.Liczba(to), form.Liczba(step), false};
+    QWidget* main = &services.Main.Widget();
+    QString from = controls.from->text();
+    QString to = controls.to->text();
+    QString step = controls.step->text();
+    LineRunRequest request{ParseNumber(from), ParseNumber(to), ParseNumber(step), false};
     if (!IsValidLineRange(request.from, request.to, request.step)) {
-        ShowMessage(form, &form, WrongLineDataMessage());
+        ShowMessage(services, main, WrongLineDataMessage());
         return;
     }
-    c.Label126->hide();
-    c.Label126->repaint();
-    LineRunWindowHost host(form, c.ProgressBar1);
-    RunLineCalculationFor(form, &form, host, request);
-    c.DBGrid3->setFocus(Qt::OtherFocusReason);
+    controls.staleNote->hide();
+    controls.staleNote->repaint();
+    LineRunWindowHost host(services, controls.progress);
+    RunLineCalculationFor(services, main, host, request);
+    controls.focusAfter->setFocus(Qt::OtherFocusReason);
 }
 
-void ExportSourceLineResults(Form1& form) {
-    ProjectSession& session = form.Project().Session();
+void ExportSourceLineResults(const WindowServices& services) {
+    ProjectSession& session = services.Session;
     if (!session.IsOpen())
         return;
     std::vector<std::pair<float, float>> rows;
@@ -188,13 +190,13 @@ void ExportSourceLineResults(Form1& form) {
     }
     if (rows.empty()) {
         ShowMessage(
-            form, &form,
+            services, &services.Main.Widget(),
             QStringLiteral("This source has no line results to export: run the line calculations first."));
         return;
     }
-    AppState& state = form.State();
+    AppState& state = services.State;
     const std::optional<std::filesystem::path> target =
-        ChooseCsvFile(&form, form.Dialogs(), state.Settings.WorkingDirectory);
+        ChooseCsvFile(&services.Main.Widget(), services.Dialogs, state.Settings.WorkingDirectory);
     if (!target)
         return;
     const WaitCursor cursor;

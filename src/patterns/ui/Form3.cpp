@@ -18,8 +18,6 @@
 
 #include "app/AppState.h"
 #include "app/StartUp.h"
-#include "app/ui/Form1.h"
-#include "app/ui/Form1Controls.h"
 #include "calc/ProjectPattern.h"
 #include "patterns/PatternChart.h"
 #include "patterns/PatternLoading.h"
@@ -30,9 +28,9 @@
 #include "platform/Files.h"
 #include "platform/ui/CanvasWidget.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/RecordsetTableModel.h"
 #include "platform/ui/UserDialogs.h"
-#include "project/ui/ProjectCommands.h"
+#include "platform/ui/WindowRegistry.h"
+#include "project/ProjectSession.h"
 #include "view3d/ui/OpenGlView.h"
 
 namespace vorlanta::ui {
@@ -79,13 +77,15 @@ QString NativeFolder(const QString& folder) {
 
 } // namespace
 
-Form3::Form3(Form1& form)
-    : QWidget(&form, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                         Qt::WindowMinimizeButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      form_(form), guard_(form.Dialogs(), this, ProgramTitle(form.State().Calculation.NationalVariant)) {
+Form3::Form3(const WindowServices& services)
+    : QWidget(&services.Main.Widget(), Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                           Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                                           Qt::MSWindowsFixedSizeDialogHint),
+      services_(services),
+      guard_(services.Dialogs, this, ProgramTitle(services.State.Calculation.NationalVariant)) {
     setObjectName(kWindowName);
     setAttribute(Qt::WA_WindowPropagation); // the main window's font
-    setFont(form.font());
+    setFont(services.Main.Widget().font());
     setWindowTitle(QStringLiteral("HRP / VRP"));
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -140,7 +140,7 @@ Form3::Form3(Form1& form)
     connect(Command3, &QPushButton::clicked, this, guard_.slot([this] { close(); }));
     connect(Command4, &QPushButton::clicked, this, guard_.slot([this] { Command4_Click(); }));
     connect(Command5, &QPushButton::clicked, this, guard_.slot([this] {
-        ShowPattern3D({form_.State(), form_.Dialogs(), form_.Windows(), this}, 0);
+        ShowPattern3D({services_.State, services_.Dialogs, services_.Windows, this}, 0);
     }));
     connect(File1, &QListWidget::currentRowChanged, this, guard_.slot([this] {
         if (!fillingLists_ && File1->currentRow() >= 0)
@@ -186,8 +186,8 @@ void Form3::PlaceControls() {
 }
 
 void Form3::Opening() {
-    AppState& state = form_.State();
-    ProjectSession& session = form_.Project().Session();
+    AppState& state = services_.State;
+    ProjectSession& session = services_.Session;
     const bool project = session.IsOpen() && !session.IsEof();
     const int order = project ? session.Field(QStringLiteral("Kolejnosc")).toInt() : 0;
 
@@ -211,14 +211,14 @@ void Form3::Opening() {
     }
 
     // The window: the height of the screen less 500 twips, 250 less wide; the picture a square of 2h.
-    screenHeightTwips_ = ScreenHeightTwips(form_);
+    screenHeightTwips_ = ScreenHeightTwips(services_.Main.Widget());
     const int windowHeight = screenHeightTwips_ - 500;
     Label1->show();
     Command2->show();
     Command3->show();
     Dir1->show();
     File1->show();
-    move(ScreenTopLeft(form_));
+    move(ScreenTopLeft(services_.Main.Widget()));
     setFixedSize(Twips(windowHeight - 250), Twips(windowHeight));
     const double h = HalfSide();
     Place(Picture1, {50, 50, Whole(2 * h), Whole(2 * h)});
@@ -237,7 +237,7 @@ void Form3::Opening() {
     DrawPatternGrid(canvas, QStringLiteral("P"), Whole(h), Whole(2 * h), 0, 0, levels);
     DrawTitle(200);
 
-    const QString boxText = form_.Controls().Text53->text();
+    const QString boxText = services_.Main.Box(QStringLiteral("Text53"))->text();
     if (boxText.isEmpty()) {
         Label1->setText(kFileLabel);
         return;
@@ -265,7 +265,7 @@ void Form3::Opening() {
             ShowFolder(library);
         }
     } else if (FindPatternFile(name, 1, places,
-                               [&](const QString& text) { form_.Dialogs().message(this, text, title); })) {
+                               [&](const QString& text) { services_.Dialogs.message(this, text, title); })) {
         const std::optional<std::filesystem::path> found = LocatePatternFile(name, places);
         const QString path = found ? QString::fromStdString(found->string()) : name;
         ReadPatternForDisplay(path, state.CurrentPattern, state.PatternTexts, places,
@@ -307,7 +307,7 @@ void Form3::SelectFileEntry(const QString& fileName) {
 }
 
 void Form3::File1_Click() {
-    AppState& state = form_.State();
+    AppState& state = services_.State;
     state.PatternWindow.PatternInfoTexts.fill(QString());
     Command5->hide();
     const QListWidgetItem* item = File1->currentItem();
@@ -340,8 +340,8 @@ void Form3::Picture1_MouseUp() {
         DrawLayout(false);
         SzerokoscPicture2 = 1;
     } else {
-        PatternWindowState& window = form_.State().PatternWindow;
-        window.VrpPlotValues = VrpPlotValuesOf(form_.State().CurrentPattern.VrpChartValues);
+        PatternWindowState& window = services_.State.PatternWindow;
+        window.VrpPlotValues = VrpPlotValuesOf(services_.State.CurrentPattern.VrpChartValues);
         DrawLayout(true);
         SzerokoscPicture2 = 2;
     }
@@ -355,8 +355,8 @@ void Form3::DrawLayout(bool polarVertical) {
     const double h = HalfSide();
     Canvas& canvas = Picture1->canvas();
     canvas.SetScale(0, 2 * h, 2 * h, 0);
-    const PatternMemory& pattern = form_.State().CurrentPattern;
-    const PatternChartLevels& levels = form_.State().PatternChart;
+    const PatternMemory& pattern = services_.State.CurrentPattern;
+    const PatternChartLevels& levels = services_.State.PatternChart;
     const QString polar = QStringLiteral("B");
     const QString cartesian = QStringLiteral("P");
     DrawPatternGrid(canvas, polar, Whole(h), Whole(h), 0, Whole(h / 2), levels);
@@ -368,7 +368,7 @@ void Form3::DrawLayout(bool polarVertical) {
     if (polarVertical) {
         DrawPatternCurve(canvas, pattern.HrpChartAngles, pattern.HrpChartValues, polar, 361, Whole(h),
                          Whole(h), 0, Whole(h));
-        DrawPatternCurve(canvas, pattern.VrpChartAngles, form_.State().PatternWindow.VrpPlotValues, polar,
+        DrawPatternCurve(canvas, pattern.VrpChartAngles, services_.State.PatternWindow.VrpPlotValues, polar,
                          361, Whole(h), Whole(h), 0, 0);
     } else {
         DrawPatternCurve(canvas, pattern.VrpChartAngles, pattern.VrpChartValues, cartesian, 180, Whole(h),
@@ -393,7 +393,7 @@ void Form3::DrawInfoTable() {
     canvas.SetFontBold(false);
     double y = 2 * h - 500;
     for (const PatternInfoRow& row :
-         PatternInfoRows(TytWykres, form_.State().PatternWindow.PatternInfoTexts)) {
+         PatternInfoRows(TytWykres, services_.State.PatternWindow.PatternInfoTexts)) {
         canvas.MoveTo(h + 200, y);
         canvas.Print(row.label);
         canvas.MoveTo(h + 2000, y);
@@ -457,8 +457,8 @@ void Form3::DriveChanged(int index) {
     const QString root = Drive1->itemText(index);
     const QStorageInfo volume(root);
     if (!volume.isValid() || !volume.isReady() || !ShowFolder(root)) {
-        form_.Dialogs().message(this, QStringLiteral("The drive %1 is not ready.").arg(root),
-                                ProgramTitle(form_.State().Calculation.NationalVariant));
+        services_.Dialogs.message(this, QStringLiteral("The drive %1 is not ready.").arg(root),
+                                  ProgramTitle(services_.State.Calculation.NationalVariant));
         // The drive list goes back to the drive of the folder shown.
         for (int i = 0; i < Drive1->count(); ++i)
             if (folder_.startsWith(Drive1->itemText(i)))
@@ -476,48 +476,47 @@ void Form3::Command2_Click() {
 void Form3::SelectFile() {
     const QListWidgetItem* item = File1->currentItem();
     if (!item || !item->isSelected()) {
-        form_.Dialogs().message(this, QStringLiteral("VLP file not selected!"),
-                                ProgramTitle(form_.State().Calculation.NationalVariant));
+        services_.Dialogs.message(this, QStringLiteral("VLP file not selected!"),
+                                  ProgramTitle(services_.State.Calculation.NationalVariant));
         return;
     }
-    if (!form_.Controls().Text53->isEnabled())
+    if (!services_.Main.Box(QStringLiteral("Text53"))->isEnabled())
         return;
-    AssignPatternFile(form_, QDir(folder_).absoluteFilePath(item->text()), PatternAssignment::Select, this);
+    AssignPatternFile(services_, QDir(folder_).absoluteFilePath(item->text()), PatternAssignment::Select,
+                      this);
 }
 
 void Form3::ExportToCsv() {
-    const std::optional<QString> chosen = form_.Dialogs().saveFile(
-        this, QStringLiteral("Enter file name to export"), form_.Dialogs().lastFolder().Folder(),
+    const std::optional<QString> chosen = services_.Dialogs.saveFile(
+        this, QStringLiteral("Enter file name to export"), services_.Dialogs.lastFolder().Folder(),
         QStringLiteral("Excel File CSV|*.csv"), QString());
     if (!chosen || chosen->size() < 2)
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        const AppState& state = form_.State();
+        const AppState& state = services_.State;
         files::WriteFileAtomically(std::filesystem::path(chosen->toStdString()),
                                    PatternCsvText(state.CurrentPattern, state.Settings.CsvSeparatorCode));
     } catch (const Error& error) {
         QGuiApplication::restoreOverrideCursor();
-        form_.Dialogs().message(this, QStringLiteral("Operation failure!\rError - ") + error.description(),
-                                ProgramTitle(form_.State().Calculation.NationalVariant));
+        services_.Dialogs.message(this, QStringLiteral("Operation failure!\rError - ") + error.description(),
+                                  ProgramTitle(services_.State.Calculation.NationalVariant));
         return;
     }
     QGuiApplication::restoreOverrideCursor();
 }
 
 void Form3::Command4_Click() {
-    ProjectCommands& project = form_.Project();
-    ProjectSession& session = project.Session();
+    ProjectSession& session = services_.Session;
     if (session.IsOpen() && !session.IsEof()) {
         // The source has no pattern file from now on; its embedded rows stay in the project.
-        RecordsetTableModel& sources = project.SourcesModel();
-        sources.writeField(sources.currentRow(), sources.fieldColumn(QStringLiteral("VRPfile")),
-                           db::Value(QString(QLatin1String(""))));
+        services_.Main.WriteSelectedSourceField(QStringLiteral("VRPfile"),
+                                                db::Value(QString(QLatin1String(""))));
         session.MarkChanged();
     }
-    form_.Controls().Text53->clear();
+    services_.Main.Box(QStringLiteral("Text53"))->clear();
     close();
-    form_.ObliczStrefy();
+    services_.Main.Recalculate();
 }
 
 void Form3::CopyPicture() {
@@ -545,8 +544,8 @@ void Form3::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-Form3& OpenPatternWindow(Form1& form) {
-    Form3& window = form.Windows().rebuild<Form3>(kWindowName, [&form] { return new Form3(form); });
+Form3& OpenPatternWindow(const WindowServices& services) {
+    Form3& window = services.Windows.rebuild<Form3>(kWindowName, [&services] { return new Form3(services); });
     window.Opening();
     return window;
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <filesystem>
 
+#include "app/ui/WindowServices.h"
 #include "platform/ui/HandlerGuard.h"
 
 class QComboBox;
@@ -14,7 +15,6 @@ class QPushButton;
 namespace vorlanta::ui {
 
 class CanvasWidget;
-class Form1;
 
 // The pattern window "HRP / VRP": the current source's pattern, or any pattern library file the user
 // browses to, as a polar chart of the horizontal cut and a chart of the vertical cut with the header
@@ -29,7 +29,7 @@ class Form1;
 class Form3 : public QWidget {
     Q_OBJECT
 public:
-    explicit Form3(Form1& form);
+    explicit Form3(const WindowServices& services);
     ~Form3() override;
 
     // Chart mode: 1 horizontal cut polar and vertical cut cartesian, 2 both polar, 0 nothing drawn yet.
@@ -67,7 +67,7 @@ private:
     void SelectFile();
     void DriveChanged(int index);
 
-    Form1& form_;
+    WindowServices services_;
     HandlerGuard guard_;
     int screenHeightTwips_ = 0;
     QString folder_;
@@ -87,6 +87,6 @@ private:
 };
 
 // "Show / Set VLP File": discards an open pattern window and opens a new one for the current source.
-Form3& OpenPatternWindow(Form1& form);
+Form3& OpenPatternWindow(const WindowServices& services);
 
 } // namespace vorlanta::ui

@@ -5,15 +5,14 @@
 
 #include "app/AppState.h"
 #include "app/StartUp.h"
-#include "app/ui/Form1.h"
+#include "app/ui/WindowServices.h"
 #include "patterns/PatternLoading.h"
 #include "patterns/PatternLookup.h"
 #include "patterns/ui/Form3.h"
 #include "platform/Error.h"
-#include "platform/ui/RecordsetTableModel.h"
 #include "platform/ui/UserDialogs.h"
 #include "platform/ui/WindowRegistry.h"
-#include "project/ui/ProjectCommands.h"
+#include "project/ProjectSession.h"
 
 namespace vorlanta::ui {
 
@@ -46,26 +45,25 @@ void RefuseFileWithoutGain(const QString& path, const PatternPlaces& places, con
 }
 
 // A pattern window left open shows the pattern the source holds now.
-void RenewPatternWindow(Form1& form) {
-    if (form.Windows().find<Form3>(QStringLiteral("Form3")))
-        OpenPatternWindow(form);
+void RenewPatternWindow(const WindowServices& services) {
+    if (services.Windows.find<Form3>(QStringLiteral("Form3")))
+        OpenPatternWindow(services);
 }
 
 } // namespace
 
-void AssignPatternFile(Form1& form, const QString& path, PatternAssignment how, QWidget* window) {
-    ProjectCommands& project = form.Project();
-    ProjectSession& session = project.Session();
+void AssignPatternFile(const WindowServices& services, const QString& path, PatternAssignment how,
+                       QWidget* window) {
+    ProjectSession& session = services.Session;
     if (!session.IsOpen() || session.IsEof())
         throw Error(QStringLiteral("No source is selected."));
-    AppState& state = form.State();
+    AppState& state = services.State;
     const PatternPlaces places{state.Settings.WorkingDirectory, state.Project.ProjectPath};
     const QByteArray key = state.Settings.PatternScrambleKey.toLatin1();
     RefuseFileWithoutGain(path, places, key);
 
     // The source names the file (Text53 follows the field); the session counts it as a change.
-    RecordsetTableModel& sources = project.SourcesModel();
-    sources.writeField(sources.currentRow(), sources.fieldColumn(QStringLiteral("VRPfile")), db::Value(path));
+    services.Main.WriteSelectedSourceField(QStringLiteral("VRPfile"), db::Value(path));
     session.MarkChanged();
     if (window)
         window->close();
@@ -73,8 +71,9 @@ void AssignPatternFile(Form1& form, const QString& path, PatternAssignment how, 
     const int order = session.Field(QStringLiteral("Kolejnosc")).toInt();
     const QString title = ProgramTitle(state.Calculation.NationalVariant);
     QString name = path;
-    const bool found = FindPatternFile(
-        name, 1, places, [&](const QString& text) { form.Dialogs().message(&form, text, title); });
+    const bool found = FindPatternFile(name, 1, places, [&](const QString& text) {
+        services.Dialogs.message(&services.Main.Widget(), text, title);
+    });
 
     std::exception_ptr failure;
     if (found) {
@@ -90,23 +89,23 @@ void AssignPatternFile(Form1& form, const QString& path, PatternAssignment how, 
     if (found || how == PatternAssignment::SetVl3File)
         session.RequeryPatterns();
     if (found && !failure && how == PatternAssignment::Select)
-        form.RysujGeom();
-    form.ObliczStrefy();
+        services.Main.RedrawGeometry();
+    services.Main.Recalculate();
     if (failure)
         std::rethrow_exception(failure);
 }
 
-void SetVl3File(Form1& form) {
-    if (!form.Project().Session().IsOpen())
+void SetVl3File(const WindowServices& services) {
+    if (!services.Session.IsOpen())
         return;
-    const std::optional<QString> chosen = form.Dialogs().openFile(
-        &form, QStringLiteral("Open file"),
-        QString::fromStdString((form.State().Settings.WorkingDirectory / "Library").string()),
+    const std::optional<QString> chosen = services.Dialogs.openFile(
+        &services.Main.Widget(), QStringLiteral("Open file"),
+        QString::fromStdString((services.State.Settings.WorkingDirectory / "Library").string()),
         QStringLiteral("F(THETA,PHI) file - VL3|*.vl3"));
     if (!chosen || chosen->isEmpty())
         return;
-    AssignPatternFile(form, *chosen, PatternAssignment::SetVl3File);
-    RenewPatternWindow(form);
+    AssignPatternFile(services, *chosen, PatternAssignment::SetVl3File);
+    RenewPatternWindow(services);
 }
 
 } // namespace vorlanta::ui

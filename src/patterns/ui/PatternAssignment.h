@@ -6,7 +6,7 @@ class QWidget;
 
 namespace vorlanta::ui {
 
-class Form1;
+struct WindowServices;
 
 // How a pattern file is assigned: "Select" in the pattern window (a library file; the geometry views are
 // redrawn and the embedded-pattern holders renewed only when the file was found) or the main window's
@@ -20,11 +20,12 @@ enum class PatternAssignment { Select, SetVl3File };
 // the source's Kolejnosc (replacing its embedded rows), else the not-found message is shown; finally the
 // source is recalculated. A load that fails is reported after the recalculation, which then shows the
 // source's pattern as unavailable: no other pattern stays in use for it.
-void AssignPatternFile(Form1& form, const QString& path, PatternAssignment how, QWidget* window = nullptr);
+void AssignPatternFile(const WindowServices& services, const QString& path, PatternAssignment how,
+                       QWidget* window = nullptr);
 
 // "Set VL3 file": a three-dimensional pattern file chosen in an open dialog, assigned to the current
 // source. Cancel does nothing; nothing happens while no project is open. An open pattern window is opened
 // afresh on the pattern now held.
-void SetVl3File(Form1& form);
+void SetVl3File(const WindowServices& services);
 
 } // namespace vorlanta::ui

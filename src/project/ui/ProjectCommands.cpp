@@ -15,7 +15,6 @@
 #include "app/AppState.h"
 #include "app/StartUp.h"
 #include "app/ui/Form1.h"
-#include "charts/ui/ChartCommands.h"
 #include "patterns/PatternLoading.h"
 #include "patterns/PatternLookup.h"
 #include "platform/Error.h"
@@ -247,7 +246,7 @@ void ProjectCommands::Open() {
         ShowNoProject();
         throw;
     }
-    ChartMemoryEmptied(form_); // the chart memory went with the old project; its list goes too
+    emit chartMemoryEmptied(); // the chart memory went with the old project; its list goes too
     TakeReport(outcome.recompute);
     session_.project().MaxSourceHeight = session_.HighestSourceHeight();
     // The first source becomes current: a missing pattern file of it is named in the one message below

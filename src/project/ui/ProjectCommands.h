@@ -104,6 +104,10 @@ public:
     // (the caller stops) for Cancel or a failed save.
     bool MayDiscardProject();
 
+signals:
+    // The chart memory went with the project Open replaced: an open chart window empties its list.
+    void chartMemoryEmptied();
+
 private:
     // The source the selection work ran for last, told apart by its position, order number and pattern
     // file.

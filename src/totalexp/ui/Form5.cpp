@@ -16,14 +16,14 @@
 
 #include "app/AppState.h"
 #include "app/StartUp.h"
-#include "app/ui/Form1.h"
 #include "line/LineCsv.h"
 #include "line/ui/LineCommands.h"
 #include "platform/ui/CanvasWidget.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MouseEvents.h"
 #include "platform/ui/UserDialogs.h"
-#include "project/ui/ProjectCommands.h"
+#include "platform/ui/WindowRegistry.h"
+#include "project/ProjectSession.h"
 #include "totalexp/TotalExposureChart.h"
 
 namespace vorlanta::ui {
@@ -44,9 +44,9 @@ TotalExposurePalette PaletteOf(const AppState& state) {
     return palette;
 }
 
-void ShowMessage(Form1& form, QWidget* parent, const QString& text) {
-    form.Dialogs().message(parent, text, ProgramTitle(form.State().Calculation.NationalVariant),
-                           UserDialogs::Buttons::Ok, UserDialogs::Icon::None);
+void ShowMessage(const WindowServices& services, QWidget* parent, const QString& text) {
+    services.Dialogs.message(parent, text, ProgramTitle(services.State.Calculation.NationalVariant),
+                             UserDialogs::Buttons::Ok, UserDialogs::Icon::None);
 }
 
 class RunHost : public TotalExposureHost {
@@ -66,12 +66,12 @@ private:
 
 } // namespace
 
-Form5::Form5(Form1& form, QWidget* parent)
-    : QWidget(parent, Qt::Window), form_(form),
-      guard_(form.Dialogs(), this, ProgramTitle(form.State().Calculation.NationalVariant)) {
+Form5::Form5(const WindowServices& services, QWidget* parent)
+    : QWidget(parent, Qt::Window), services_(services),
+      guard_(services.Dialogs, this, ProgramTitle(services.State.Calculation.NationalVariant)) {
     setObjectName(kWindowName);
     setAttribute(Qt::WA_WindowPropagation); // the main window's font
-    setFont(form.font());
+    setFont(services.Main.Widget().font());
     setAttribute(Qt::WA_DeleteOnClose);
     Picture1 = Make<CanvasWidget>(this, QStringLiteral("Picture1"), {0, 0, 12760, 6224});
     const int top = 120;
@@ -106,14 +106,15 @@ Form5::Form5(Form1& form, QWidget* parent)
     ListView1->viewport()->installEventFilter(this);
 
     // The calculation line as the main window shows it when the window is made.
-    const Form1Controls& c = form.Controls();
+    const auto box = [&services](const char* name) {
+        return services.Main.Box(QString::fromLatin1(name))->text();
+    };
     const QStringList panels = {
         QStringLiteral("Coordinates of the calculation line [m] :"),
-        QStringLiteral("Start point: X = %1; Y = %2").arg(c.Text21->text(), c.Text54->text()),
-        QStringLiteral("Any next point: X = %1; Y = %2").arg(c.Text55->text(), c.Text56->text()),
+        QStringLiteral("Start point: X = %1; Y = %2").arg(box("Text21"), box("Text54")),
+        QStringLiteral("Any next point: X = %1; Y = %2").arg(box("Text55"), box("Text56")),
         QStringLiteral("Distance (horizontal) [m] :"),
-        QStringLiteral("from : %1; to : %2; step : %3")
-            .arg(c.Text44->text(), c.Text45->text(), c.Text46->text())};
+        QStringLiteral("from : %1; to : %2; step : %3").arg(box("Text44"), box("Text45"), box("Text46"))};
     const QFontMetrics metrics(Picture1->font());
     for (int i = 0; i < panels.size(); ++i) {
         auto* panel = Make<QLabel>(StatusBar1, QStringLiteral("Panel%1").arg(i + 1));
@@ -148,7 +149,7 @@ std::vector<bool> Form5::checkedItems() const {
 
 void Form5::fillMemoryList() {
     ListView1->clear();
-    const CurveMemory& memory = form_.State().TotalExposure.Memory;
+    const CurveMemory& memory = services_.State.TotalExposure.Memory;
     for (int i = 1; i <= memory.TotalMemoryCount(); ++i) {
         auto* item = new QListWidgetItem(memory.Curve(i).Label, ListView1);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -162,8 +163,8 @@ void Form5::fitHeightToList() {
 }
 
 void Form5::ShowRun() {
-    AppState& state = form_.State();
-    setWindowTitle(TotalExposureCaption(form_.windowTitle()));
+    AppState& state = services_.State;
+    setWindowTitle(TotalExposureCaption(services_.Main.Widget().windowTitle()));
     Place(this, {0, 500, 13000, 7000});
     move(0, Twips(500));
     const int pictureWidth = width() - Twips(240);
@@ -180,7 +181,7 @@ void Form5::ShowRun() {
 }
 
 void Form5::ResizeStep() {
-    AppState& state = form_.State();
+    AppState& state = services_.State;
     if (state.Runs.Holds(RunKind::TotalExposure) || resizing_ || !state.TotalExposure.LastRun)
         return;
     if (width() < Twips(kMinimumWidthTwips)) {
@@ -197,7 +198,7 @@ void Form5::ResizeStep() {
 }
 
 void Form5::PokazPamiec2() {
-    AppState& state = form_.State();
+    AppState& state = services_.State;
     if (!state.TotalExposure.LastRun)
         return;
     if (!memoryShown_) {
@@ -227,7 +228,7 @@ void Form5::PokazPamiec2() {
 }
 
 void Form5::ShowSources(int Zmiana) {
-    AppState& state = form_.State();
+    AppState& state = services_.State;
     if (!state.TotalExposure.LastRun)
         return;
     if (Zmiana != 0) {
@@ -240,7 +241,7 @@ void Form5::ShowSources(int Zmiana) {
 }
 
 void Form5::Command1_MouseUp() {
-    AppState& state = form_.State();
+    AppState& state = services_.State;
     if (!state.TotalExposure.LastRun)
         return;
     const TotalExposureResult& run = *state.TotalExposure.LastRun;
@@ -250,7 +251,7 @@ void Form5::Command1_MouseUp() {
                               ? run.CurveY[static_cast<std::size_t>(k)]
                               : 0.0f);
     if (!state.TotalExposure.Memory.Add(std::move(curve))) {
-        ShowMessage(form_, this,
+        ShowMessage(services_, this,
                     QStringLiteral("The memory holds %1 curves, as many as it can: clear it first.")
                         .arg(CurveMemory::kMaxCurves));
         return;
@@ -265,7 +266,7 @@ void Form5::Command1_MouseUp() {
 }
 
 void Form5::Command2_Click() {
-    if (form_.State().TotalExposure.Memory.TotalMemoryCount() == 0)
+    if (services_.State.TotalExposure.Memory.TotalMemoryCount() == 0)
         return;
     if (memoryShown_) {
         memoryShown_ = false;
@@ -302,12 +303,12 @@ void Form5::Command5_Click() {
     Command2->setText(QStringLiteral("Show Memory"));
     ListView1->hide();
     ListView1->clear();
-    form_.State().TotalExposure.Memory.Clear();
+    services_.State.TotalExposure.Memory.Clear();
     ResizeStep();
 }
 
 void Form5::ListView1_MouseUp(Qt::MouseButton button) {
-    AppState& state = form_.State();
+    AppState& state = services_.State;
     QListWidgetItem* selected = ListView1->currentItem();
     if (button == Qt::RightButton && selected && selected->isSelected()) {
         const int i = ListView1->row(selected) + 1;
@@ -315,7 +316,7 @@ void Form5::ListView1_MouseUp(Qt::MouseButton button) {
             Rgb& colour = state.Settings.SourcePalette[static_cast<std::size_t>(i)];
             // Kept in memory only: the settings file keeps its colours.
             if (const std::optional<QColor> chosen =
-                    form_.Dialogs().color(this, QColor(colour.red, colour.green, colour.blue)))
+                    services_.Dialogs.color(this, QColor(colour.red, colour.green, colour.blue)))
                 colour = {chosen->red(), chosen->green(), chosen->blue()};
         }
     }
@@ -324,11 +325,11 @@ void Form5::ListView1_MouseUp(Qt::MouseButton button) {
 }
 
 void Form5::Command6_Click() {
-    AppState& state = form_.State();
+    AppState& state = services_.State;
     if (!state.TotalExposure.LastRun)
         return;
     const std::optional<std::filesystem::path> target =
-        ChooseCsvFile(this, form_.Dialogs(), state.Settings.WorkingDirectory);
+        ChooseCsvFile(this, services_.Dialogs, state.Settings.WorkingDirectory);
     if (!target)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -340,20 +341,21 @@ void Form5::Command6_Click() {
                                                CsvSeparator(state.Settings.CsvSeparatorCode)));
 }
 
-void Sim_Expose(Form1& form, int Wariant) {
-    AppState& state = form.State();
-    ProjectSession& session = form.Project().Session();
+void Sim_Expose(const WindowServices& services, int Wariant) {
+    AppState& state = services.State;
+    ProjectSession& session = services.Session;
+    QWidget* main = &services.Main.Widget();
     if (!session.IsOpen())
         return;
     // Held from here to the end of the drawing: the window's resize step waits for it too.
     std::optional<RunGuard::Hold> running = state.Runs.Take(RunKind::TotalExposure);
     if (!running) {
-        ShowMessage(form, &form, state.Runs.RefusalMessage());
+        ShowMessage(services, main, state.Runs.RefusalMessage());
         return;
     }
-    form.Controls().SSTab1->setCurrentIndex(0);
-    form.ReleaseLineResults();
-    QProgressBar* bar = form.Controls().ProgressBar2;
+    services.Main.ShowTab(0);
+    services.Main.ReleaseLineResults();
+    QProgressBar* bar = &services.Main.RunProgress();
     RunHost host(bar);
     std::optional<TotalExposureResult> result;
     struct Restore {
@@ -369,16 +371,16 @@ void Sim_Expose(Form1& form, int Wariant) {
     try {
         result = RunTotalExposure(session, state.Limits, state.Calculation.PiValue, Wariant, host);
     } catch (const TotalExposureRefused& refused) {
-        ShowMessage(form, &form, refused.description());
+        ShowMessage(services, main, refused.description());
         return;
     }
     if (!result->NoReferenceLevel.isEmpty())
         ShowMessage(
-            form, &form,
+            services, main,
             QStringLiteral("No reference level covers the frequency of %1: its exposure quotients are 0.")
                 .arg(result->NoReferenceLevel.join(QStringLiteral(", "))));
     state.TotalExposure.LastRun = std::move(result);
-    Form5& window = form.Windows().show<Form5>(kWindowName, [&] { return new Form5(form, &form); });
+    Form5& window = services.Windows.show<Form5>(kWindowName, [&] { return new Form5(services, main); });
     window.ShowRun();
     bar->setValue(bar->maximum());
     window.raise();

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "app/ui/WindowServices.h"
 #include "platform/ui/HandlerGuard.h"
 
 class QCheckBox;
@@ -12,7 +13,6 @@ class QStatusBar;
 namespace vorlanta::ui {
 
 class CanvasWidget;
-class Form1;
 
 // The total-exposure window: the chart of the last run (AppState's TotalExposure), its curve memory,
 // the 100 % comparison, the per-source or total view and the CSV export. The view and the memory list's
@@ -20,7 +20,7 @@ class Form1;
 class Form5 : public QWidget {
     Q_OBJECT
 public:
-    explicit Form5(Form1& form, QWidget* parent = nullptr);
+    explicit Form5(const WindowServices& services, QWidget* parent = nullptr);
 
     // The first drawing of a run: caption, place and size, the per-source view and the memory list.
     void ShowRun();
@@ -48,7 +48,7 @@ private:
     void fitHeightToList();
     std::vector<bool> checkedItems() const;
 
-    Form1& form_;
+    WindowServices services_;
     HandlerGuard guard_;
     CanvasWidget* Picture1;
     QPushButton* Command1;
@@ -66,6 +66,6 @@ private:
 };
 
 // The main window's "Total exposure" entries: Wariant 1 public, 2 occupational. Nothing without a project.
-void Sim_Expose(Form1& form, int Wariant);
+void Sim_Expose(const WindowServices& services, int Wariant);
 
 } // namespace vorlanta::ui

@@ -811,6 +811,33 @@ TEST_F(Form1Test, OptionsAndAboutOpenOneWindowEach) {
     EXPECT_FALSE(splash->timer()->isActive());
 }
 
+// The importers' entries open their window over the main window, in its font, once each; RFS opens the
+// Andrew window in its RFS mode.
+TEST_F(Form1Test, ImportEntriesOpenTheirWindowOverTheMainWindow) {
+    const struct {
+        const char* entry;
+        const char* window;
+        const char* caption;
+    } cases[] = {
+        {"mnuImportVRP", "frmImportVRP", "Import VRP file"},
+        {"mnuKathrein", "frmKathrein", "Import Kathrein VRP file"},
+        {"mnuAndrew", "frmAndrew", "Import Andrew VRP file"},
+        {"mnuRFS", "frmAndrew", "Import RFS files"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        menuEntry(QString::fromLatin1(c.entry))->trigger();
+        QWidget* window = form->Windows().find(QString::fromLatin1(c.window));
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->parentWidget(), form.get());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->windowTitle(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(window->font(), form->font());
+        menuEntry(QString::fromLatin1(c.entry))->trigger();
+        EXPECT_EQ(form->Windows().find(QString::fromLatin1(c.window)), window);
+    }
+}
+
 // Both delete themselves as they close; choosing them again loads them anew.
 TEST_F(Form1Test, ClosedOptionsAndAboutAreLoadedAnew) {
     menuEntry(QStringLiteral("mnuOptions"))->trigger();

@@ -15,8 +15,7 @@
 #include <memory>
 
 #include "app/AppState.h"
-#include "app/ui/Form1.h"
-#include "app/ui/Form1Controls.h"
+#include "app/StartUp.h"
 #include "import/ImportFixtures.h"
 #include "import/ui/frmAndrew.h"
 #include "import/ui/frmImportVRP.h"
@@ -30,6 +29,7 @@
 #include "support/builders/PatternFileBuilder.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/ScriptedUserDialogs.h"
+#include "support/ui/TestWindowServices.h"
 
 namespace vorlanta::ui {
 namespace {
@@ -44,19 +44,29 @@ QString Text(const std::filesystem::path& path) {
 class ImportWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        form = std::make_unique<Form1>(state, dialogs);
-        form->Form_Load({});
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_TRUE(RunStartUp(state, {}).isEmpty());
+        services = std::make_unique<test::TestWindowServices>(state, dialogs);
+        // The main window's entries of the importers.
+        const auto entry = [this](QAction*& action, void (*show)(const WindowServices&)) {
+            action = new QAction(&services->main.Widget());
+            QObject::connect(action, &QAction::triggered, [this, show] { show(services->services); });
+        };
+        entry(menus.mnuImportVRP, [](const WindowServices& s) { ShowImportVrpWindow(s); });
+        entry(menus.mnuKathrein, [](const WindowServices& s) { ShowKathreinWindow(s); });
+        entry(menus.mnuAndrew, [](const WindowServices& s) { ShowAndrewWindow(s); });
+        entry(menus.mnuRFS, [](const WindowServices& s) { ShowRfsWindow(s); });
+        main().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main()));
         dialogs.clear();
         dialogs.setAnswerMessagesWithOk(true);
     }
     void TearDown() override {
         EXPECT_TRUE(dialogs.allRepliesUsed());
-        form.reset();
+        services.reset();
     }
+    QWidget& main() const { return services->main.Widget(); }
     template <class W> W* window(const char* name) const {
-        return form->Windows().find<W>(QString::fromLatin1(name));
+        return services->windows.find<W>(QString::fromLatin1(name));
     }
     template <class C> C* child(QWidget* parent, const char* name) const {
         C* found = parent->findChild<C*>(QString::fromLatin1(name));
@@ -85,7 +95,13 @@ protected:
     test::TempWorkingDirectory tempHome;
     AppState state;
     test::ScriptedUserDialogs dialogs;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<test::TestWindowServices> services;
+    struct {
+        QAction* mnuImportVRP = nullptr;
+        QAction* mnuKathrein = nullptr;
+        QAction* mnuAndrew = nullptr;
+        QAction* mnuRFS = nullptr;
+    } menus;
 };
 
 double Smooth(int k) {
@@ -93,12 +109,12 @@ double Smooth(int k) {
 }
 
 TEST_F(ImportWindowsTest, ImportVrpWindowOpensOnceAndImportsACsv) {
-    form->Controls().mnuImportVRP->trigger();
+    menus.mnuImportVRP->trigger();
     frmImportVRP* w = window<frmImportVRP>("frmImportVRP");
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Import VRP file"));
-    EXPECT_EQ(w->font(), form->font());
-    form->Controls().mnuImportVRP->trigger();
+    EXPECT_EQ(w->font(), main().font());
+    menus.mnuImportVRP->trigger();
     EXPECT_EQ(window<frmImportVRP>("frmImportVRP"), w);
     EXPECT_EQ(child<QLineEdit>(w, "Text12")->text(), QStringLiteral(";"));
     EXPECT_EQ(child<QLineEdit>(w, "Text11")->text(), QStringLiteral("59"));
@@ -134,7 +150,7 @@ TEST_F(ImportWindowsTest, ImportVrpWindowOpensOnceAndImportsACsv) {
 }
 
 TEST_F(ImportWindowsTest, ImportVrpChecksBeforeTheDestinationAndCancelIsSilent) {
-    form->Controls().mnuImportVRP->trigger();
+    menus.mnuImportVRP->trigger();
     frmImportVRP* w = window<frmImportVRP>("frmImportVRP");
     fillHeader(w, "Text13");
     click(w, "Command1"); // no source
@@ -182,7 +198,7 @@ TEST_F(ImportWindowsTest, ImportVrpChecksBeforeTheDestinationAndCancelIsSilent) 
 }
 
 TEST_F(ImportWindowsTest, ThreeDImportRunsToItsEndWithTheButtonsDisabled) {
-    form->Controls().mnuImportVRP->trigger();
+    menus.mnuImportVRP->trigger();
     QPointer<frmImportVRP> w = window<frmImportVRP>("frmImportVRP");
     const auto source = home() / "f.csv";
     test::WriteBytes(source, JoinLines(test::ThreeDCsvLines([](int p, int t) { return 1.0 + p + t; })));
@@ -238,7 +254,7 @@ TEST_F(ImportWindowsTest, AnImportWithoutANumericGainIsRefusedAndWritesNothing) 
         QTest::keyClicks(child<QLineEdit>(w, frequencyBox), QStringLiteral("925"));
     };
 
-    form->Controls().mnuImportVRP->trigger();
+    menus.mnuImportVRP->trigger();
     frmImportVRP* w = window<frmImportVRP>("frmImportVRP");
     ASSERT_TRUE(w);
     dialogs.push(Text(threeD));
@@ -267,7 +283,7 @@ TEST_F(ImportWindowsTest, AnImportWithoutANumericGainIsRefusedAndWritesNothing) 
               QStringLiteral("Operation is succesful\rFile name - ") + Text(home() / "zero.vl3"));
 
     // The Kathrein window with an MSI file that has no GAIN line leaves the gain box empty.
-    form->Controls().mnuKathrein->trigger();
+    menus.mnuKathrein->trigger();
     frmKathrein* k = window<frmKathrein>("frmKathrein");
     ASSERT_TRUE(k);
     clickOption(k, "Option2");
@@ -293,7 +309,7 @@ TEST_F(ImportWindowsTest, FileDialogsStartWhereTheUserWasAndInLibrary) {
         return QDir::cleanPath(dialogs.shown().at(shown).folder);
     };
 
-    form->Controls().mnuKathrein->trigger();
+    menus.mnuKathrein->trigger();
     frmKathrein* k = window<frmKathrein>("frmKathrein");
     ASSERT_TRUE(k);
     clickOption(k, "Option2");
@@ -310,7 +326,7 @@ TEST_F(ImportWindowsTest, FileDialogsStartWhereTheUserWasAndInLibrary) {
     QTest::qWait(0);
 
     // The next window starts where the last file was chosen: the destination, in Library.
-    form->Controls().mnuImportVRP->trigger();
+    menus.mnuImportVRP->trigger();
     frmImportVRP* w = window<frmImportVRP>("frmImportVRP");
     ASSERT_TRUE(w);
     dialogs.push(Cancel{});
@@ -319,7 +335,7 @@ TEST_F(ImportWindowsTest, FileDialogsStartWhereTheUserWasAndInLibrary) {
 }
 
 TEST_F(ImportWindowsTest, SeparatorBoxes) {
-    form->Controls().mnuImportVRP->trigger();
+    menus.mnuImportVRP->trigger();
     frmImportVRP* w = window<frmImportVRP>("frmImportVRP");
     auto* character = child<QLineEdit>(w, "Text12");
     auto* code = child<QLineEdit>(w, "Text11");
@@ -360,7 +376,7 @@ TEST_F(ImportWindowsTest, SeparatorBoxes) {
 }
 
 TEST_F(ImportWindowsTest, KathreinOptionsPickUpAndPairImport) {
-    form->Controls().mnuKathrein->trigger();
+    menus.mnuKathrein->trigger();
     frmKathrein* w = window<frmKathrein>("frmKathrein");
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Import Kathrein VRP file"));
@@ -407,7 +423,7 @@ TEST_F(ImportWindowsTest, KathreinOptionsPickUpAndPairImport) {
 }
 
 TEST_F(ImportWindowsTest, KathreinMsiPickUp) {
-    form->Controls().mnuKathrein->trigger();
+    menus.mnuKathrein->trigger();
     frmKathrein* w = window<frmKathrein>("frmKathrein");
     clickOption(w, "Option2");
     const auto msi = home() / "k.msi";
@@ -443,13 +459,13 @@ TEST_F(ImportWindowsTest, AnMsiFileThatDoesNotFitSaysWhichLineAndWhatWasExpected
     const char* const wrong = "Wrong data - operation canceled!";
     const Case cases[] = {
         // The seventh header line reads as angle 0 (a word reads 0), so the first data line is one late.
-        {"a seventh header line in the Kathrein window", form->Controls().mnuKathrein, "frmKathrein",
+        {"a seventh header line in the Kathrein window", menus.mnuKathrein, "frmKathrein",
          test::MsiLines(7, ' ', Smooth, Smooth), wrong, "line 8: \"0 1\" does not fit",
          "expected there: the horizontal pattern's angle 1. The Kathrein MSI format has 6 header lines"},
-        {"a degree left out of the vertical pattern", form->Controls().mnuKathrein, "frmKathrein", gap, wrong,
+        {"a degree left out of the vertical pattern", menus.mnuKathrein, "frmKathrein", gap, wrong,
          "line 412: \"45 12,5 dB\" does not fit",
          "expected there: the vertical pattern's angle 44. The Kathrein MSI format has 6 header lines"},
-        {"an RFS file in the Andrew window", form->Controls().mnuAndrew, "frmAndrew",
+        {"an RFS file in the Andrew window", menus.mnuAndrew, "frmAndrew",
          test::MsiLines(11, '\t', Smooth, Smooth), "Operation canceled!",
          "line 10: \"COMMENT line 10\" has no separator (a tab)",
          "expected there: the horizontal pattern's angle 0 and its attenuation. The Andrew MSI format "
@@ -501,9 +517,9 @@ TEST_F(ImportWindowsTest, ThePreviewShowsAllItsLines) {
         int lines;
     };
     const Case cases[] = {
-        {form->Controls().mnuKathrein, "frmKathrein", "Command4", msi, 11},
-        {form->Controls().mnuAndrew, "frmAndrew", "Command4", andrew, 21},
-        {form->Controls().mnuImportVRP, "frmImportVRP", "Command3", csv, 11},
+        {menus.mnuKathrein, "frmKathrein", "Command4", msi, 11},
+        {menus.mnuAndrew, "frmAndrew", "Command4", andrew, 21},
+        {menus.mnuImportVRP, "frmImportVRP", "Command3", csv, 11},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
@@ -535,11 +551,11 @@ TEST_F(ImportWindowsTest, ThePreviewShowsAllItsLines) {
 }
 
 TEST_F(ImportWindowsTest, AndrewAndRfsModes) {
-    form->Controls().mnuRFS->trigger();
+    menus.mnuRFS->trigger();
     QPointer<frmAndrew> w = window<frmAndrew>("frmAndrew");
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Import RFS files"));
-    form->Controls().mnuAndrew->trigger();
+    menus.mnuAndrew->trigger();
     EXPECT_EQ(window<frmAndrew>("frmAndrew"), w.data());
     EXPECT_TRUE(w->RfsMode());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Import RFS files"));
@@ -561,7 +577,7 @@ TEST_F(ImportWindowsTest, AndrewAndRfsModes) {
     QTest::qWait(0);
     EXPECT_FALSE(w);
 
-    form->Controls().mnuAndrew->trigger();
+    menus.mnuAndrew->trigger();
     w = window<frmAndrew>("frmAndrew");
     ASSERT_TRUE(w);
     EXPECT_FALSE(w->RfsMode());
