@@ -47,11 +47,12 @@ void BM_AddPatternRowsThroughARecordset(benchmark::State& state) {
     QTemporaryDir folder;
     const std::filesystem::path path = std::filesystem::path(folder.path().toStdString()) / "rows.db";
     auto database = Database::Create(path, QString::fromLatin1(db::kGeneralLocale), kPassword);
-    database->CreateTable(TableDef{QStringLiteral("HRP_VRP"),
-                                   {Field("Kol", FieldType::Integer), Field("Kol_rek", FieldType::Long),
-                                    Field("HRP_Angle", FieldType::Single), Field("VRP_Angle", FieldType::Single),
-                                    Field("F_value", FieldType::Single)},
-                                   {}});
+    database->CreateTable(
+        TableDef{QStringLiteral("HRP_VRP"),
+                 {Field("Kol", FieldType::Integer), Field("Kol_rek", FieldType::Long),
+                  Field("HRP_Angle", FieldType::Single), Field("VRP_Angle", FieldType::Single),
+                  Field("F_value", FieldType::Single)},
+                 {}});
     for (auto _ : state) {
         database->Execute(QStringLiteral("DELETE FROM HRP_VRP"));
         auto rows = database->OpenRecordset(QStringLiteral("SELECT * FROM HRP_VRP ORDER BY Kol, Kol_rek;"));

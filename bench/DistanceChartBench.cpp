@@ -30,8 +30,8 @@ void BM_RedrawWith40CurvesOf1001Points(benchmark::State& state) {
     for (int k = 0; k < 40; ++k)
         AppendChartCurve(memory, curve.CurveX, curve.CurveY, curve.CurveYMax, QStringLiteral("C"));
     const std::array<Rgb, 41> palette{};
-    const DistanceRedrawInput input{curve, memory, 2000.0f, std::nullopt, true,
-                                    std::vector<bool>(40, true), palette, 11000, 6000};
+    const DistanceRedrawInput input{curve,   memory, 2000.0f, std::nullopt, true, std::vector<bool>(40, true),
+                                    palette, 11000,  6000};
     for (auto _ : state) {
         RecordingCanvas canvas(11000, 10200);
         benchmark::DoNotOptimize(PokazPamiec2(canvas, input).legendRows);

@@ -43,7 +43,8 @@ void BM_FieldChangeOfOneSourceInFifty(benchmark::State& state) {
         session.SetField(QStringLiteral("Pnad"), db::Value(power));
         SourceRecord source = session.CurrentSource();
         PointCalculationContext context(calculation, limits, pattern, totals, 25);
-        const PointOutcome outcome = ComputePointExposure(context, source, general, CalculationTab::Sources, false);
+        const PointOutcome outcome =
+            ComputePointExposure(context, source, general, CalculationTab::Sources, false);
         session.StoreComputedFields(source, outcome);
         benchmark::DoNotOptimize(outcome);
     }

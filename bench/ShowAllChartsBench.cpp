@@ -45,16 +45,21 @@ void BM_ShowAllChartsOf40SourcesWith1001Rows(benchmark::State& state) {
         std::size_t drawn = 0;
         for (const QString& name : names) {
             auto rows = session.Database().OpenRecordset(
-                QStringLiteral("SELECT OdlPoziom, Odleglosc, FM_S FROM Systems2 WHERE Systemname = ? ORDER BY OdlPoziom"),
+                QStringLiteral("SELECT OdlPoziom, Odleglosc, FM_S FROM Systems2 WHERE Systemname = ? ORDER "
+                               "BY OdlPoziom"),
                 {db::Value(name)});
             std::vector<DistanceRow> points;
             for (; !rows->IsEof(); rows->MoveNext())
-                points.push_back({rows->Field(0).toFloat(), rows->Field(1).toFloat(), rows->Field(2).toFloat()});
+                points.push_back(
+                    {rows->Field(0).toFloat(), rows->Field(1).toFloat(), rows->Field(2).toFloat()});
             const CurrentCurve curve = ChartCurveOfRows(points, 100.0f, 2.0f, true, name);
             AppendChartCurve(memory, curve.CurveX, curve.CurveY, curve.CurveYMax, name);
-            const DistanceRedrawInput input{curve, memory, std::nullopt, std::nullopt, true,
-                                            std::vector<bool>(static_cast<std::size_t>(memory.ChartMemoryCount), true),
-                                            palette, 11000, 6000};
+            const DistanceRedrawInput input{
+                curve,        memory,
+                std::nullopt, std::nullopt,
+                true,         std::vector<bool>(static_cast<std::size_t>(memory.ChartMemoryCount), true),
+                palette,      11000,
+                6000};
             RecordingCanvas canvas(11000, 10200);
             PokazPamiec2(canvas, input);
             drawn += canvas.Items().size();

@@ -31,12 +31,12 @@ struct AppState {
     LineTotals Line;
     ChartMemory Charts;
     PatternChartLevels PatternChart;
-    PatternHeaderTexts PatternTexts; // PatternHeaderText, PatternHeaderSaved
-    PatternWindowState PatternWindow; // PatternInfoTexts, VrpPlotValues
-    ScaleColorTable ScaleColors;      // the colours of the grid's scale in force
+    PatternHeaderTexts PatternTexts;                // PatternHeaderText, PatternHeaderSaved
+    PatternWindowState PatternWindow;               // PatternInfoTexts, VrpPlotValues
+    ScaleColorTable ScaleColors;                    // the colours of the grid's scale in force
     MapSettings Map = MapSettingsFromEnvironment(); // the online map's addresses and key
-    TotalExposureState TotalExposure; // the last run and the curve memory
-    RunGuard Runs;                    // the run under way, which the other commands wait for
+    TotalExposureState TotalExposure;               // the last run and the curve memory
+    RunGuard Runs;                                  // the run under way, which the other commands wait for
 };
 
 } // namespace vorlanta

@@ -34,7 +34,8 @@ struct ProgramSettings {
     QString DatabasePassword = DefaultDatabasePassword();
     QString PatternScrambleKey = DefaultPatternScrambleKey(); // the key of the pattern files' header texts
     std::array<PaletteColor, 41> SourcePalette{}; // entries 0..39 from the settings file; 40 is black
-    // The picture file the C key of the 3D pattern view writes; empty: Temp/pattern3d.bmp in WorkingDirectory.
+    // The picture file the C key of the 3D pattern view writes; empty: Temp/pattern3d.bmp in
+    // WorkingDirectory.
     QString PatternViewPictureFile;
 };
 

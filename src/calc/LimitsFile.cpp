@@ -135,8 +135,8 @@ void CreateUserLimitsFile(const std::filesystem::path& target, const QString& pa
     // Built under a temporary name and moved into place whole: a half-built UserLimits.def never exists.
     const std::filesystem::path built = files::TemporaryBeside(target);
     try {
-        const auto database = db::Database::Create(built, QString::fromLatin1(db::kGeneralLocale),
-                                                   password, target);
+        const auto database =
+            db::Database::Create(built, QString::fromLatin1(db::kGeneralLocale), password, target);
         try {
             db::Transaction transaction(*database);
             database->CreateTable(LimitTableDef(QString::fromLatin1(kPublicLimitTableName)));

@@ -320,8 +320,8 @@ const TextFlagsMemo& MemoisedTextFlags(TextFlagsMemo& memo, const SourceRecord& 
                                        const PatternMemory& pattern) {
     if (!memo.valid || !SameText(memo.VRPfile, source.VRPfile) ||
         !SameText(memo.TypeSystem, source.TypeSystem) ||
-        !SameText(memo.LoadedPatternFile, pattern.LoadedPatternFile()) || memo.Kolejnosc != source.Kolejnosc ||
-        memo.LoadedSourceOrder != pattern.LoadedSourceOrder() ||
+        !SameText(memo.LoadedPatternFile, pattern.LoadedPatternFile()) ||
+        memo.Kolejnosc != source.Kolejnosc || memo.LoadedSourceOrder != pattern.LoadedSourceOrder() ||
         memo.HoldsSourcePattern != pattern.HoldsSourcePattern())
         RefreshTextFlags(memo, source, pattern);
     return memo;

@@ -92,7 +92,9 @@ bool LoadProjectPattern(PatternMemory& pattern, db::Recordset& headerRows, db::R
             for (int theta = 0; theta < kThetaPoints; ++theta)
                 rows[static_cast<std::size_t>(phi)].values[theta] =
                     values[static_cast<std::size_t>(phi * kThetaPoints + theta)];
-        const auto f = [&rows](int phi, int theta) { return rows[static_cast<std::size_t>(phi)].values[theta]; };
+        const auto f = [&rows](int phi, int theta) {
+            return rows[static_cast<std::size_t>(phi)].values[theta];
+        };
         for (int i = 0; i < kCutPoints; ++i) {
             pattern.HrpChartAngles[i] = static_cast<float>(i);
             pattern.HrpChartValues[i] = f(i, 90); // horizontal cut at the horizon

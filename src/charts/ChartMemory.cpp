@@ -22,8 +22,8 @@ void TrimToCount(ChartMemory& memory) {
 
 } // namespace
 
-bool AppendChartCurve(ChartMemory& memory, const std::vector<float>& x, const std::vector<float>& y, float ymax,
-                      const QString& label) {
+bool AppendChartCurve(ChartMemory& memory, const std::vector<float>& x, const std::vector<float>& y,
+                      float ymax, const QString& label) {
     if (memory.ChartMemoryCount >= kMaxChartMemoryCurves)
         return false;
     TrimToCount(memory);

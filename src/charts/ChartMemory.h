@@ -39,8 +39,8 @@ struct ChartMemory {
 
 // Adds a curve after the others (x and y of the same length, ymax in mW/m2). False, with nothing stored,
 // when the memory holds kMaxChartMemoryCurves curves already.
-bool AppendChartCurve(ChartMemory& memory, const std::vector<float>& x, const std::vector<float>& y, float ymax,
-                      const QString& label);
+bool AppendChartCurve(ChartMemory& memory, const std::vector<float>& x, const std::vector<float>& y,
+                      float ymax, const QString& label);
 // The memory without curves.
 void EmptyChartMemory(ChartMemory& memory);
 // Index of the first point of curve k (1..ChartMemoryCount) in the point arrays.

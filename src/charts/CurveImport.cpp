@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <cfloat>
 #include <charconv>
-#include <string>
 #include <cmath>
+#include <string>
 
 #include "platform/Error.h"
 #include "platform/Text.h"
@@ -58,7 +58,8 @@ float FieldNumber(QString field, int lineNumber) {
     const auto [end, error] = std::from_chars(number.data() + start, number.data() + number.size(), value);
     (void)end;
     if (error != std::errc() || !std::isfinite(value) || std::fabs(value) > static_cast<double>(FLT_MAX))
-        throw Error(QStringLiteral("Line %1 of the file holds a number too large for a curve.").arg(lineNumber));
+        throw Error(
+            QStringLiteral("Line %1 of the file holds a number too large for a curve.").arg(lineNumber));
     return static_cast<float>(value);
 }
 

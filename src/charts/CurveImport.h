@@ -9,8 +9,8 @@ namespace vorlanta {
 
 // A curve read from a CSV file of distances and power densities (the line-results export's layout).
 struct ImportedCurve {
-    std::vector<float> x; // m
-    std::vector<float> y; // mW/m2
+    std::vector<float> x;  // m
+    std::vector<float> y;  // mW/m2
     float yMaximum = 0.0f; // the largest y, at least 0, not rounded
     QString label;
 };

@@ -176,8 +176,8 @@ QString AxisLabelMask(float maximum) {
     return QStringLiteral("#0");
 }
 
-void DrawDistanceChart(Canvas& canvas, double W, double H, float xmax, float ymax, const std::vector<float>& x,
-                       const std::vector<float>& y) {
+void DrawDistanceChart(Canvas& canvas, double W, double H, float xmax, float ymax,
+                       const std::vector<float>& x, const std::vector<float>& y) {
     const ChartFrame frame = FrameFor(W, H, xmax, ymax);
     DrawFrameAndCurve(canvas, frame, x, y);
     DrawLabels(canvas, frame);
@@ -252,9 +252,10 @@ DistanceRedrawOutcome PokazPamiec2(Canvas& canvas, const DistanceRedrawInput& in
             const int count = memory.ChartMemoryPointCounts[static_cast<std::size_t>(k - 1)];
             for (int i = start + 1; i < start + count; ++i) {
                 const auto a = static_cast<std::size_t>(i - 1), b = static_cast<std::size_t>(i);
-                if (Joins(memory.ChartMemoryY[a], memory.ChartMemoryY[b]) && !(memory.ChartMemoryX[b] > f.xmax))
-                    canvas.Line(f.X(memory.ChartMemoryX[a]), f.Y(memory.ChartMemoryY[a]), f.X(memory.ChartMemoryX[b]),
-                                f.Y(memory.ChartMemoryY[b]), colourOf(k));
+                if (Joins(memory.ChartMemoryY[a], memory.ChartMemoryY[b]) &&
+                    !(memory.ChartMemoryX[b] > f.xmax))
+                    canvas.Line(f.X(memory.ChartMemoryX[a]), f.Y(memory.ChartMemoryY[a]),
+                                f.X(memory.ChartMemoryX[b]), f.Y(memory.ChartMemoryY[b]), colourOf(k));
             }
         }
     }

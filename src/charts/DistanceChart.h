@@ -48,8 +48,8 @@ QString AxisLabelMask(float maximum);
 // The chart on a picture W x H twips: the frame and axes, the dotted grid, the curve of the points
 // (x in m, y in mW/m2; a segment needs two non-zero ends), the distance and density labels with the unit
 // the maximum calls for, and the product mark. xmax (m) and ymax (mW/m2) are the axis maxima.
-void DrawDistanceChart(Canvas& canvas, double W, double H, float xmax, float ymax, const std::vector<float>& x,
-                       const std::vector<float>& y);
+void DrawDistanceChart(Canvas& canvas, double W, double H, float xmax, float ymax,
+                       const std::vector<float>& x, const std::vector<float>& y);
 
 // The redraw of a chart window with a distance chart: the current curve, the reference level lines of
 // the checked compare boxes and, while the memory is shown, the checked memorised curves in their palette
@@ -62,8 +62,8 @@ struct DistanceRedrawInput {
     bool memoryShown = false;
     std::vector<bool> checked; // checked[k - 1]: memorised curve k is drawn
     const std::array<Rgb, 41>& palette;
-    double width = 11000;  // twips, the picture
-    double height = 6000;  // twips, the chart above the legend strip
+    double width = 11000; // twips, the picture
+    double height = 6000; // twips, the chart above the legend strip
 };
 struct DistanceRedrawOutcome {
     float mmxX = 0.0f; // m, the x-axis maximum

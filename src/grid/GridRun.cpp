@@ -66,7 +66,8 @@ std::vector<GridSource> PrepareGridSources(ProjectSession& session, const Patter
         return FindPatternFile(name, showMessage, where) &&
                LoadPatternFile(name, 0, pattern, texts, where, patternKey);
     };
-    RunSources prepared = PrepareRunSources(session, RunPatternLookup{files, places, patternKey}, RunPatterns::EachOwn);
+    RunSources prepared =
+        PrepareRunSources(session, RunPatternLookup{files, places, patternKey}, RunPatterns::EachOwn);
     if (!prepared.missingPatterns.empty())
         throw Error(prepared.MissingPatternsMessage());
     if (!prepared.repeatedNames.isEmpty())

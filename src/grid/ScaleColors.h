@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/Color.h"
 #include "charts/NiceScale.h" // NiceScaleMaximum, in single precision for the grid's scale
+#include "platform/Color.h"
 
 namespace vorlanta {
 

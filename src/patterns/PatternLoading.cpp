@@ -331,8 +331,8 @@ bool LoadPatternFile(const QString& fileName, int sourceOrder, PatternMemory& pa
 }
 
 PatternFileLoad TryLoadPatternFile(const QString& fileName, int sourceOrder, PatternMemory& pattern,
-                                   PatternHeaderTexts& texts, const PatternPlaces& places, const QByteArray& key,
-                                   db::Database* project) {
+                                   PatternHeaderTexts& texts, const PatternPlaces& places,
+                                   const QByteArray& key, db::Database* project) {
     const auto found = LocatePatternFile(fileName, places);
     if (!found)
         return PatternFileLoad::NotFound;

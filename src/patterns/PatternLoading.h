@@ -74,8 +74,8 @@ enum class PatternFileLoad {
 // states no readable gain where the source takes its gain from (PatternFileStatesNoGain) is not loaded:
 // WithoutGain, nothing changed.
 PatternFileLoad TryLoadPatternFile(const QString& fileName, int sourceOrder, PatternMemory& pattern,
-                                   PatternHeaderTexts& texts, const PatternPlaces& places, const QByteArray& key,
-                                   db::Database* project = nullptr);
+                                   PatternHeaderTexts& texts, const PatternPlaces& places,
+                                   const QByteArray& key, db::Database* project = nullptr);
 // TryLoadPatternFile, true when the pattern was loaded.
 bool LoadPatternFile(const QString& fileName, int sourceOrder, PatternMemory& pattern,
                      PatternHeaderTexts& texts, const PatternPlaces& places, const QByteArray& key,

@@ -241,7 +241,8 @@ QString SourceLines(const std::vector<UnavailablePattern>& unavailable, bool wit
 
 // The message on the sources whose file was found nowhere (missingText) followed by the one on the
 // sources whose file states no readable gain.
-QString UnavailablePatternsMessage(const QString& missingText, const std::vector<UnavailablePattern>& unavailable) {
+QString UnavailablePatternsMessage(const QString& missingText,
+                                   const std::vector<UnavailablePattern>& unavailable) {
     const QString withoutGain = SourceLines(unavailable, true);
     if (withoutGain.isEmpty())
         return missingText;

@@ -186,7 +186,8 @@ TEST_F(LimitsFileReadOnlyTest, MutatedFilesFailCleanly) {
         const QByteArray bytes = mutate(round % 6);
         WriteBytes(path, bytes);
         FillSentinels();
-        const QString message = ErrorOf([&] { LoadLimitTables(state.Limits, path, state.Settings.DatabasePassword); });
+        const QString message =
+            ErrorOf([&] { LoadLimitTables(state.Limits, path, state.Settings.DatabasePassword); });
         if (message.isEmpty()) {
             EXPECT_EQ(state.Limits.PublicLimitRows, 11); // the mutation missed what is read
         } else {

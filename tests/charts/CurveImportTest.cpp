@@ -12,9 +12,11 @@ namespace vorlanta {
 namespace {
 
 TEST(CurveImport, ReadsTheLineResultsExportBack) {
-    const std::vector<std::pair<float, float>> rows = {{0, 0}, {50, 5.258525f}, {100, 1.314631f}, {150, .5842806f}};
+    const std::vector<std::pair<float, float>> rows = {
+        {0, 0}, {50, 5.258525f}, {100, 1.314631f}, {150, .5842806f}};
     const QString text = SourceLineCsvText(rows, QLatin1Char(';')) + QStringLiteral("\r\n");
-    const ImportedCurve curve = ParseCurveText(text.toLatin1(), QLatin1Char(';'), QStringLiteral("Site A.CSV"));
+    const ImportedCurve curve =
+        ParseCurveText(text.toLatin1(), QLatin1Char(';'), QStringLiteral("Site A.CSV"));
     ASSERT_EQ(curve.x.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_FLOAT_EQ(curve.x[i], rows[i].first) << i;
@@ -31,14 +33,10 @@ TEST(CurveImport, SeparatorsDecimalCommasLineEndsAndLabels) {
         std::vector<float> x, y;
     };
     const Case cases[] = {
-        {"h\r\n12,5;3\r\n", ';', {12.5f}, {3}},
-        {"h\r\n12,5,3\r\n", ',', {12}, {5.3f}},
-        {"h\n1;2\n3;4\n", ';', {1, 3}, {2, 4}},
-        {"h\r1;2\r3;4\r", ';', {1, 3}, {2, 4}},
-        {"h\r\n1;2\r\n3;4", ';', {1, 3}, {2, 4}},
-        {"h\r\n 1 ; 2 ;x\r\nabc;\r\n\r\n\r\n", ';', {1, 0}, {2, 0}},
-        {"only a header", ';', {}, {}},
-        {"h\r\n-1E2;2.5D1\r\n", ';', {-100}, {25}},
+        {"h\r\n12,5;3\r\n", ';', {12.5f}, {3}},   {"h\r\n12,5,3\r\n", ',', {12}, {5.3f}},
+        {"h\n1;2\n3;4\n", ';', {1, 3}, {2, 4}},   {"h\r1;2\r3;4\r", ';', {1, 3}, {2, 4}},
+        {"h\r\n1;2\r\n3;4", ';', {1, 3}, {2, 4}}, {"h\r\n 1 ; 2 ;x\r\nabc;\r\n\r\n\r\n", ';', {1, 0}, {2, 0}},
+        {"only a header", ';', {}, {}},           {"h\r\n-1E2;2.5D1\r\n", ';', {-100}, {25}},
     };
     for (const Case& c : cases) {
         const ImportedCurve curve = ParseCurveText(c.text, QLatin1Char(c.separator), QStringLiteral("a.csv"));
@@ -56,8 +54,9 @@ TEST(CurveImport, SeparatorsDecimalCommasLineEndsAndLabels) {
 
 TEST(CurveImport, FailsClearlyOnUnreadableFiles) {
     test::TempWorkingDirectory home;
-    EXPECT_THROW(ReadCurveFile(QString::fromStdString((home.path() / "missing.csv").string()), QLatin1Char(';')),
-                 Error);
+    EXPECT_THROW(
+        ReadCurveFile(QString::fromStdString((home.path() / "missing.csv").string()), QLatin1Char(';')),
+        Error);
     EXPECT_THROW(ReadCurveFile(QString::fromStdString(home.path().string()), QLatin1Char(';')), Error);
 }
 

@@ -14,16 +14,16 @@ namespace {
 using Kind = CanvasItem::Kind;
 
 TEST(DistanceChart, DistanceAndScaleMaxima) {
-    const std::pair<float, float> distances[] = {{0.5f, 1},   {0, 1},       {1, 1},      {2, 2},
-                                                 {10, 10},    {11, 20},     {25, 30},    {100, 100},
-                                                 {101, 200},  {950, 1000},  {20, 20},    {3.2f, 4}};
+    const std::pair<float, float> distances[] = {{0.5f, 1},  {0, 1},      {1, 1},   {2, 2},
+                                                 {10, 10},   {11, 20},    {25, 30}, {100, 100},
+                                                 {101, 200}, {950, 1000}, {20, 20}, {3.2f, 4}};
     for (const auto& [x, expected] : distances)
         EXPECT_FLOAT_EQ(NiceDistanceMaximum(x), expected) << x;
-    const std::pair<float, double> scales[] = {{1.5f, 2},   {3, 5},        {5, 5},        {7, 10},
-                                               {10, 10},    {12, 20},      {1000, 1000},  {1500, 2000},
-                                               {0.0004f, 0.0005}, {2, 5},  {20, 50},      {200, 500},
-                                               {2000, 5000}, {0.2f, 0.5},  {0.02f, 0.02}, {0.002f, 0.005},
-                                               {0.1f, 0.2}, {1, 1},        {100, 100}};
+    const std::pair<float, double> scales[] = {{1.5f, 2},         {3, 5},      {5, 5},        {7, 10},
+                                               {10, 10},          {12, 20},    {1000, 1000},  {1500, 2000},
+                                               {0.0004f, 0.0005}, {2, 5},      {20, 50},      {200, 500},
+                                               {2000, 5000},      {0.2f, 0.5}, {0.02f, 0.02}, {0.002f, 0.005},
+                                               {0.1f, 0.2},       {1, 1},      {100, 100}};
     for (const auto& [y, expected] : scales)
         EXPECT_NEAR(NiceScaleMaximum<float>(y), expected, expected * 1e-9) << y;
     EXPECT_EQ(NiceScaleMaximum<float>(0.02f), 0.020000000000000004);

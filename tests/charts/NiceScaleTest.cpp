@@ -31,7 +31,8 @@ TEST(NiceScale, DoublePrecisionMantissaLeavesRoundFiguresAlone) {
 }
 
 TEST(NiceScale, MaximaNoChartHasStillEnd) {
-    for (const float bad : {-3.0f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
+    for (const float bad :
+         {-3.0f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
         EXPECT_EQ(NiceScaleMaximum(bad), 1.0) << bad;
 }
 

@@ -10,11 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "patterns/PatternLookup.h"
 #include "platform/Files.h"
 #include "platform/db/DatabaseInternal.h"
 #include "project/OlderProjectFiles.h"
 #include "project/ProjectFile.h"
-#include "patterns/PatternLookup.h"
 #include "project/ProjectFixture.h"
 #include "project/RunPreparation.h"
 #include "support/TestFiles.h"
@@ -261,7 +261,7 @@ TEST(OpenAndSaveFiles, MutatedStoredValuesAreRefusedOrSaved) {
         IntegerOf(5000000000LL),
         RawValue{RawValue::Blob, 0, 0.0, QByteArray("\x00\xff", 2)},
         TextOf(QByteArray("\xE2\x82").repeated(15)), // not UTF-8: reads as more characters than stored
-        TextOf("Gda\xf1sk"),                            // another code page
+        TextOf("Gda\xf1sk"),                         // another code page
     };
     struct Target {
         const char* table;
@@ -398,13 +398,15 @@ TEST(OpenAndSaveFiles, ASourceWhosePatternFileStatesNoGainIsReportedAndRefusedBy
     EXPECT_TRUE(source.withoutGain);
     const QString message = PatternsNotFoundMessage(outcome.recompute.patternUnavailable);
     EXPECT_TRUE(message.contains(QStringLiteral("no readable antenna gain"))) << message.toStdString();
-    EXPECT_TRUE(message.contains(source.sourceName + QStringLiteral(": nogain.vl3"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(source.sourceName + QStringLiteral(": nogain.vl3")))
+        << message.toStdString();
     EXPECT_FALSE(message.contains(QStringLiteral("not found"))) << message.toStdString();
 
     env.session.MoveFirst();
     EXPECT_FLOAT_EQ(env.session.Field(QStringLiteral("ZyskMax")).toFloat(), 15.36f);
     env.session.MoveTo(1);
-    EXPECT_NEAR(env.session.Field(QStringLiteral("ZyskMax")).toFloat(), -2.14f, 1e-5f) << "0 dBi is -2.14 dBd";
+    EXPECT_NEAR(env.session.Field(QStringLiteral("ZyskMax")).toFloat(), -2.14f, 1e-5f)
+        << "0 dBi is -2.14 dBd";
     auto embedded = env.session.Database().OpenRecordset(
         QStringLiteral("SELECT count(*) FROM HRP_VRP_header WHERE Kol = ?"),
         {env.session.Field(QStringLiteral("Kolejnosc"))});
@@ -415,25 +417,28 @@ TEST(OpenAndSaveFiles, ASourceWhosePatternFileStatesNoGainIsReportedAndRefusedBy
         {env.session.Field(QStringLiteral("Kolejnosc"))});
     EXPECT_EQ(embedded->Field(0).toInt(), 0) << "the file without one is not";
 
-    const RunSources run = PrepareRunSources(env.session, RunPatternLookupOf(env.session, env.parts),
-                                             RunPatterns::EachOwn);
+    const RunSources run =
+        PrepareRunSources(env.session, RunPatternLookupOf(env.session, env.parts), RunPatterns::EachOwn);
     ASSERT_EQ(run.missingPatterns.size(), 1u);
     EXPECT_TRUE(run.missingPatterns[0].withoutGain);
     const QString refusal = run.MissingPatternsMessage();
-    EXPECT_TRUE(refusal.contains(source.sourceName + QStringLiteral(": nogain.vl3"))) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(source.sourceName + QStringLiteral(": nogain.vl3")))
+        << refusal.toStdString();
     EXPECT_TRUE(refusal.contains(QStringLiteral("no readable antenna gain"))) << refusal.toStdString();
 }
 
 // Sources missing their file and sources whose file states no gain, in one message: each kind under its
 // own text.
 TEST(OpenAndSaveFiles, OneMessageNamesMissingPatternFilesAndFilesWithoutGain) {
-    const std::vector<UnavailablePattern> both = {{0, QStringLiteral("North"), QStringLiteral("a.vlp"), false},
-                                                  {2, QStringLiteral("South"), QStringLiteral("b.vl3"), true}};
+    const std::vector<UnavailablePattern> both = {
+        {0, QStringLiteral("North"), QStringLiteral("a.vlp"), false},
+        {2, QStringLiteral("South"), QStringLiteral("b.vl3"), true}};
     const QString message = PatternsNotFoundMessage(both);
-    EXPECT_EQ(message, QStringLiteral("File with HRP and VRP not found!\ra.vlp\rCopy file to Library directory "
-                                      "or set VLP/VL3 file\r\rThe pattern file states no readable antenna "
-                                      "gain, so the results that depend on the pattern are not computed:\r"
-                                      "South: b.vl3\rImport the pattern again with its gain in dBi."));
+    EXPECT_EQ(message,
+              QStringLiteral("File with HRP and VRP not found!\ra.vlp\rCopy file to Library directory "
+                             "or set VLP/VL3 file\r\rThe pattern file states no readable antenna "
+                             "gain, so the results that depend on the pattern are not computed:\r"
+                             "South: b.vl3\rImport the pattern again with its gain in dBi."));
     EXPECT_TRUE(RunRefusedForMissingPatterns(both).startsWith(
         QStringLiteral("File with HRP and VRP not found!\rNorth: a.vlp\rCopy")));
     EXPECT_EQ(PatternsNotFoundMessage({both[0]}), PatternFileNotFoundMessage(QStringLiteral("a.vlp")));

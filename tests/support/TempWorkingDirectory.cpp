@@ -15,6 +15,8 @@ TempWorkingDirectory::~TempWorkingDirectory() {
         qunsetenv("VORLANTA_HOME");
 }
 
-std::filesystem::path TempWorkingDirectory::path() const { return std::filesystem::path(dir_.path().toStdString()); }
+std::filesystem::path TempWorkingDirectory::path() const {
+    return std::filesystem::path(dir_.path().toStdString());
+}
 
 } // namespace vorlanta::test

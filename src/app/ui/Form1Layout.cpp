@@ -9,12 +9,12 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
-#include <QScrollArea>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
 #include <algorithm>

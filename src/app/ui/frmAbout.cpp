@@ -17,13 +17,13 @@ namespace {
 
 // A picture of the box, drawn smooth on the canvas.
 QPixmap picture(int width, int height, void (*draw)(Canvas&, double, double)) {
-    return QPixmap::fromImage(
-        PaintedImage(width, height, [&](Canvas& canvas) { draw(canvas, width, height); }, true));
+    return QPixmap::fromImage(PaintedImage(
+        width, height, [&](Canvas& canvas) { draw(canvas, width, height); }, true));
 }
 
 QPixmap iconPixmap(int size) {
-    return QPixmap::fromImage(
-        PaintedImage(size, size, [&](Canvas& canvas) { DrawAboutIcon(canvas, size); }, true));
+    return QPixmap::fromImage(PaintedImage(
+        size, size, [&](Canvas& canvas) { DrawAboutIcon(canvas, size); }, true));
 }
 
 QLabel* pictureLabel(QWidget* parent, const QString& name, const TwipsRect& rect, const QPixmap& pixmap) {

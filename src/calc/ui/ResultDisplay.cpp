@@ -217,7 +217,8 @@ void ResultDisplay::ObliczStrefy() {
         PatternFileStatesNoGain(source.VRPfile,
                                 PatternPlaces{state.Settings.WorkingDirectory, state.Project.ProjectPath},
                                 ToWindows1252(state.Settings.PatternScrambleKey)))
-        texts.unavailableTip = QStringLiteral("Pattern file states no readable antenna gain: ") + source.VRPfile;
+        texts.unavailableTip =
+            QStringLiteral("Pattern file states no readable antenna gain: ") + source.VRPfile;
     ShowBoxText(c.Text15[tab], texts.Text15);
     ShowBoxText(c.Text16[tab], texts.Text16);
     if (tab == 2)

@@ -87,8 +87,7 @@ int Rounded(double twips) {
 Form2::Form2(AppState& state, UserDialogs& dialogs, Mode mode, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      state_(state), dialogs_(dialogs), guard_(dialogs, this),
-      mode_(mode) {
+      state_(state), dialogs_(dialogs), guard_(dialogs, this), mode_(mode) {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_WindowPropagation); // the main window's font
     if (parent)
@@ -112,14 +111,15 @@ Form2::~Form2() = default;
 
 void Form2::buildDistanceControls() {
     Place(Command3, {8160, 120, kDistanceCopyWidth, kDistanceButtonHeight});
-    Command2 = Make<QPushButton>(Picture1, QStringLiteral("Command2"), {2040, 120, 1215, kDistanceButtonHeight},
-                                 kShowMemory);
-    Command5 = Make<QPushButton>(Picture1, QStringLiteral("Command5"), {3360, 120, 1935, kDistanceButtonHeight},
-                                 QStringLiteral("Load to memory from file"));
-    Command1 = Make<QPushButton>(Picture1, QStringLiteral("Command1"), {5400, 120, 975, kDistanceButtonHeight},
-                                 QStringLiteral("To Memory"));
-    Command4 = Make<QPushButton>(Picture1, QStringLiteral("Command4"), {6480, 120, 1335, kDistanceButtonHeight},
-                                 QStringLiteral("Hide sources"));
+    Command2 = Make<QPushButton>(Picture1, QStringLiteral("Command2"),
+                                 {2040, 120, 1215, kDistanceButtonHeight}, kShowMemory);
+    Command5 =
+        Make<QPushButton>(Picture1, QStringLiteral("Command5"), {3360, 120, 1935, kDistanceButtonHeight},
+                          QStringLiteral("Load to memory from file"));
+    Command1 = Make<QPushButton>(Picture1, QStringLiteral("Command1"),
+                                 {5400, 120, 975, kDistanceButtonHeight}, QStringLiteral("To Memory"));
+    Command4 = Make<QPushButton>(Picture1, QStringLiteral("Command4"),
+                                 {6480, 120, 1335, kDistanceButtonHeight}, QStringLiteral("Hide sources"));
     auto* public_ = Make<MouseCheckBox>(this, QStringLiteral("Check1"), {9120, 120, 1935, 495},
                                         QStringLiteral("Compare with limit for public exposure"));
     auto* occupational = Make<MouseCheckBox>(this, QStringLiteral("Check2"), {9120, 720, 1935, 615},
@@ -133,12 +133,14 @@ void Form2::buildDistanceControls() {
     public_->clickedByMouse = [this] { guard_.run([this] { compareBoxClicked(Check1, Check2); }); };
     occupational->clickedByMouse = [this] { guard_.run([this] { compareBoxClicked(Check2, Check1); }); };
     auto* list = Make<MemoryList>(this, QStringLiteral("ListView1"), {240, 3600, 2535, 375});
-    list->released = [this](Qt::MouseButton button) { guard_.run([this, button] { ListView1_MouseUp(button); }); };
+    list->released = [this](Qt::MouseButton button) {
+        guard_.run([this, button] { ListView1_MouseUp(button); });
+    };
     ListView1 = list;
-    for (QWidget* hidden : {static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2),
-                            static_cast<QWidget*>(Command4), static_cast<QWidget*>(Command5),
-                            static_cast<QWidget*>(Check1), static_cast<QWidget*>(Check2),
-                            static_cast<QWidget*>(ListView1)})
+    for (QWidget* hidden :
+         {static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2), static_cast<QWidget*>(Command4),
+          static_cast<QWidget*>(Command5), static_cast<QWidget*>(Check1), static_cast<QWidget*>(Check2),
+          static_cast<QWidget*>(ListView1)})
         hidden->hide();
 
     // "To Memory" answers any mouse button released over it.
@@ -235,8 +237,8 @@ void Form2::ShowDistanceChart() {
     laidOutFor_ = size();
     Command1->show();
     Command5->show();
-    Place(Command3, {pictureTwips_.width() - kDistanceCopyWidth - 500, 120, kDistanceCopyWidth,
-                     kDistanceButtonHeight});
+    Place(Command3,
+          {pictureTwips_.width() - kDistanceCopyWidth - 500, 120, kDistanceCopyWidth, kDistanceButtonHeight});
     Place(Check1, {pictureTwips_.width() + 120, 120, 1935, 495});
     Place(Check2, {pictureTwips_.width() + 120, 720, 1935, 615});
     Check1->show();
@@ -253,7 +255,8 @@ void Form2::ShowDistanceChart() {
     const ChartMemory& memory = state_.Charts;
     if (memory.ChartMemoryCount > 0) {
         for (int k = 0; k < memory.ChartMemoryCount; ++k) {
-            auto* item = new QListWidgetItem(memory.ChartMemoryLabels[static_cast<std::size_t>(k)], ListView1);
+            auto* item =
+                new QListWidgetItem(memory.ChartMemoryLabels[static_cast<std::size_t>(k)], ListView1);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
         }
@@ -309,7 +312,8 @@ void Form2::PokazPamiec2() {
     if (shown) {
         const int checkedCount = static_cast<int>(std::count(checked.begin(), checked.end(), true));
         const int rows = LegendRows(checkedCount);
-        Place(ListView1, {500, pictureTwips_.height() + 200 + 310 * rows, 10000, 310 * ListView1->count() + 200});
+        Place(ListView1,
+              {500, pictureTwips_.height() + 200 + 310 * rows, 10000, 310 * ListView1->count() + 200});
         placePicture(width, chartHeight + 300 * rows);
     }
     Canvas& canvas = Picture1->canvas();
@@ -404,8 +408,9 @@ void Form2::EmptyMemoryList() {
 void Form2::Command5_Click() {
     if (RefusedWhileRunning && RefusedWhileRunning())
         return;
-    const std::optional<QString> path = dialogs_.openFile(this, QStringLiteral("Loading data from file to memory"),
-                                                          QString(), QStringLiteral("Excel file - CSV|*.csv"));
+    const std::optional<QString> path =
+        dialogs_.openFile(this, QStringLiteral("Loading data from file to memory"), QString(),
+                          QStringLiteral("Excel file - CSV|*.csv"));
     if (!path || path->isEmpty())
         return;
     const ImportedCurve curve = ReadCurveFile(*path, CsvSeparator(state_.Settings.CsvSeparatorCode));

@@ -105,9 +105,9 @@ void Form11::Form_Load() {
     }
     // As root the web engine starts only with its sandbox off, and otherwise ends the whole program (and
     // the user's unsaved work with it): no web view is made then.
-    if (!view_ &&
-        WebEngineEndsTheProcess(getuid() == 0 || geteuid() == 0, qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"),
-                                qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS"))) {
+    if (!view_ && WebEngineEndsTheProcess(getuid() == 0 || geteuid() == 0,
+                                          qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"),
+                                          qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS"))) {
         ShowMessage(RootMessage());
         return;
     }

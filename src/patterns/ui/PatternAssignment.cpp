@@ -39,8 +39,9 @@ void RefuseFileWithoutGain(const QString& path, const PatternPlaces& places, con
         return;
     }
     if (header && !header->gainIsNumber)
-        throw Error(QStringLiteral("The pattern file %1 states no readable antenna gain, so it is not assigned to the "
-                                   "source. Import the pattern again with its gain in dBi.")
+        throw Error(QStringLiteral(
+                        "The pattern file %1 states no readable antenna gain, so it is not assigned to the "
+                        "source. Import the pattern again with its gain in dBi.")
                         .arg(path));
 }
 

@@ -135,8 +135,8 @@ void TextLengthFunction(sqlite3_context* context, int, sqlite3_value** arguments
 }
 
 void ConfigureConnection(sqlite3* db) {
-    for (const auto& [name, function] :
-         {std::pair{"vorlanta_single", &SingleFunction}, std::pair{"vorlanta_text_length", &TextLengthFunction}}) {
+    for (const auto& [name, function] : {std::pair{"vorlanta_single", &SingleFunction},
+                                         std::pair{"vorlanta_text_length", &TextLengthFunction}}) {
         const int functionRc = sqlite3_create_function_v2(db, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                                           nullptr, function, nullptr, nullptr, nullptr);
         if (functionRc != SQLITE_OK)
@@ -655,7 +655,8 @@ std::optional<Database::UnfitValue> Database::FirstUnfitValue(const QString& tab
     for (std::size_t i = 0; i < fields.size(); ++i) {
         any += (i == 0 ? QStringLiteral("(") : QStringLiteral(" OR (")) + detail::UnfitCondition(fields[i]) +
                QStringLiteral(")");
-        first += QStringLiteral(" WHEN ifnull((%1), 0) THEN %2").arg(detail::UnfitCondition(fields[i])).arg(i);
+        first +=
+            QStringLiteral(" WHEN ifnull((%1), 0) THEN %2").arg(detail::UnfitCondition(fields[i])).arg(i);
     }
     first += QStringLiteral(" END");
     // The field is looked for only in the row the search picks (AND stops at its first false operand).

@@ -5,7 +5,8 @@
 
 namespace vorlanta::ui {
 
-MouseReleaseFilter::MouseReleaseFilter(QWidget* widget, std::function<void()> handler, HandlerGuard::Link guard)
+MouseReleaseFilter::MouseReleaseFilter(QWidget* widget, std::function<void()> handler,
+                                       HandlerGuard::Link guard)
     : QObject(widget), widget_(widget), handler_(std::move(handler)), guard_(std::move(guard)) {
     widget->installEventFilter(this);
 }
@@ -20,7 +21,8 @@ bool MouseReleaseFilter::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-MouseReleaseFilter& HandleMouseRelease(QWidget* widget, std::function<void()> handler, const HandlerGuard& guard) {
+MouseReleaseFilter& HandleMouseRelease(QWidget* widget, std::function<void()> handler,
+                                       const HandlerGuard& guard) {
     return *new MouseReleaseFilter(widget, std::move(handler), guard.link());
 }
 

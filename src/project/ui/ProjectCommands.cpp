@@ -154,7 +154,8 @@ bool ProjectCommands::LoadLibraryPattern(const QString& fileName, int showMessag
     const PatternFileLoad load = TryLoadPatternFile(name, 0, pattern, state.PatternTexts, places,
                                                     ToWindows1252(state.Settings.PatternScrambleKey));
     // Said as a file found nowhere is: the source that is current names it.
-    if (load == PatternFileLoad::WithoutGain && showMessage == 1 && session_.IsOpen() && session_.HasCurrent()) {
+    if (load == PatternFileLoad::WithoutGain && showMessage == 1 && session_.IsOpen() &&
+        session_.HasCurrent()) {
         const db::Value source = session_.Field(0);
         ShowMessage(PatternsNotFoundMessage(
             {{session_.CurrentPosition(), source.isNull() ? QString() : source.toString(), fileName, true}}));

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 
 #include "app/AppState.h"
@@ -30,7 +30,8 @@ namespace fs = std::filesystem;
 struct Row {
     float distance, fromAntenna, density;
 };
-const Row kWorkedRows[] = {{0, 2.0f, 1500}, {1, 2.9f, 2500}, {5, 5.4f, 400}, {10, 10.2f, 120}, {20, 20.1f, 30}};
+const Row kWorkedRows[] = {
+    {0, 2.0f, 1500}, {1, 2.9f, 2500}, {5, 5.4f, 400}, {10, 10.2f, 120}, {20, 20.1f, 30}};
 
 test::ProjectBuilder Sources(int count, int withRows) {
     test::ProjectBuilder builder;
@@ -99,7 +100,8 @@ TEST_F(Form2DistanceTest, ChartsTheCurrentSourceAndComparesWithTheLimits) {
     // Showing tab 1 recomputes the first line point (the current one) from the source; the others are
     // charted as stored, the second left out within the validity radius.
     ASSERT_EQ(curve.CurvePointCount, 5);
-    EXPECT_EQ(std::vector<float>(curve.CurveY.begin() + 1, curve.CurveY.end()), (std::vector<float>{0, 400, 120, 30}));
+    EXPECT_EQ(std::vector<float>(curve.CurveY.begin() + 1, curve.CurveY.end()),
+              (std::vector<float>{0, 400, 120, 30}));
     EXPECT_FLOAT_EQ(curve.CurveXMax, 20);
     EXPECT_GT(curve.CurveY[0], 400.0f);
     EXPECT_LT(curve.CurveY[0], 500.0f);
@@ -197,8 +199,8 @@ TEST_F(Form2DistanceTest, ShowAllChartsKeepsEverySourceAndTheLegend) {
     EXPECT_EQ(form->SelectedSourceCaption(), QStringLiteral("Source - Src 1"));
     EXPECT_TRUE(dialogs.messages().isEmpty());
     test::SaveScreenshot(*chart(), QStringLiteral("Form2Distance.png"));
-    chart()->Picture()->image().save(QString::fromStdString(
-        (fs::current_path() / "Form2DistancePicture.png").string()));
+    chart()->Picture()->image().save(
+        QString::fromStdString((fs::current_path() / "Form2DistancePicture.png").string()));
 
     // Right click on entry 1, colour (5, 40, 255): only that line of the settings file changes.
     const fs::path ini = state.Settings.WorkingDirectory / "Vorlanta.ini";

@@ -26,7 +26,8 @@ TEST(PatternChartImage, PolarAndCartesianChartsOfOnePattern) {
         const double a = i * 3.14159265358979 / 180;
         angles[i] = static_cast<float>(i);
         horizontal[i] = static_cast<float>(0.55 + 0.45 * std::cos(a));
-        vertical[i] = static_cast<float>(std::pow(std::fabs(std::cos(3 * a)), 2) * (std::cos(a) > 0 ? 1 : 0.3));
+        vertical[i] =
+            static_cast<float>(std::pow(std::fabs(std::cos(3 * a)), 2) * (std::cos(a) > 0 ? 1 : 0.3));
     }
     const int pixels = 600;
     const double h = pixels * 15 / 2.0; // twips: 15 a pixel at 96 DPI

@@ -84,7 +84,8 @@ TEST(CanvasWidgetHidden, DrawingBeforeTheWidgetIsShownKeepsTheWholePicture) {
     EXPECT_DOUBLE_EQ(picture->canvas().ScaleWidth(), 3000);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_EQ(name(picture->image().pixelColor(195, 70)), "#ff00ff") << "the circle's edge, far from the corner";
+    EXPECT_EQ(name(picture->image().pixelColor(195, 70)), "#ff00ff")
+        << "the circle's edge, far from the corner";
     EXPECT_EQ(name(picture->image().pixelColor(125, 25)), "#00ff00");
 }
 

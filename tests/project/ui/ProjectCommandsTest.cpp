@@ -933,7 +933,8 @@ TEST_F(ProjectCommandsTest, ProjectCommandsWaitForALineRun) {
     const QByteArray before = Bytes(file("Run.exp"));
     std::optional<RunGuard::Hold> running = state.Runs.Take(RunKind::Line);
     ASSERT_TRUE(running);
-    for (const char* command : {"eNew", "eOpen", "eSave", "eCopy", "eAddSystem", "eCopySource", "eDeleteSystem"}) {
+    for (const char* command :
+         {"eNew", "eOpen", "eSave", "eCopy", "eAddSystem", "eCopySource", "eDeleteSystem"}) {
         SCOPED_TRACE(command);
         dialogs.clear();
         dialogs.push(Answer::Ok);
@@ -994,10 +995,12 @@ TEST_F(ProjectCommandsTest, OpenRefusesAProjectWhoseStoredValueCouldNotBeSaved) 
     choose("eOperating", "eAddSystem");
     dialogs.push(Answer::Yes);
     choose("eFile", "eSave");
-    EXPECT_TRUE(dialogs.messages().size() == 1) << dialogs.messages().join(QStringLiteral(" / ")).toStdString();
-    EXPECT_EQ(test::TableRows(*db::Database::OpenReadOnly(file("Sound.exp"), password()), QStringLiteral("Systems"))
-                  .size(),
-              4u);
+    EXPECT_TRUE(dialogs.messages().size() == 1)
+        << dialogs.messages().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(
+        test::TableRows(*db::Database::OpenReadOnly(file("Sound.exp"), password()), QStringLiteral("Systems"))
+            .size(),
+        4u);
 }
 
 TEST_F(ProjectCommandsTest, OpenReadsACurrentProjectFileWithoutReplacingIt) {
@@ -1028,7 +1031,8 @@ TEST_F(ProjectCommandsTest, SaveRemovesWhatAKilledSaveOfTheSameFileLeft) {
                (".Site.exp.~vlt" + std::to_string(process) + "@" + host.toStdString() + "-4.tmp" + suffix);
     };
     const QString here = files::ThisHostName();
-    const std::vector<std::filesystem::path> left = {temporary(child, here), temporary(child, here, "-journal")};
+    const std::vector<std::filesystem::path> left = {temporary(child, here),
+                                                     temporary(child, here, "-journal")};
     const std::vector<std::filesystem::path> kept = {temporary(1, here),
                                                      temporary(child, QStringLiteral("another-machine"))};
     for (const auto& path : left)

@@ -230,7 +230,8 @@ TEST_F(Form5Test, ReleaseOverTheListWithNothingSelectedOnlyLaysOut) {
         EXPECT_EQ(list.item(1)->checkState(), Qt::Unchecked);
         EXPECT_TRUE(w.MemoryShown());
         EXPECT_TRUE(list.isVisible());
-        // No checked curve: the legend row (300 twips) goes, the list moves up by its 310 and keeps its height.
+        // No checked curve: the legend row (300 twips) goes, the list moves up by its 310 and keeps its
+        // height.
         EXPECT_NEAR(picture->height(), pictureWithLegend - Twips(300), 1);
         EXPECT_NEAR(list.y(), listBefore.y() - Twips(310), 1);
         EXPECT_EQ(list.height(), listBefore.height());

@@ -279,7 +279,8 @@ TEST_F(GeometryViewTest, CancelPrintsNothingAndSaysNothing) {
     for (const auto& shown : dialogs.shown())
         if (shown.kind == test::ScriptedUserDialogs::Shown::Kind::Print)
             titles << shown.title;
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("Print project"), QStringLiteral("Print radiating source")}));
+    EXPECT_EQ(titles,
+              (QStringList{QStringLiteral("Print project"), QStringLiteral("Print radiating source")}));
 }
 
 TEST_F(GeometryViewTest, PrintFailureIsReported) {
