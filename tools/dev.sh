@@ -17,6 +17,7 @@ packages=(
     xvfb xauth fonts-dejavu-core fonts-liberation
     locales-all
     poppler-utils
+    clang-format
 )
 
 install_packages() {
