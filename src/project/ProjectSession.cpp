@@ -121,6 +121,20 @@ QString RowOwner(db::Database& database, const QString& table, qint64 rowid) {
                            : QStringLiteral("the embedded pattern of %1").arg(owner);
 }
 
+// One edit of the recordset's current row: the writes and the update, or nothing (the edit is cancelled
+// and the failure goes on to the caller).
+void EditRow(db::Recordset& row, const std::function<void(db::Recordset&)>& write) {
+    row.Edit();
+    try {
+        write(row);
+        row.Update();
+    } catch (...) {
+        if (row.editMode() != db::Recordset::EditMode::None)
+            row.CancelUpdate();
+        throw;
+    }
+}
+
 } // namespace
 
 void CheckProjectValues(db::Database& database, const std::filesystem::path& shownPath) {
@@ -291,16 +305,7 @@ db::Value ProjectSession::Field(int position) const {
 }
 
 void ProjectSession::EditCurrentSource(const std::function<void(db::Recordset&)>& write) {
-    db::Recordset& systems = Require(systems_);
-    systems.Edit();
-    try {
-        write(systems);
-        systems.Update();
-    } catch (...) {
-        if (systems.editMode() != db::Recordset::EditMode::None)
-            systems.CancelUpdate();
-        throw;
-    }
+    EditRow(Require(systems_), write);
 }
 
 void ProjectSession::SetField(const QString& name, const db::Value& value) {
@@ -417,23 +422,12 @@ db::Value ProjectSession::GeneralField(const QString& name) const {
 }
 
 void ProjectSession::SetGeneralField(const QString& name, const db::Value& value) {
-    db::Recordset& general = Require(generalData_);
-    general.Edit();
-    try {
-        general.SetField(name, value);
-        general.Update();
-    } catch (...) {
-        if (general.editMode() != db::Recordset::EditMode::None)
-            general.CancelUpdate();
-        throw;
-    }
+    EditRow(Require(generalData_), [&](db::Recordset& general) { general.SetField(name, value); });
     changed_ = true;
 }
 
 void ProjectSession::WriteCalculationLine(const CalculationLineFields& line) {
-    db::Recordset& general = Require(generalData_);
-    general.Edit();
-    try {
+    EditRow(Require(generalData_), [&](db::Recordset& general) {
         const std::pair<const char*, float> fields[] = {
             {"Pkt1X", line.Pkt1X},         {"Pkt1Y", line.Pkt1Y},
             {"Pkt2X", line.Pkt2X},         {"Pkt2Y", line.Pkt2Y},
@@ -441,30 +435,18 @@ void ProjectSession::WriteCalculationLine(const CalculationLineFields& line) {
             {"PointStep", line.PointStep}, {"PointHeight", line.PointHeight}};
         for (const auto& [name, value] : fields)
             general.SetField(QString::fromLatin1(name), db::Value(value));
-        general.Update();
-    } catch (...) {
-        if (general.editMode() != db::Recordset::EditMode::None)
-            general.CancelUpdate();
-        throw;
-    }
+    });
     changed_ = true;
 }
 
 void ProjectSession::WriteGeneral(const GeneralDataRecord& record) {
-    db::Recordset& general = Require(generalData_);
-    general.Edit();
-    try {
+    EditRow(Require(generalData_), [&](db::Recordset& general) {
         general.SetField(QStringLiteral("PointHeight"), record.PointHeight);
         general.SetField(QStringLiteral("Pkt1X"), record.Pkt1X);
         general.SetField(QStringLiteral("Pkt1Y"), record.Pkt1Y);
         general.SetField(QStringLiteral("Pkt2X"), record.Pkt2X);
         general.SetField(QStringLiteral("Pkt2Y"), record.Pkt2Y);
-        general.Update();
-    } catch (...) {
-        if (general.editMode() != db::Recordset::EditMode::None)
-            general.CancelUpdate();
-        throw;
-    }
+    });
     changed_ = true;
 }
 

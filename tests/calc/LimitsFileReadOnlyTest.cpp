@@ -108,10 +108,7 @@ TEST_F(LimitsFileReadOnlyTest, AFileOpenForEditingIsSharedAndLeftOpen) {
 }
 
 TEST_F(LimitsFileReadOnlyTest, StartUpRemovesWhatKilledWritesLeft) {
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
+    const qint64 child = test::EndedProcessId();
     const auto leftover = [&](const char* target) {
         return "." + std::string(target) + ".~vlt" + std::to_string(child) + "-1.tmp";
     };

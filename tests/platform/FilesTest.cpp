@@ -18,6 +18,7 @@ namespace vorlanta::files {
 namespace {
 
 using db::faults::FileStep;
+using test::EndedProcessId;
 using test::ErrorOf;
 using test::FolderEntries;
 using test::ReadBytes;
@@ -27,16 +28,6 @@ const QString kPassword = QStringLiteral("k3y4t3st5only0000a");
 
 QString Text(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
-}
-
-// The id of a process that has ended.
-qint64 EndedProcessId() {
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
 }
 
 std::filesystem::path MakeDatabase(const std::filesystem::path& path, const char* note) {

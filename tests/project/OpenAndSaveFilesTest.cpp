@@ -24,6 +24,7 @@
 namespace vorlanta {
 namespace {
 
+using test::EndedProcessId;
 using test::ErrorOf;
 using test::FolderEntries;
 using test::ProjectEnvironment;
@@ -32,15 +33,6 @@ using test::WriteBytes;
 
 QString Text(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
-}
-
-qint64 EndedProcessId() {
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
 }
 
 // A project of three sources, the second with an embedded two-cut pattern and line results.

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -46,6 +49,16 @@ template <typename Action> QString ErrorOf(Action&& action) {
         return error.description();
     }
     return QString();
+}
+
+// The id of a process that has ended (a child that exits at once), as a killed program leaves it behind.
+inline qint64 EndedProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
 }
 
 } // namespace vorlanta::test

@@ -1021,11 +1021,7 @@ TEST_F(ProjectCommandsTest, OpenReadsACurrentProjectFileWithoutReplacingIt) {
 TEST_F(ProjectCommandsTest, SaveRemovesWhatAKilledSaveOfTheSameFileLeft) {
     writeProject(file("Site.exp"), ThreeSources());
     open(file("Site.exp"));
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const qint64 child = test::EndedProcessId();
     const auto temporary = [&](qint64 process, const QString& host, const char* suffix = "") {
         return file("Site.exp").parent_path() /
                (".Site.exp.~vlt" + std::to_string(process) + "@" + host.toStdString() + "-4.tmp" + suffix);
