@@ -6,6 +6,7 @@
 
 #include "calc/ProjectPattern.h"
 #include "calc/SourceRules.h"
+#include "line/LineRun.h"
 #include "patterns/PatternLoading.h"
 #include "platform/Error.h"
 #include "platform/db/Database.h"
@@ -28,13 +29,7 @@ QString InsertStatement() {
 } // namespace
 
 std::vector<float> GridLineDistances(float from, float to, float step) {
-    std::vector<float> distances;
-    if (!(step > 0.0f) || !(from <= to) || !std::isfinite(from) || !std::isfinite(to))
-        return distances;
-    const double last = static_cast<double>(to) + 0.001;
-    for (double d = from; d <= last; d += step)
-        distances.push_back(static_cast<float>(d));
-    return distances;
+    return LineDistances(from, to, step);
 }
 
 GeneralDataRecord GridRowLine(const GridResult& result, int row) {
@@ -130,10 +125,12 @@ void GridRowCalculator::ComputeRow(GridResult& result, int row, const std::funct
 void WriteMainLineRows(ProjectSession& session, std::vector<GridSource>& sources,
                        const CalculationSettings& calculation, const LimitsInForce& limits,
                        const GeneralDataRecord& line, double from, double to, double step) {
-    if (!std::isfinite(from) || !std::isfinite(to) || !std::isfinite(step) || step <= 0.0 || from > to)
+    if (!IsValidLineRange(from, to, step))
         throw Error(WrongGridDataMessage());
     const std::vector<float> distances =
-        GridLineDistances(static_cast<float>(from), static_cast<float>(to), static_cast<float>(step));
+        LineDistances(static_cast<float>(from), static_cast<float>(to), static_cast<float>(step));
+    if (static_cast<int>(distances.size()) > kMaxLinePoints)
+        throw Error(TooManyLinePointsMessage(from, to, step));
 
     // Everything is computed first, then written in one transaction.
     struct Computed {

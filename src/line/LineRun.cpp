@@ -71,6 +71,13 @@ std::vector<float> LineDistances(float from, float to, float step) {
     return distances;
 }
 
+QString TooManyLinePointsMessage(double from, double to, double step) {
+    const double count = std::floor((to - from + kLineEndTolerance) / step) + 1.0;
+    return QStringLiteral("The line has %1 points; at most %2 can be computed.")
+        .arg(QString::number(count, 'f', 0))
+        .arg(kMaxLinePoints);
+}
+
 int CountLinePoints(float from, float to, float step) {
     return static_cast<int>(LineDistances(from, to, step).size());
 }
@@ -93,15 +100,8 @@ LineRun RunLineCalculation(ProjectSession& session, ProjectParts& parts, LineTot
         throw LineRunRefused(WrongLineDataMessage());
     run.Distances = LineDistances(run.PointFrom, run.PointTo, run.PointStep);
     const int n = static_cast<int>(run.Distances.size());
-    if (n > kMaxLinePoints) {
-        const double count =
-            std::floor((static_cast<double>(run.PointTo) - run.PointFrom + kLineEndTolerance) /
-                       run.PointStep) +
-            1.0;
-        throw LineRunRefused(QStringLiteral("The line has %1 points; at most %2 can be computed.")
-                                 .arg(QString::number(count, 'f', 0))
-                                 .arg(kMaxLinePoints));
-    }
+    if (n > kMaxLinePoints)
+        throw LineRunRefused(TooManyLinePointsMessage(run.PointFrom, run.PointTo, run.PointStep));
     run.PointCount = n;
 
     const int remembered = session.CurrentPosition();

@@ -25,6 +25,8 @@ bool IsValidLineRange(double from, double to, double step);
 std::vector<float> LineDistances(float from, float to, float step);
 // The number n of those distances (at most kMaxLinePoints + 1).
 int CountLinePoints(float from, float to, float step);
+// The refusal of a line of more than kMaxLinePoints points, with the number it would have.
+QString TooManyLinePointsMessage(double from, double to, double step);
 
 // What a completed line run computed, kept by the windows that show it (they keep its distances even when
 // the line is changed afterwards).

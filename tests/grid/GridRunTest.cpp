@@ -249,6 +249,15 @@ TEST(GridRun, MainLineRowsAreWrittenOnceForTheLine) {
               }),
               QStringLiteral("Wrong data for generate !"));
     EXPECT_EQ(database.OpenRecordset(QStringLiteral("SELECT * FROM Systems2"))->RecordCount(), 10);
+
+    // A line too fine to compute is refused as the line run refuses it, before it is generated whole:
+    // 0 .. 1000 m in steps of 1 mm are floor(1000.001 / 0.001) + 1 = 1,000,002 points.
+    EXPECT_EQ(Refusal([&] {
+                  WriteMainLineRows(grid.env.session, sources, grid.env.calculation, grid.env.limits, line, 0,
+                                    1000, 0.001);
+              }),
+              QStringLiteral("The line has 1000002 points; at most 100000 can be computed."));
+    EXPECT_EQ(database.OpenRecordset(QStringLiteral("SELECT * FROM Systems2"))->RecordCount(), 10);
 }
 
 } // namespace

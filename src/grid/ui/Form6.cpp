@@ -28,6 +28,7 @@
 #include "grid/gui/OverlayPicture.h"
 #include "grid/ui/Form11.h"
 #include "grid/ui/GridRunGate.h"
+#include "line/LineRun.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -352,7 +353,7 @@ void Form6::Command1_Click() {
     const double from = Parsed(lineBoxes[4]);
     const double to = Parsed(lineBoxes[5]);
     const double step = Parsed(lineBoxes[6]);
-    if (!std::isfinite(from) || !std::isfinite(to) || !std::isfinite(step) || step <= 0 || from > to) {
+    if (!IsValidLineRange(from, to, step)) {
         Message(WrongGridDataMessage());
         return;
     }

@@ -64,26 +64,33 @@ window.google = {maps: {
 google.maps.OverlayView.prototype.setMap = function(map) {};
 )";
 
+// The main window over the worked grid project with a map key, the grid window opened from it and its
+// run done: what a user has before "View in Google Maps".
+void OpenWorkedGridRun(const test::TempWorkingDirectory& home, AppState& state,
+                       test::ScriptedUserDialogs& dialogs, std::unique_ptr<Form1>& form, Form6*& grid) {
+    test::WorkedGridProject().Write(home.path() / "Site.exp", state.Settings.DatabasePassword);
+    state.Map.Key = QStringLiteral("test-key");
+    form = std::make_unique<Form1>(state, dialogs);
+    form->Form_Load({});
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    dialogs.setAnswerMessagesWithOk(true);
+    dialogs.push(QString::fromStdString((home.path() / "Site.exp").string()));
+    form->eOpen_Click();
+    dialogs.clear();
+    dialogs.setAnswerMessagesWithOk(false);
+    QTest::mouseClick(form->Controls().Command3, Qt::LeftButton);
+    grid = form->Windows().find<Form6>(QStringLiteral("Form6"));
+    ASSERT_TRUE(grid);
+    QTest::mouseClick(grid->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+}
+
 class MapWindowWeb : public ::testing::Test {
 protected:
     void SetUp() override {
         QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(&interceptor);
         QWebEngineProfile::defaultProfile()->scripts()->clear();
-        test::WorkedGridProject().Write(home.path() / "Site.exp", state.Settings.DatabasePassword);
-        state.Map.Key = QStringLiteral("test-key");
-        form = std::make_unique<Form1>(state, dialogs);
-        form->Form_Load({});
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        dialogs.setAnswerMessagesWithOk(true);
-        dialogs.push(QString::fromStdString((home.path() / "Site.exp").string()));
-        form->eOpen_Click();
-        dialogs.clear();
-        dialogs.setAnswerMessagesWithOk(false);
-        QTest::mouseClick(form->Controls().Command3, Qt::LeftButton);
-        grid = form->Windows().find<Form6>(QStringLiteral("Form6"));
-        ASSERT_TRUE(grid);
-        QTest::mouseClick(grid->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        OpenWorkedGridRun(home, state, dialogs, form, grid);
     }
     void TearDown() override {
         if (form)
@@ -208,21 +215,11 @@ TEST(MapWindowAsRootChild, NoWebViewAndAMessage) {
     test::TempWorkingDirectory home;
     AppState state;
     test::ScriptedUserDialogs dialogs;
-    test::WorkedGridProject().Write(home.path() / "Site.exp", state.Settings.DatabasePassword);
-    state.Map.Key = QStringLiteral("test-key");
-    auto form = std::make_unique<Form1>(state, dialogs);
-    form->Form_Load({});
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    dialogs.setAnswerMessagesWithOk(true);
-    dialogs.push(QString::fromStdString((home.path() / "Site.exp").string()));
-    form->eOpen_Click();
-    dialogs.clear();
-    dialogs.setAnswerMessagesWithOk(false);
-    QTest::mouseClick(form->Controls().Command3, Qt::LeftButton);
-    Form6* grid = form->Windows().find<Form6>(QStringLiteral("Form6"));
-    ASSERT_TRUE(grid);
-    QTest::mouseClick(grid->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    std::unique_ptr<Form1> form;
+    Form6* grid = nullptr;
+    OpenWorkedGridRun(home, state, dialogs, form, grid);
+    if (HasFatalFailure())
+        return;
     QTest::mouseClick(grid->findChild<QPushButton*>(QStringLiteral("Command6")), Qt::LeftButton);
     Form11* map = form->Windows().find<Form11>(QStringLiteral("Form11"));
     ASSERT_TRUE(map);
