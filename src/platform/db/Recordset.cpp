@@ -109,7 +109,7 @@ struct Recordset::Impl : RecordsetCore {
         std::optional<qint64> current;
         if (!onDeleted && position >= 0 && position < count())
             current = rows[position].rowid;
-        Load();
+        RunSelect();
         position = 0;
         if (current) {
             for (int i = 0; i < count(); ++i) {
@@ -121,7 +121,7 @@ struct Recordset::Impl : RecordsetCore {
         }
     }
 
-    void Load() {
+    void RunSelect() {
         sqlite3* handle = db();
         Statement statement = Prepare(handle, selectSql);
         if (sqlite3_bind_parameter_count(statement.get()) != static_cast<int>(selectParams.size()))
@@ -526,7 +526,7 @@ std::unique_ptr<Recordset> Database::OpenTable(const QString& table, const QStri
     impl->selectSql =
         QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY %3")
             .arg(impl->ColumnList(), QuoteName(definition.name), order.join(QStringLiteral(", ")));
-    impl->Load();
+    impl->RunSelect();
     return std::unique_ptr<Recordset>(new Recordset(std::move(impl)));
 }
 
@@ -582,7 +582,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, const Par
         impl->SetFields(std::move(fields));
         impl->typed = std::move(typed);
     }
-    impl->Load();
+    impl->RunSelect();
     return std::unique_ptr<Recordset>(new Recordset(std::move(impl)));
 }
 
@@ -904,7 +904,7 @@ QByteArray Recordset::LastModified() const {
 }
 
 void Recordset::Requery() {
-    impl_->Load();
+    impl_->RunSelect();
     impl_->position = 0;
 }
 
