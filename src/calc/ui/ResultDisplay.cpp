@@ -20,10 +20,12 @@
 #include "calc/ResultTexts.h"
 #include "calc/SourceRules.h"
 #include "patterns/PatternLoading.h"
+#include "patterns/PatternLookup.h"
 #include "platform/Text.h"
 #include "platform/ui/Controls.h"
 #include "project/ProjectCommands.h"
 #include "project/ProjectSession.h"
+#include "project/RunPreparation.h"
 
 namespace vorlanta {
 
@@ -160,12 +162,30 @@ void ResultDisplay::ObliczStrefy() {
     RepairEmptyPlacementFields(session.Systems());
     // Browsing patterns for display may have replaced the tables since the source was selected: its own
     // pattern comes back first, without a message (its selection has told the user of a missing file).
+    // A source whose pattern cannot be had is named as a run names it, with the load's own verdict on a
+    // file that states no readable gain.
+    std::optional<UnavailablePattern> unavailable;
     {
         const SourceRecord current = session.CurrentSource();
         if (!current.VRPfile.isEmpty() &&
             !state.CurrentPattern.HoldsPatternOf(current.Kolejnosc, current.VRPfile)) {
-            ProjectParts parts = services_.Main.QuietProjectParts();
-            LoadSourcePattern(session, parts, 0);
+            const QByteArray key = ToWindows1252(state.Settings.PatternScrambleKey);
+            bool withoutGain = false;
+            const PatternFileLoader quietFiles = [&](const QString& fileName, int,
+                                                     const PatternPlaces& places, PatternMemory& pattern) {
+                QString name = fileName; // the lookup may replace it by the path where it found the file
+                if (!FindPatternFile(name, 0, places))
+                    return false;
+                const PatternFileLoad load =
+                    TryLoadPatternFile(name, 0, pattern, state.PatternTexts, places, key);
+                withoutGain = load == PatternFileLoad::WithoutGain;
+                return load == PatternFileLoad::Loaded;
+            };
+            const RunPatternLookup lookup{
+                quietFiles, PatternPlaces{state.Settings.WorkingDirectory, state.Project.ProjectPath}, key};
+            if (!LoadRunSourcePattern(session, lookup, current, state.CurrentPattern))
+                unavailable = UnavailablePattern{session.CurrentPosition(), current.SystemName,
+                                                 current.VRPfile, withoutGain};
         }
     }
     // Tab 1 computes the line point selected in DBGrid2; without line points there is nothing to show.
@@ -216,10 +236,7 @@ void ResultDisplay::ObliczStrefy() {
         ResultTextsFor(source, linePoint ? static_cast<const PointFields&>(point) : source, p,
                        {state.Calculation.HideNearFieldResults, services_.Main.DecimalSeparator()});
     // A pattern file that is there but states no readable gain is named for what it is, not as missing.
-    if (texts.patternUnavailable &&
-        PatternFileStatesNoGain(source.VRPfile,
-                                PatternPlaces{state.Settings.WorkingDirectory, state.Project.ProjectPath},
-                                ToWindows1252(state.Settings.PatternScrambleKey)))
+    if (texts.patternUnavailable && unavailable && unavailable->withoutGain)
         texts.unavailableTip =
             QStringLiteral("Pattern file states no readable antenna gain: ") + source.VRPfile;
     ShowBoxText(c.Text15[tab], texts.Text15);
