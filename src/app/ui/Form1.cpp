@@ -76,8 +76,34 @@ LineResultsGridLayout LineResultsLayoutFor(int fieldCount) {
     return {17, 22, 30};
 }
 
+namespace {
+
+// The boxes of the main window that the recalculation fills.
+ResultBoxes ResultBoxesOf(const Form1Controls& c) {
+    ResultBoxes b;
+    b.Check1 = c.Check1[0];
+    b.Text15 = c.Text15, b.Text16 = c.Text16;
+    b.Text5 = c.Text5, b.Text7 = c.Text7, b.Text8 = c.Text8, b.Text9 = c.Text9, b.Text10 = c.Text10;
+    b.Text11 = c.Text11, b.Text30 = c.Text30, b.Text39 = c.Text39;
+    b.Text17 = c.Text17, b.Text18 = c.Text18, b.Text28 = c.Text28;
+    b.Text19 = c.Text19, b.Text20 = c.Text20, b.Text31 = c.Text31, b.Text32 = c.Text32;
+    b.Text33 = c.Text33, b.Text34 = c.Text34;
+    b.Text35 = c.Text35, b.Text36 = c.Text36, b.Text37 = c.Text37, b.Text38 = c.Text38;
+    b.Text40 = c.Text40, b.Text41 = c.Text41, b.Text42 = c.Text42, b.Text43 = c.Text43;
+    b.Text24 = c.Text24, b.Text25 = c.Text25, b.Text26 = c.Text26, b.Text58 = c.Text58, b.Text59 = c.Text59;
+    b.Text53 = c.Text53;
+    b.Frame4 = c.Frame4, b.Frame7 = c.Frame7;
+    b.Frame2 = c.Frame2, b.Frame3 = c.Frame3, b.Frame6 = c.Frame6;
+    b.Frame8 = c.Frame8, b.Frame9 = c.Frame9, b.Frame10 = c.Frame10;
+    b.Frame12 = c.Frame12, b.Frame13 = c.Frame13;
+    b.Label20 = c.Label20;
+    return b;
+}
+
+} // namespace
+
 // The main window as the other windows reach it.
-class Form1Access : public MainWindowAccess {
+class Form1Access : public MainWindowAccess, public ResultDisplayProject {
 public:
     explicit Form1Access(Form1& form) : form_(form) {}
     QWidget& Widget() override { return form_; }
@@ -110,6 +136,13 @@ public:
     QProgressBar& RunProgress() override { return *form_.Controls().ProgressBar2; }
     ProjectParts QuietProjectParts() override { return form_.Project().Parts(/*quietLookup=*/true); }
     void RecomputeEverySource() override { form_.Project().RecomputeEverySourceForGroundReflection(); }
+    void ShowComputedFields(const QStringList& sourceFields, const QStringList& pointFields) override {
+        form_.Project().ShowComputedFields(sourceFields, pointFields);
+    }
+    void NotePatternAvailability(int order, bool available) override {
+        form_.Project().NotePatternAvailability(order, available);
+    }
+    QStringList SourcesWithoutPattern() const override { return form_.Project().SourcesWithoutPattern(); }
 
 private:
     Form1& form_;
@@ -121,11 +154,11 @@ Form1::Form1(AppState& state, UserDialogs& dialogs, QWidget* parent)
     setWindowTitle(QStringLiteral("Vorlanta"));
     controls_ = BuildForm1Controls(*this);
     connectControls();
-    results_ = std::make_unique<ResultDisplay>(*this);
     project_ = std::make_unique<ProjectCommands>(*this);
     access_ = std::make_unique<Form1Access>(*this);
     services_ = std::make_unique<WindowServices>(
         WindowServices{state_, dialogs_, windows_, project_->Session(), state_.Runs, *access_});
+    results_ = std::make_unique<ResultDisplay>(*services_, ResultBoxesOf(controls_), *access_);
     connect(project_.get(), &ProjectCommands::chartMemoryEmptied, this,
             [this] { ChartMemoryEmptied(*services_); });
     // After the project commands: the field handlers take over the write-back of the boxes they bind.
@@ -501,21 +534,22 @@ void Form1::RysujGeom() {
     reachedHook(__func__);
     ProjectSession& session = project_->Session();
     if (!session.IsOpen() || !session.HasCurrent()) {
-        controls_.Picture1->Redraw(*this);
+        controls_.Picture1->Redraw(*services_);
         return;
     }
     // The side view's height span, then the placement fields the views read as numbers.
     state_.Project.MaxSourceHeight = HighestAntenna(state_.Project.SourceAntennaHeights);
     RepairEmptyPlacementFields(session.Systems());
-    controls_.Picture1->Redraw(*this);
+    controls_.Picture1->Redraw(*services_);
 }
 void Form1::ePrint1_Click() {
     reachedHook(__func__);
-    controls_.Picture1->Reports().PrintProject(*this);
+    controls_.Picture1->Reports().PrintProject(*services_, controls_.Check1[0]->checkState() != Qt::Unchecked,
+                                               *controls_.DBGrid1);
 }
 void Form1::eprint2_Click() {
     reachedHook(__func__);
-    controls_.Picture1->Reports().PrintCurrentSource(*this);
+    controls_.Picture1->Reports().PrintCurrentSource(*services_, results_->MainTabTexts());
 }
 void Form1::Command14_Click() {
     reachedHook(__func__);

@@ -14,16 +14,18 @@
 #include <QTabWidget>
 
 #include "app/AppState.h"
-#include "app/ui/Form1.h"
+#include "app/ui/WindowServices.h"
 #include "calc/NumberEntry.h"
 #include "calc/ResultFormats.h"
 #include "calc/ResultTexts.h"
 #include "calc/SourceRules.h"
 #include "patterns/PatternLoading.h"
+#include "patterns/PatternLookup.h"
 #include "platform/Text.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/RecordsetTableModel.h"
-#include "project/ui/ProjectCommands.h"
+#include "project/ProjectCommands.h"
+#include "project/ProjectSession.h"
+#include "project/RunPreparation.h"
 
 namespace vorlanta {
 
@@ -134,35 +136,57 @@ void KeepStartInView(QLineEdit* box) {
     });
 }
 
-ResultDisplay::ResultDisplay(Form1& form) : form_(form) {}
+ResultDisplay::ResultDisplay(WindowServices& services, const ResultBoxes& boxes,
+                             ResultDisplayProject& project)
+    : services_(services), boxes_(boxes), project_(project) {}
 
 ResultDisplay::~ResultDisplay() = default;
 
 QLabel* ResultDisplay::label(const char* name, int copy) const {
-    return form_.findChild<QLabel*>(ControlName(QString::fromLatin1(name), copy));
+    return services_.Main.Widget().findChild<QLabel*>(ControlName(QString::fromLatin1(name), copy));
 }
 
 void ResultDisplay::ObliczStrefy() {
-    const int tab = form_.ShownTab();
+    const int tab = services_.Main.ShownTab();
     if (tab < 0 || tab > 2)
         return;
-    const Form1Controls& c = form_.Controls();
+    const ResultBoxes& c = boxes_;
     if (tab < 2) {
         for (QLineEdit* box : {c.Text17[tab], c.Text18[tab], c.Text28[tab]})
             SetBackground(box, kGrey);
     }
-    ProjectCommands& project = form_.Project();
-    ProjectSession& session = project.Session();
+    ProjectSession& session = services_.Session;
+    AppState& state = services_.State;
     if (!session.IsOpen() || !session.HasCurrent())
         return;
     RepairEmptyPlacementFields(session.Systems());
     // Browsing patterns for display may have replaced the tables since the source was selected: its own
     // pattern comes back first, without a message (its selection has told the user of a missing file).
+    // A source whose pattern cannot be had is named as a run names it, with the load's own verdict on a
+    // file that states no readable gain.
+    std::optional<UnavailablePattern> unavailable;
     {
         const SourceRecord current = session.CurrentSource();
         if (!current.VRPfile.isEmpty() &&
-            !form_.State().CurrentPattern.HoldsPatternOf(current.Kolejnosc, current.VRPfile))
-            project.RestoreCurrentSourcePattern();
+            !state.CurrentPattern.HoldsPatternOf(current.Kolejnosc, current.VRPfile)) {
+            const QByteArray key = ToWindows1252(state.Settings.PatternScrambleKey);
+            bool withoutGain = false;
+            const PatternFileLoader quietFiles = [&](const QString& fileName, int,
+                                                     const PatternPlaces& places, PatternMemory& pattern) {
+                QString name = fileName; // the lookup may replace it by the path where it found the file
+                if (!FindPatternFile(name, 0, places))
+                    return false;
+                const PatternFileLoad load =
+                    TryLoadPatternFile(name, 0, pattern, state.PatternTexts, places, key);
+                withoutGain = load == PatternFileLoad::WithoutGain;
+                return load == PatternFileLoad::Loaded;
+            };
+            const RunPatternLookup lookup{
+                quietFiles, PatternPlaces{state.Settings.WorkingDirectory, state.Project.ProjectPath}, key};
+            if (!LoadRunSourcePattern(session, lookup, current, state.CurrentPattern))
+                unavailable = UnavailablePattern{session.CurrentPosition(), current.SystemName,
+                                                 current.VRPfile, withoutGain};
+        }
     }
     // Tab 1 computes the line point selected in DBGrid2; without line points there is nothing to show.
     const bool linePoint = tab == 1;
@@ -174,7 +198,6 @@ void ResultDisplay::ObliczStrefy() {
             SetBackground(box, WindowBackground());
     }
 
-    AppState& state = form_.State();
     if (!context_)
         context_ = std::make_unique<PointCalculationContext>(state.Calculation, state.Limits,
                                                              state.CurrentPattern, state.Totals);
@@ -184,7 +207,7 @@ void ResultDisplay::ObliczStrefy() {
     const PointRecord pointBefore = linePoint ? session.CurrentLinePoint() : PointRecord{};
     PointRecord point = pointBefore;
     const GeneralDataRecord general = session.General();
-    const bool groundReflection = c.Check1[0]->checkState() != Qt::Unchecked;
+    const bool groundReflection = c.Check1->checkState() != Qt::Unchecked;
     const PointOutcome p = linePoint
                                ? ComputePointExposure(*context_, source, point, general,
                                                       CalculationTab::SelectedSource, groundReflection)
@@ -200,23 +223,20 @@ void ResultDisplay::ObliczStrefy() {
             session.StoreComputedSourceFields(source, p);
         if (!pointFields.isEmpty())
             session.StoreLinePointFields(point, p);
-        project.ShowComputedFields(sourceFields, pointFields);
+        project_.ShowComputedFields(sourceFields, pointFields);
     } else {
         if (!sourceFields.isEmpty() || !pointFields.isEmpty())
             session.StoreComputedFields(source, p);
-        project.ShowComputedFields(sourceFields + pointFields, {});
+        project_.ShowComputedFields(sourceFields + pointFields, {});
     }
     if (tab == 0)
-        project.NotePatternAvailability(source.Kolejnosc, p.patternAvailable);
+        project_.NotePatternAvailability(source.Kolejnosc, p.patternAvailable);
 
     ResultTexts texts =
         ResultTextsFor(source, linePoint ? static_cast<const PointFields&>(point) : source, p,
-                       {state.Calculation.HideNearFieldResults, project.SourcesModel().decimalSeparator()});
+                       {state.Calculation.HideNearFieldResults, services_.Main.DecimalSeparator()});
     // A pattern file that is there but states no readable gain is named for what it is, not as missing.
-    if (texts.patternUnavailable &&
-        PatternFileStatesNoGain(source.VRPfile,
-                                PatternPlaces{state.Settings.WorkingDirectory, state.Project.ProjectPath},
-                                ToWindows1252(state.Settings.PatternScrambleKey)))
+    if (texts.patternUnavailable && unavailable && unavailable->withoutGain)
         texts.unavailableTip =
             QStringLiteral("Pattern file states no readable antenna gain: ") + source.VRPfile;
     ShowBoxText(c.Text15[tab], texts.Text15);
@@ -237,7 +257,7 @@ const ResultTexts* ResultDisplay::MainTabTexts() const {
 
 void ResultDisplay::showResults(int tab, const SourceRecord& source, const PointFields& point,
                                 const PointOutcome& p, const ResultTexts& texts) {
-    const Form1Controls& c = form_.Controls();
+    const ResultBoxes& c = boxes_;
     const PointResult& r = p.result;
     // Every box of the copy with its text, in the order they are filled.
     using Text = QString ResultTexts::*;
@@ -277,7 +297,7 @@ void ResultDisplay::showResults(int tab, const SourceRecord& source, const Point
                 box->setToolTip(texts.unavailableTip);
     }
     // The all-sources totals of the main tab lack the sources whose pattern is unavailable.
-    const QStringList without = tab == 0 ? form_.Project().SourcesWithoutPattern() : QStringList();
+    const QStringList without = tab == 0 ? project_.SourcesWithoutPattern() : QStringList();
     for (QLineEdit* all : {c.Text36[tab], c.Text38[tab], c.Text41[tab], c.Text43[tab]}) {
         SetTextColour(all, without.isEmpty() ? kBlack : kRed);
         if (!without.isEmpty())
@@ -307,7 +327,7 @@ void ResultDisplay::showResults(int tab, const SourceRecord& source, const Point
             caption->setText(RegionNoteText(note));
 
     // Pattern values fixed by a pattern file.
-    const QString patternFile = form_.Controls().Text53->text();
+    const QString patternFile = c.Text53->text();
     if (tab == 0 && !patternFile.isEmpty() && !patternFile.toUpper().contains(QLatin1String("USER.VLP"))) {
         for (QLineEdit* box : {c.Text9[0], c.Text10[0], c.Text30[0]})
             SetBackground(box, kGrey);
@@ -316,7 +336,7 @@ void ResultDisplay::showResults(int tab, const SourceRecord& source, const Point
     // The reactive near field, from the distance as shown; values the calculation suppressed there are
     // never shown as if computed.
     QString distanceText = c.Text16[tab]->text();
-    const bool hide = form_.State().Calculation.HideNearFieldResults;
+    const bool hide = services_.State.Calculation.HideNearFieldResults;
     const bool suppressed = texts.fieldsSuppressed;
     QGroupBox* notePanel = tab == 0 ? c.Frame12 : c.Frame13;
     if (!InReactiveNearField(ParseNumber(distanceText), regions) && !suppressed) {

@@ -2,12 +2,12 @@
 
 #include "app/AppState.h"
 #include "app/StartUp.h"
-#include "app/ui/Form1.h"
+#include "app/ui/WindowServices.h"
 #include "calc/ProjectPattern.h"
 #include "patterns/PatternLoading.h"
 #include "platform/Text.h"
 #include "platform/ui/UserDialogs.h"
-#include "project/ui/ProjectCommands.h"
+#include "project/ProjectSession.h"
 #include "views/ui/SourceReportCommands.h"
 
 namespace vorlanta::ui {
@@ -17,14 +17,15 @@ GeometryView::GeometryView(QWidget* parent)
 
 GeometryView::~GeometryView() = default;
 
-GeometryPatternFiles GeometryView::LibraryFiles(Form1& form) {
-    AppState& state = form.State();
+GeometryPatternFiles GeometryView::LibraryFiles(WindowServices& services) {
+    AppState& state = services.State;
     const PatternPlaces places{state.Settings.WorkingDirectory, state.Project.ProjectPath};
     GeometryPatternFiles files;
-    files.find = [&form, places](QString& fileName, int showMessage) {
-        return FindPatternFile(fileName, showMessage, places, [&form](const QString& text) {
-            form.Dialogs().message(&form, text, ProgramTitle(form.State().Calculation.NationalVariant),
-                                   UserDialogs::Buttons::Ok, UserDialogs::Icon::None);
+    files.find = [&services, places](QString& fileName, int showMessage) {
+        return FindPatternFile(fileName, showMessage, places, [&services](const QString& text) {
+            services.Dialogs.message(&services.Main.Widget(), text,
+                                     ProgramTitle(services.State.Calculation.NationalVariant),
+                                     UserDialogs::Buttons::Ok, UserDialogs::Icon::None);
         });
     };
     files.readForDisplay = [&state, places](const QString& fileName, PatternMemory& pattern) {
@@ -34,9 +35,9 @@ GeometryPatternFiles GeometryView::LibraryFiles(Form1& form) {
     return files;
 }
 
-void GeometryView::Redraw(Form1& form) {
+void GeometryView::Redraw(WindowServices& services) {
     Canvas& picture = canvas();
-    ProjectSession& session = form.Project().Session();
+    ProjectSession& session = services.Session;
     if (!session.IsOpen() || !session.HasCurrent()) {
         picture.Cls();
         lastHadPattern_ = false;
@@ -45,7 +46,7 @@ void GeometryView::Redraw(Form1& form) {
     }
     const SourceRecord source = session.CurrentSource();
     const GeneralDataRecord general = session.General();
-    AppState& state = form.State();
+    AppState& state = services.State;
     GeometryInputs in;
     in.OdlX = source.OdlX;
     in.OdlY = source.OdlY;
@@ -57,10 +58,10 @@ void GeometryView::Redraw(Form1& form) {
     in.Pkt1Y = general.Pkt1Y;
     in.Pkt2X = general.Pkt2X;
     in.Pkt2Y = general.Pkt2Y;
-    in.MaxSourceHeight = form.State().Project.MaxSourceHeight;
+    in.MaxSourceHeight = state.Project.MaxSourceHeight;
     in.PiValue = state.Calculation.PiValue;
 
-    lastHadPattern_ = loadPattern(form, source);
+    lastHadPattern_ = loadPattern(services, source);
     const PatternMemory& pattern = state.CurrentPattern;
     const GeometryPattern cuts{pattern.HrpChartAngles, pattern.HrpChartValues, pattern.VrpChartAngles,
                                pattern.VrpChartValues};
@@ -69,11 +70,11 @@ void GeometryView::Redraw(Form1& form) {
     update();
 }
 
-bool GeometryView::loadPattern(Form1& form, const SourceRecord& source) {
-    ProjectSession& session = form.Project().Session();
+bool GeometryView::loadPattern(WindowServices& services, const SourceRecord& source) {
+    ProjectSession& session = services.Session;
     if (source.VRPfile.isEmpty())
         return false;
-    PatternMemory& pattern = form.State().CurrentPattern;
+    PatternMemory& pattern = services.State.CurrentPattern;
     // A three-dimensional pattern that memory holds as this source's own (the selection loaded it) is cut
     // again from the table: reading its 65,341 rows from the project at every redraw takes about a second.
     if (!IsTwoCutPatternFile(source.VRPfile) && pattern.HoldsPatternOf(source.Kolejnosc, source.VRPfile)) {
@@ -83,7 +84,7 @@ bool GeometryView::loadPattern(Form1& form, const SourceRecord& source) {
     if (LoadProjectPattern(pattern, session.PatternHeaders(), session.PatternPoints(), source.VRPfile,
                            source.Kolejnosc))
         return true;
-    const GeometryPatternFiles files = files_.find ? files_ : LibraryFiles(form);
+    const GeometryPatternFiles files = files_.find ? files_ : LibraryFiles(services);
     QString fileName = source.VRPfile;
     // The selection of the source has told of a file found nowhere; a redraw says nothing more.
     if (!files.find(fileName, 0))

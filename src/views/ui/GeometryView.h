@@ -14,8 +14,8 @@ struct SourceRecord;
 
 namespace ui {
 
-class Form1;
 class SourceReportCommands;
+struct WindowServices;
 
 // How the views reach a source's pattern file when the project holds no embedded copy of it.
 struct GeometryPatternFiles {
@@ -35,11 +35,11 @@ public:
     explicit GeometryView(QWidget* parent = nullptr);
     ~GeometryView() override;
 
-    // Draws both views of the main window's current source (the drawing of RysujGeom, after its field
+    // Draws both views of the open project's current source (the drawing of RysujGeom, after its field
     // repairs): the source's position, azimuth, heights and downtilt, the project's calculation line, the
     // window's MaxSourceHeight, and the source's pattern when it has one that can be loaded. With no
     // project or no current source the picture is left empty.
-    void Redraw(Form1& form);
+    void Redraw(WindowServices& services);
     // What the last drawing worked out (TopViewRange, TopViewScale, LineViewRotation, ...).
     const GeometryViewsResult& LastDrawing() const { return last_; }
     // Whether the last drawing showed the source's pattern.
@@ -48,12 +48,12 @@ public:
     // Replaces the lookup in the Library and project folders (FindPatternFile, ReadPatternForDisplay).
     void SetPatternFiles(GeometryPatternFiles files) { files_ = std::move(files); }
     // The lookup in the Library and project folders, with the not-found message shown on the window.
-    static GeometryPatternFiles LibraryFiles(Form1& form);
+    static GeometryPatternFiles LibraryFiles(WindowServices& services);
 
     SourceReportCommands& Reports() { return *reports_; }
 
 private:
-    bool loadPattern(Form1& form, const SourceRecord& source);
+    bool loadPattern(WindowServices& services, const SourceRecord& source);
 
     GeometryViewsResult last_;
     bool lastHadPattern_ = false;

@@ -1,23 +1,17 @@
 #include "views/ui/SourceReportCommands.h"
 
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QTableView>
+#include <QWidget>
 
 #include "app/AppState.h"
-#include "app/ui/Form1.h"
+#include "app/StartUp.h"
+#include "app/ui/WindowServices.h"
 #include "calc/SourceRules.h"
-#include "calc/ui/ResultDisplay.h"
-#include "patterns/PatternLoading.h"
 #include "platform/Error.h"
-#include "platform/Text.h"
 #include "platform/gui/PainterCanvas.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/RecordsetTableModel.h"
 #include "platform/ui/UserDialogs.h"
 #include "project/ProjectCommands.h"
-#include "project/ui/ProjectCommands.h"
+#include "project/ProjectSession.h"
+#include "project/RunPreparation.h"
 
 namespace vorlanta::ui {
 
@@ -25,88 +19,119 @@ SourceReportCommands::SourceReportCommands() : printer_(QPrinter::HighResolution
 
 SourceReportCommands::~SourceReportCommands() = default;
 
-SourceReportValues SourceReportCommands::ValuesAsShown(Form1& form) {
-    const ProjectSession& session = form.Project().Session();
+SourceReportValues SourceReportCommands::ValuesAsShown(const WindowServices& services,
+                                                       const ResultTexts* shown) {
     // The main tab shows the texts of its last recalculation; before one its boxes are empty.
-    const ResultTexts* shown = form.Results().MainTabTexts();
+    const ProjectSession& session = services.Session;
     return ReportValuesFor(session.CurrentSource(), session.General(), shown ? *shown : ResultTexts{},
-                           form.Project().SourcesModel().decimalSeparator());
+                           services.Main.DecimalSeparator());
 }
 
-SourceReportValues SourceReportCommands::ValuesFromCalculation(Form1& form) {
-    AppState& state = form.State();
-    ProjectSession& session = form.Project().Session();
-    // The selection loaded the source's pattern; a pattern browsed since is replaced by its own again
-    // (silently: the selection has told of a missing file).
-    ProjectParts parts = form.Project().Parts(/*quietLookup=*/true);
-    LoadSourcePattern(session, parts, 0);
-    PointCalculationContext context(state.Calculation, state.Limits, state.CurrentPattern, state.Totals,
-                                    session.CurrentPosition());
-    SourceRecord source = session.CurrentSource();
-    RepairEmptyPlacementFields(source);
+SourceReportValues SourceReportCommands::ValuesFromCalculation(WindowServices& services,
+                                                               PreparedSource& source,
+                                                               bool groundReflection) {
+    AppState& state = services.State;
+    ProjectSession& session = services.Session;
+    // A source without a pattern, or whose pattern is missing, is computed with a memory that holds no
+    // source's pattern: what needs one reads "n/a", typed factors stand for none.
+    const PatternMemory noPattern;
+    PointCalculationContext context(state.Calculation, state.Limits,
+                                    source.pattern ? *source.pattern : noPattern, state.Totals,
+                                    source.position);
     const GeneralDataRecord general = session.General();
-    const bool groundReflection = form.Controls().Check1[0]->checkState() != Qt::Unchecked;
     const PointOutcome outcome =
-        ComputePointExposure(context, source, general, CalculationTab::Sources, groundReflection);
-    session.StoreComputedFields(source, outcome);
-    return ReportValuesFromCalculation(source, general, outcome, state.Calculation.HideNearFieldResults,
-                                       form.Project().SourcesModel().decimalSeparator());
+        ComputePointExposure(context, source.record, general, CalculationTab::Sources, groundReflection);
+    // The row holds what the calculation read and what it stored, as after the main tab's recalculation.
+    session.MoveTo(source.position);
+    RepairEmptyPlacementFields(session.Systems());
+    session.StoreComputedFields(source.record, outcome);
+    return ReportValuesFromCalculation(source.record, general, outcome,
+                                       state.Calculation.HideNearFieldResults,
+                                       services.Main.DecimalSeparator());
 }
 
-void SourceReportCommands::DrawPage(PainterCanvas& page, Form1& form, const SourceReportValues& values) {
+void SourceReportCommands::DrawPage(PainterCanvas& page, const WindowServices& services,
+                                    const SourceReportValues& values) {
     page.SetAntialiasing(true);
-    DrawSourceReport(page, values, form.State().Calculation.NationalVariant, QDate::currentDate());
+    DrawSourceReport(page, values, services.State.Calculation.NationalVariant, QDate::currentDate());
 }
 
-void SourceReportCommands::PrintSource(Form1& form, const SourceReportValues& values) {
+void SourceReportCommands::PrintSource(const WindowServices& services, const SourceReportValues& values) {
     PainterCanvas page(printer_);
     page.SetOutputFile(printer_.outputFileName());
-    DrawPage(page, form, values);
+    DrawPage(page, services, values);
     page.Finish();
     if (pagePrinted_)
         pagePrinted_(values);
 }
 
-void SourceReportCommands::PrintProject(Form1& form) {
-    ProjectSession& session = form.Project().Session();
+void SourceReportCommands::PrintProject(WindowServices& services, bool groundReflection,
+                                        QWidget& sourceList) {
+    ProjectSession& session = services.Session;
     if (!session.IsOpen())
         return;
-    if (!form.Dialogs().print(&form, printer_, QStringLiteral("Print project")))
+    QWidget& window = services.Main.Widget();
+    if (!services.Dialogs.print(&window, printer_, QStringLiteral("Print project")))
         return;
-    RecordsetTableModel& sources = form.Project().SourcesModel();
-    const int count = session.RowCount();
-    // A printer that writes into a file starts the file afresh with every document, so there the whole
-    // job is one document with a page for each source; a real printer takes a document per source.
-    if (printer_.outputFileName().isEmpty()) {
-        for (int position = 0; position < count; ++position) {
-            sources.setCurrentRow(position);
-            PrintSource(form, ValuesFromCalculation(form));
+    const int selectedBefore = services.Main.SelectedSourceRow();
+    // The sources as every run takes them. A missing pattern does not stop the print (its pages read
+    // "n/a"): each source whose pattern is missing is named in a message of its own, as its selection
+    // names it.
+    RunSources prepared = PrepareRunSources(
+        session, RunPatternLookupOf(session, services.Main.QuietProjectParts()), RunPatterns::EachOwn);
+    for (const UnavailablePattern& missing : prepared.missingPatterns)
+        services.Dialogs.message(&window, PatternsNotFoundMessage({missing}),
+                                 ProgramTitle(services.State.Calculation.NationalVariant),
+                                 UserDialogs::Buttons::Ok, UserDialogs::Icon::None);
+    int printing = -1; // the source whose page is in hand
+    try {
+        // A printer that writes into a file starts the file afresh with every document, so there the whole
+        // job is one document with a page for each source; a real printer takes a document per source.
+        if (printer_.outputFileName().isEmpty()) {
+            for (PreparedSource& source : prepared.sources) {
+                printing = source.position;
+                PrintSource(services, ValuesFromCalculation(services, source, groundReflection));
+            }
+        } else {
+            PainterCanvas job(printer_);
+            job.SetOutputFile(printer_.outputFileName());
+            for (PreparedSource& source : prepared.sources) {
+                printing = source.position;
+                const SourceReportValues values = ValuesFromCalculation(services, source, groundReflection);
+                if (source.position > 0 && !printer_.newPage())
+                    throw Error(QStringLiteral("The printer cannot start a new page."));
+                DrawPage(job, services, values);
+                if (pagePrinted_)
+                    pagePrinted_(values);
+            }
+            job.Finish();
         }
-    } else {
-        PainterCanvas job(printer_);
-        job.SetOutputFile(printer_.outputFileName());
-        for (int position = 0; position < count; ++position) {
-            sources.setCurrentRow(position);
-            const SourceReportValues values = ValuesFromCalculation(form);
-            if (position > 0 && !printer_.newPage())
-                throw Error(QStringLiteral("The printer cannot start a new page."));
-            DrawPage(job, form, values);
-            if (pagePrinted_)
-                pagePrinted_(values);
-        }
-        job.Finish();
+    } catch (...) {
+        // A failed job leaves the source whose page was in hand current, in the source list as well.
+        if (printing >= 0)
+            services.Main.SelectSourceRow(printing);
+        else if (selectedBefore >= 0)
+            services.Main.SelectSourceRow(selectedBefore);
+        throw;
     }
-    sources.setCurrentRow(0);
-    form.Controls().DBGrid1->setFocus(Qt::OtherFocusReason);
+    // The first source current again, shown with the totals the pages moved.
+    if (session.RowCount() > 0) {
+        services.Main.SelectSourceRow(0);
+        if (selectedBefore == 0) {
+            services.Main.Recalculate();
+            services.Main.RedrawGeometry();
+        }
+    }
+    sourceList.setFocus(Qt::OtherFocusReason);
 }
 
-void SourceReportCommands::PrintCurrentSource(Form1& form) {
-    const ProjectSession& session = form.Project().Session();
+void SourceReportCommands::PrintCurrentSource(WindowServices& services, const ResultTexts* shown) {
+    const ProjectSession& session = services.Session;
     if (!session.IsOpen() || !session.HasCurrent())
         return;
-    if (!form.Dialogs().print(&form, printer_, QStringLiteral("Print radiating source")))
+    if (!services.Dialogs.print(&services.Main.Widget(), printer_, QStringLiteral("Print radiating source")))
         return;
-    PrintSource(form, ValuesAsShown(form));
+    PrintSource(services, ValuesAsShown(services, shown));
 }
 
 } // namespace vorlanta::ui
