@@ -3,8 +3,8 @@
 // the chart window shown. Beside it, in the same run, the command's model part: each source's rows read
 // from the working copy, its curve made, added to the chart memory and the chart drawn with every curve so
 // far (on the recording canvas). The counter "ratio" is the window's time over the model part's (mean of
-// the runs of this program so far), "gap_ms" the largest gap between the ticks of a 10 ms timer during the
-// command.
+// the runs of this program so far), "ratio_one_pass" the same over the model part with the rows read in one
+// pass, "gap_ms" the largest gap between the ticks of a 10 ms timer during the command.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +19,7 @@
 #include "app/ui/Form1.h"
 #include "app/ui/Form1Controls.h"
 #include "charts/ChartMemory.h"
+#include "charts/ChartRows.h"
 #include "charts/DistanceChart.h"
 #include "charts/ui/Form2.h"
 #include "platform/RecordingCanvas.h"
@@ -36,7 +37,8 @@ namespace {
 constexpr int kSources = 40;
 constexpr int kRows = 1001;
 
-double modelPartSeconds = 0.0; // the model part's mean time, for the window's ratio
+double modelPartSeconds = 0.0;        // the model part's mean time, for the window's ratio
+double onePassModelPartSeconds = 0.0; // the same with the rows read in one pass
 
 // Sources "Source 1".."Source 40" at 100 MHz, 2 m large, each with 1,001 line rows 1 m apart.
 test::ProjectBuilder ChartProject() {
@@ -53,7 +55,7 @@ test::ProjectBuilder ChartProject() {
 }
 
 // The model part: what the command computes and draws, without the windows.
-void BM_ShowAllChartsModelPart(benchmark::State& state) {
+void ModelPart(benchmark::State& state, bool onePass, double& meanSeconds) {
     test::TempWorkingDirectory home;
     const QString password = QStringLiteral("b3nchm4rk0nly00000");
     ChartProject().Write(home.file("charts.exp"), password);
@@ -68,17 +70,27 @@ void BM_ShowAllChartsModelPart(benchmark::State& state) {
     for (auto _ : state) {
         ChartMemory memory;
         std::size_t drawn = 0;
+        std::optional<ChartRowsBySource> pass;
+        if (onePass)
+            pass.emplace(session.Database());
         for (int position = 0; position < session.RowCount(); ++position) {
             session.MoveTo(position);
             const QString name = session.Field(0).toString();
-            auto rows = session.Database().OpenRecordset(
-                QStringLiteral("SELECT OdlPoziom, Odleglosc, FM_S FROM Systems2 WHERE Systemname = ? ORDER "
-                               "BY OdlPoziom"),
-                {db::Value(name)});
             std::vector<DistanceRow> points;
-            for (; !rows->IsEof(); rows->MoveNext())
-                points.push_back(
-                    {rows->Field(0).toFloat(), rows->Field(1).toFloat(), rows->Field(2).toFloat()});
+            if (pass) {
+                const std::vector<DistanceRow>* found = nullptr;
+                if (pass->Find(name, &found) == ChartRowsBySource::Match::Rows)
+                    points = *found;
+            } else {
+                auto rows = session.Database().OpenRecordset(
+                    QStringLiteral(
+                        "SELECT OdlPoziom, Odleglosc, FM_S FROM Systems2 WHERE Systemname = ? ORDER "
+                        "BY OdlPoziom"),
+                    {db::Value(name)});
+                for (; !rows->IsEof(); rows->MoveNext())
+                    points.push_back(
+                        {rows->Field(0).toFloat(), rows->Field(1).toFloat(), rows->Field(2).toFloat()});
+            }
             const CurrentCurve curve = ChartCurveOfRows(points, 100.0f, 2.0f, true, name);
             if (position + 1 < session.RowCount())
                 AppendChartCurve(memory, curve.CurveX, curve.CurveY, curve.CurveYMax, name);
@@ -94,10 +106,20 @@ void BM_ShowAllChartsModelPart(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(drawn);
     }
-    modelPartSeconds =
-        static_cast<double>(clock.nsecsElapsed()) / 1e9 / static_cast<double>(state.iterations());
+    meanSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9 / static_cast<double>(state.iterations());
+}
+
+// Each source's rows by its own lookup, as the command read them before.
+void BM_ShowAllChartsModelPart(benchmark::State& state) {
+    ModelPart(state, false, modelPartSeconds);
 }
 BENCHMARK(BM_ShowAllChartsModelPart)->Unit(benchmark::kMillisecond);
+
+// Every source's rows read in one pass, as the command reads them.
+void BM_ShowAllChartsModelPartOnePass(benchmark::State& state) {
+    ModelPart(state, true, onePassModelPartSeconds);
+}
+BENCHMARK(BM_ShowAllChartsModelPartOnePass)->Unit(benchmark::kMillisecond);
 
 // The whole command in the main window, started by a click on "Show all charts".
 void BM_ShowAllChartsWindow(benchmark::State& state) {
@@ -141,8 +163,11 @@ void BM_ShowAllChartsWindow(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["gap_ms"] = largestGap;
+    const double mean = seconds / static_cast<double>(state.iterations());
     if (modelPartSeconds > 0.0)
-        state.counters["ratio"] = seconds / static_cast<double>(state.iterations()) / modelPartSeconds;
+        state.counters["ratio"] = mean / modelPartSeconds;
+    if (onePassModelPartSeconds > 0.0)
+        state.counters["ratio_one_pass"] = mean / onePassModelPartSeconds;
     form->Windows().close(QStringLiteral("Form2"));
     QApplication::processEvents();
     form->Project().Session().MarkSaved();
