@@ -2,14 +2,17 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTabWidget>
 
 #include "app/AppState.h"
 #include "app/StartUp.h"
 #include "app/ui/WindowServices.h"
+#include "charts/ChartRows.h"
 #include "charts/DistanceChart.h"
 #include "charts/ui/Form2.h"
+#include "platform/Error.h"
 #include "platform/db/Database.h"
 #include "platform/ui/UserDialogs.h"
 #include "platform/ui/WindowRegistry.h"
@@ -22,6 +25,9 @@ namespace {
 const QString kChartWindow = QStringLiteral("Form2");
 constexpr int kTabSources = 0;
 constexpr int kTabSelectedSource = 1;
+// While charting every source the windows answer at least this often (ms), and not after every source:
+// each time they repaint what the tab switches changed, which costs more than charting a source.
+constexpr qint64 kEventsEveryMs = 100;
 
 class WaitCursor {
 public:
@@ -86,23 +92,41 @@ void MakeCurrent(const WindowServices& services, int position) {
     services.Main.SelectSourceRow(position);
 }
 
-// The chart of the current source, in a chart window opened afresh: the Chart command's work, also done
-// for every source by "Show all charts" while it holds the run guard.
-void ChartCurrentSource(const WindowServices& services) {
+// The current source's rows for its chart when every source's rows were read in one pass: those of the
+// pass, with the first row read again from tab 1's bound rows, which the tab's recalculation has just
+// written. The bound rows read whole when the pass cannot tell or does not agree with them.
+std::vector<DistanceRow> CurrentSourceRows(ProjectSession& session, const ChartRowsBySource* pass) {
+    const std::vector<DistanceRow>* rows = nullptr;
+    db::Recordset* points = session.LineResults();
+    if (pass && points && pass->Find(SourceName(session), &rows) == ChartRowsBySource::Match::Rows &&
+        points->RecordCount() == static_cast<int>(rows->size()) && points->AbsolutePosition() == 0) {
+        std::vector<DistanceRow> result = *rows;
+        result.front() = {FieldFloat(points->Field(QStringLiteral("OdlPoziom"))),
+                          FieldFloat(points->Field(QStringLiteral("Odleglosc"))),
+                          FieldFloat(points->Field(QStringLiteral("FM_S")))};
+        return result;
+    }
+    return BoundRows(session);
+}
+
+// The current source's curve from its rows, as the chart window's current curve.
+void MakeCurrentCurve(const WindowServices& services, const std::vector<DistanceRow>& rows) {
     ProjectSession& session = services.Session;
-    if (!session.IsOpen() || !session.HasCurrent())
-        return;
     AppState& state = services.State;
-    services.Windows.close(kChartWindow);
-    QCoreApplication::processEvents();
-    const std::vector<DistanceRow> rows = BoundRows(session);
-    if (rows.empty())
-        return; // the button is shown only with rows
-    const WaitCursor cursor;
     state.Charts.Current = ChartCurveOfRows(rows, FieldFloat(session.Field(QStringLiteral("Fnad"))),
                                             FieldFloat(session.Field(QStringLiteral("MaxSizeAntenna"))),
                                             state.Calculation.HideNearFieldResults,
                                             CurveLabelFromCaption(services.Main.SelectedSourceCaption()));
+}
+
+// The chart of the current source (its rows given), in a chart window opened afresh: the Chart command's
+// work, also done by "Show all charts" while it holds the run guard. Without rows only the window closes.
+void ChartCurrentSource(const WindowServices& services, const std::vector<DistanceRow>& rows) {
+    AppState& state = services.State;
+    if (rows.empty())
+        return; // the button is shown only with rows
+    const WaitCursor cursor;
+    MakeCurrentCurve(services, rows);
     Form2& chart = services.Windows.rebuild<Form2>(kChartWindow, [&] {
         auto* window =
             new Form2(state, services.Dialogs, Form2::Mode::DistanceChart, &services.Main.Widget());
@@ -114,6 +138,17 @@ void ChartCurrentSource(const WindowServices& services) {
         return window;
     });
     chart.ShowDistanceChart();
+}
+
+// The Chart command on the current source as the user starts it: the window closed first (and gone)
+// before the rows are read.
+void ChartCurrentSource(const WindowServices& services, const ChartRowsBySource* pass = nullptr) {
+    ProjectSession& session = services.Session;
+    if (!session.IsOpen() || !session.HasCurrent())
+        return;
+    services.Windows.close(kChartWindow);
+    QCoreApplication::processEvents();
+    ChartCurrentSource(services, CurrentSourceRows(session, pass));
 }
 
 } // namespace
@@ -138,11 +173,23 @@ void ShowAllCharts(const WindowServices& services) {
         services.RefusedWhileRunning();
         return;
     }
+    // Every source's rows read once; a Systems2 of another layout leaves each source to its own lookup.
+    std::optional<ChartRowsBySource> pass;
+    try {
+        pass.emplace(session.Database());
+    } catch (const Error&) {
+        pass.reset();
+    }
     const int count = session.RowCount();
     std::vector<int> charted;
     for (int position = 0; position < count; ++position) {
         session.MoveTo(position);
-        if (HasLineRows(session, SourceName(session)))
+        const QString name = SourceName(session);
+        const std::vector<DistanceRow>* rows = nullptr;
+        const ChartRowsBySource::Match match =
+            pass ? pass->Find(name, &rows) : ChartRowsBySource::Match::Unsettled;
+        if (match == ChartRowsBySource::Match::Rows ||
+            (match == ChartRowsBySource::Match::Unsettled && HasLineRows(session, name)))
             charted.push_back(position);
     }
     if (count > 0)
@@ -159,24 +206,47 @@ void ShowAllCharts(const WindowServices& services) {
 
     SetCaptionToCurrent(services);
     SelectTab(services, kTabSources, kTabSelectedSource);
+    // One chart window for all but the last source, each curve stored into its memory in turn; the last
+    // source's chart opens afresh at the end and lists them all.
+    const ChartRowsBySource* rowsOfPass = pass ? &*pass : nullptr;
+    Form2* chart = nullptr;
     bool full = false;
-    for (std::size_t i = 0; i < charted.size(); ++i) {
+    QElapsedTimer sinceEvents;
+    for (std::size_t i = 0; i + 1 < charted.size(); ++i) {
         MakeCurrent(services, charted[i]);
         SetCaptionToCurrent(services);
         SelectTab(services, kTabSelectedSource, kTabSources);
         SetCaptionToCurrent(services);
-        ChartCurrentSource(services);
-        if (i + 1 < charted.size()) {
-            if (Form2* chart = ChartWindow(services); chart && !full)
-                full = !chart->Command1_MouseUp();
-            SelectTab(services, kTabSources, kTabSelectedSource);
-            SetCaptionToCurrent(services);
+        if (!sinceEvents.isValid() || sinceEvents.elapsed() >= kEventsEveryMs) {
+            QCoreApplication::processEvents();
+            sinceEvents.start();
         }
+        if (session.IsOpen() && session.HasCurrent()) {
+            const std::vector<DistanceRow> rows = CurrentSourceRows(session, rowsOfPass);
+            if (rows.empty()) {
+                services.Windows.close(kChartWindow);
+                chart = nullptr;
+            } else if (!(chart = ChartWindow(services)) || i == 0) {
+                ChartCurrentSource(services, rows);
+                chart = ChartWindow(services);
+            } else {
+                const WaitCursor cursor;
+                MakeCurrentCurve(services, rows);
+            }
+        }
+        if (chart && !full)
+            full = !chart->Command1_MouseUp();
+        SelectTab(services, kTabSources, kTabSelectedSource);
+        SetCaptionToCurrent(services);
     }
-    ChartCurrentSource(services);
-    if (Form2* chart = ChartWindow(services)) {
-        chart->Command2_Click();
-        chart->show();
+    MakeCurrent(services, charted.back());
+    SetCaptionToCurrent(services);
+    SelectTab(services, kTabSelectedSource, kTabSources);
+    SetCaptionToCurrent(services);
+    ChartCurrentSource(services, rowsOfPass);
+    if (Form2* last = ChartWindow(services)) {
+        last->Command2_Click();
+        last->show();
     }
     // The first source is current again, with its own rows bound on tab 1.
     MakeCurrent(services, 0);

@@ -1,0 +1,73 @@
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "charts/ChartRows.h"
+#include "platform/db/Database.h"
+#include "project/ProjectSession.h"
+#include "support/builders/ProjectBuilder.h"
+
+namespace vorlanta {
+namespace {
+
+const QString kPassword = QStringLiteral("t3stp4ssw0rd000000");
+
+// Every source's rows from one pass are those its own lookup finds, in the same order, whenever the
+// pass can tell; where it cannot it says so.
+TEST(ChartRowsTest, SplitsTheRowsAsTheLookupMatchesNames) {
+    QTemporaryDir folder;
+    const std::filesystem::path path = std::filesystem::path(folder.path().toStdString()) / "rows.exp";
+    test::ProjectBuilder builder;
+    const auto add = [&](const QString& name, float distance, float density) {
+        builder.AddLinePoint(name, distance).Set("Odleglosc", distance + 1.0f).Set("FM_S", density);
+    };
+    add(QStringLiteral("Mast"), 20, 3);
+    add(QStringLiteral("Other"), 0, 9);
+    add(QStringLiteral("MAST"), 10, 2);
+    add(QStringLiteral("Mast"), 0, 1);
+    add(QStringLiteral("Mast "), 5, 7); // a trailing blank: another name
+    add(QStringLiteral("Tie"), 5, 1);
+    add(QStringLiteral("tie"), 5, 2); // the same distance under the same name: the order is the lookup's
+    add(QStringLiteral("Ünï"), 1, 4);
+    add(QStringLiteral("ünï"), 2, 5); // only ASCII letters are folded
+    builder.Write(path, kPassword);
+    auto database = db::Database::Open(path, kPassword);
+    const ChartRowsBySource pass(*database);
+
+    using Match = ChartRowsBySource::Match;
+    const std::vector<DistanceRow>* rows = nullptr;
+    ASSERT_EQ(pass.Find(QStringLiteral("mast"), &rows), Match::Rows);
+    ASSERT_EQ(rows->size(), 3u);
+    EXPECT_EQ((std::vector<float>{(*rows)[0].OdlPoziom, (*rows)[1].OdlPoziom, (*rows)[2].OdlPoziom}),
+              (std::vector<float>{0, 10, 20}));
+    EXPECT_EQ((std::vector<float>{(*rows)[0].FM_S, (*rows)[1].FM_S, (*rows)[2].FM_S}),
+              (std::vector<float>{1, 2, 3}));
+    EXPECT_FLOAT_EQ((*rows)[1].Odleglosc, 11);
+    ASSERT_EQ(pass.Find(QStringLiteral("Mast "), &rows), Match::Rows);
+    ASSERT_EQ(rows->size(), 1u);
+    EXPECT_FLOAT_EQ((*rows)[0].FM_S, 7);
+    ASSERT_EQ(pass.Find(QStringLiteral("Ünï"), &rows), Match::Rows);
+    ASSERT_EQ(rows->size(), 1u);
+    EXPECT_FLOAT_EQ((*rows)[0].FM_S, 4);
+    EXPECT_EQ(pass.Find(QStringLiteral("TIE"), &rows), Match::Unsettled);
+    EXPECT_EQ(pass.Find(QString(), &rows), Match::Unsettled);
+    EXPECT_EQ(pass.Find(QStringLiteral(" Mast"), &rows), Match::None);
+    EXPECT_EQ(pass.Find(QStringLiteral("Nobody"), &rows), Match::None);
+
+    // The same as each name's own lookup.
+    for (const QString& name : {QStringLiteral("Mast"), QStringLiteral("Mast "), QStringLiteral("ünï")}) {
+        ASSERT_EQ(pass.Find(name, &rows), Match::Rows);
+        auto lookup = database->OpenRecordset(
+            QStringLiteral("SELECT OdlPoziom, FM_S FROM Systems2 WHERE Systemname = ? ORDER BY OdlPoziom"),
+            {name});
+        std::size_t k = 0;
+        for (; !lookup->IsEof(); lookup->MoveNext(), ++k) {
+            ASSERT_LT(k, rows->size()) << name.toStdString();
+            EXPECT_EQ(lookup->Field(0).toFloat(), (*rows)[k].OdlPoziom);
+            EXPECT_EQ(lookup->Field(1).toFloat(), (*rows)[k].FM_S);
+        }
+        EXPECT_EQ(k, rows->size()) << name.toStdString();
+    }
+}
+
+} // namespace
+} // namespace vorlanta
