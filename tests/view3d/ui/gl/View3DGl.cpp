@@ -192,15 +192,12 @@ TEST_F(View3DGl, TheLargestGridShowsItsSingleHotPoint) {
     grid.Ref(1234, 1567) = 10.0f;
     WhileOpen([this](Form8& form) {
         EXPECT_EQ(RedPixels(form.grabFramebuffer()), 0) << "seen from above, before the turn";
-        const QPoint from(form.width() / 2, form.height() / 2 - 150);
-        QTest::mouseMove(&form, from + QPoint(1, 1));
-        QTest::mouseMove(&form, from);
-        WaitFrames(form, 1);
-        ASSERT_EQ(form.State().LastMouseY, from.y()) << "the drag starts from here";
-        QTest::mousePress(&form, Qt::LeftButton, Qt::NoModifier, from);
-        QTest::mouseMove(&form, from + QPoint(0, 300)); // a fifth of a degree a pixel: 60 degrees
-        QTest::mouseRelease(&form, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 300));
-        WaitFrames(form, 2);
+        // Turned by keys (the pointer of a shared display may move meanwhile): a step of 15 degrees,
+        // four steps down.
+        for (int i = 0; i < 14; ++i)
+            Tap(form, Qt::Key_Plus, Qt::KeypadModifier);
+        for (int i = 0; i < 4; ++i)
+            Tap(form, Qt::Key_Down);
         EXPECT_FLOAT_EQ(form.State().GlRotX, -60.0f);
         const QImage frame = form.grabFramebuffer();
         EXPECT_GT(Count(frame).lit, 10000);
