@@ -18,15 +18,21 @@ void BM_PatternSurfaceQuads(benchmark::State& state) {
 }
 BENCHMARK(BM_PatternSurfaceQuads)->Unit(benchmark::kMillisecond);
 
-// The scene of a grid of 1001 x 1001 points: 1,000,000 quads (target: under 3 s), and of the largest grid.
+// The scene of a grid of 1001 x 1001 points and of the largest grid, both drawn as at most 250,000 quads.
 void BM_GridSurfaceQuads(benchmark::State& state) {
     const double side = static_cast<double>(state.range(0)) - 1;
     GridResult grid = MakeGridResult(side, 1, 1.5f);
     for (int r = 0; r < grid.Extent(); ++r)
         for (int c = 0; c < grid.Extent(); ++c)
             grid.Ref(c, r) = static_cast<float>((c * 7 + r * 3) % 11);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(BuildGridSurfaceQuads(grid, 10.0));
+    std::size_t quads = 0;
+    for (auto _ : state) {
+        const auto built = BuildGridSurfaceQuads(grid, 10.0);
+        quads = built.size();
+        benchmark::DoNotOptimize(built.data());
+    }
+    state.counters["quads"] = static_cast<double>(quads);
+    state.counters["scene_MB"] = static_cast<double>(quads * sizeof(SceneQuad)) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_GridSurfaceQuads)->Arg(1001)->Arg(2001)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 #include "view3d/SceneQuads.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Error.h"
@@ -48,15 +49,17 @@ int SceneColorIndex(double index) {
     return static_cast<int>(whole);
 }
 
-std::vector<SceneQuad> BuildGridSurfaceQuads(const GridResult& result, double maxScale) {
-    const double m = (maxScale == 0.0 || !std::isfinite(maxScale)) ? 1.0 : maxScale;
+namespace {
+
+double GridValue(const GridResult& result, int c, int r) {
+    const double v = result.At(c, r); // 0 outside the matrix
+    return std::isfinite(v) ? v : 0.0;
+}
+
+// One quad for every square of four neighbouring points.
+std::vector<SceneQuad> FullSizeGridQuads(const GridResult& result, double m) {
     const int n = result.cells;
-    if (n < 2)
-        return {};
-    const auto value = [&](int c, int r) {
-        const double v = result.At(c, r); // 0 outside the matrix
-        return std::isfinite(v) ? v : 0.0;
-    };
+    const auto value = [&](int c, int r) { return GridValue(result, c, r); };
     std::vector<SceneQuad> quads(static_cast<std::size_t>(n - 1) * (n - 1));
     std::size_t k = 0;
     for (int r = 0; r <= n - 2; ++r) {
@@ -78,6 +81,86 @@ std::vector<SceneQuad> BuildGridSurfaceQuads(const GridResult& result, double ma
         }
     }
     return quads;
+}
+
+// One quad for every block of step x step squares (the last block of a side narrower when the squares
+// do not divide evenly). Drawing every square of a large grid costs memory and frames for detail smaller
+// than a pixel, but a coarser picture must not hide a hot spot, so a quad keeps the largest of what it
+// covers: a corner stands for the block of points from its own up to the next corner's (the last point
+// of a side alone) and is as high as the highest of them; a quad is drawn when any square it covers is,
+// coloured as the hottest of those squares. A corner whose points all lie within a validity radius takes
+// the height of the highest other corner of its quad, so the quads beside a radius stay whole.
+std::vector<SceneQuad> CoarseGridQuads(const GridResult& result, double m, int step) {
+    const int n = result.cells;
+    const int side = (n - 2) / step + 1; // quads a side
+    const int corners = side + 1;
+    const auto first = [&](int block) { return std::min(block * step, n - 1); };
+    const auto blockOf = [&](int point) { return point == n - 1 ? side : point / step; };
+    constexpr float kNone = -1.0f; // no point that can be drawn
+
+    // One pass over the rows: each point's height into its corner, each square's colour into its quad.
+    std::vector<float> cornerHeight(static_cast<std::size_t>(corners) * corners, kNone);
+    std::vector<int> quadColour(static_cast<std::size_t>(side) * side, -1);
+    std::vector<float> below(static_cast<std::size_t>(n)), here(static_cast<std::size_t>(n));
+    for (int r = 0; r < n; ++r) {
+        float* heights = &cornerHeight[static_cast<std::size_t>(blockOf(r)) * corners];
+        for (int c = 0; c < n; ++c) {
+            const float z = static_cast<float>(10.0 * GridValue(result, c, r) / m);
+            const bool drawable = z >= 0.0f && std::isfinite(z);
+            here[static_cast<std::size_t>(c)] = drawable ? z : kNone;
+            float& height = heights[blockOf(c)];
+            if (drawable && z > height)
+                height = z;
+        }
+        if (r > 0) {
+            int* colours = &quadColour[static_cast<std::size_t>((r - 1) / step) * side];
+            for (int c = 0; c + 1 < n; ++c) {
+                const std::size_t i = static_cast<std::size_t>(c);
+                if (below[i] < 0.0f || below[i + 1] < 0.0f || here[i] < 0.0f || here[i + 1] < 0.0f)
+                    continue;
+                int& colour = colours[c / step];
+                colour = std::max(colour, SceneColorIndex(1000.0 * GridValue(result, c, r - 1) / m));
+            }
+        }
+        std::swap(below, here);
+    }
+
+    std::vector<SceneQuad> quads(static_cast<std::size_t>(side) * side);
+    std::size_t k = 0;
+    for (int row = 0; row < side; ++row) {
+        for (int col = 0; col < side; ++col) {
+            SceneQuad& quad = quads[k];
+            quad.colorIndex = quadColour[k++];
+            const int cs[4] = {col, col + 1, col + 1, col};
+            const int rs[4] = {row, row, row + 1, row + 1};
+            float highest = 0.0f;
+            for (int i = 0; i < 4; ++i) {
+                quad.x[i] = static_cast<float>(10.0 * first(cs[i]) / n - 5.0);
+                quad.y[i] = static_cast<float>(10.0 * first(rs[i]) / n - 5.0);
+                quad.z[i] = cornerHeight[static_cast<std::size_t>(rs[i]) * corners + cs[i]];
+                highest = std::max(highest, quad.z[i]);
+            }
+            for (float& z : quad.z)
+                if (z < 0.0f)
+                    z = quad.Drawn() ? highest : 0.0f;
+            SetNormal(quad, Corner(quad, 0), Corner(quad, 1), Corner(quad, 2), 1.0);
+        }
+    }
+    return quads;
+}
+
+} // namespace
+
+std::vector<SceneQuad> BuildGridSurfaceQuads(const GridResult& result, double maxScale, int quadsASide) {
+    const double m = (maxScale == 0.0 || !std::isfinite(maxScale)) ? 1.0 : maxScale;
+    const int n = result.cells;
+    if (n < 2)
+        return {};
+    const int squares = n - 1;
+    const int limit = std::max(quadsASide, 1);
+    if (squares <= limit)
+        return FullSizeGridQuads(result, m);
+    return CoarseGridQuads(result, m, (squares + limit - 1) / limit);
 }
 
 QString PatternWithoutValueMessage() {

@@ -34,13 +34,24 @@ enum class SceneKind { GridSurface = 1, PatternSurface = 2 };
 // never read outside 0..1000.
 int SceneColorIndex(double index);
 
+// The most quads a side of the grid surface has: about 250,000 quads in all, which the view draws at
+// several frames a second on a software renderer.
+inline constexpr int kGridSurfaceQuadsASide = 500;
+
 // The grid result as a surface: one quad for every square of four neighbouring points of the result's
 // N x N points, (N - 1)^2 quads, point c of row r at x = 10 c / N - 5, y = 10 r / N - 5, z = 10 v / M.
 // M is the "Max scale" figure; 0 (or a figure that is not a finite number) counts as 1. A square with a
 // corner below 0 (a point inside a validity radius) or whose first point has a negative index is left
 // out; a point whose value is not a finite number counts as 0. The normal is the one the drawn corners
 // face (up for a flat square).
-std::vector<SceneQuad> BuildGridSurfaceQuads(const GridResult& result, double maxScale);
+// A grid of more than quadsASide squares a side is drawn coarser, with at most quadsASide quads a side,
+// each covering a block of s x s squares (s the smallest whole number that keeps within the limit; the
+// last block of a side narrower). Corners stay on grid points, and each stands as high as the highest
+// point of its block (the points from its own up to the next corner's); a quad is drawn when a square
+// it covers is, in the colour of the hottest of those squares, so that no hot spot is lost. A corner
+// whose points all lie within a validity radius takes the height of its quad's highest other corner.
+std::vector<SceneQuad> BuildGridSurfaceQuads(const GridResult& result, double maxScale,
+                                             int quadsASide = kGridSurfaceQuadsASide);
 
 // "The pattern has no value above 0.": a 3D pattern that cannot be scaled to its largest value.
 QString PatternWithoutValueMessage();

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
 
 #include "grid/ScaleColors.h"
 #include "platform/Error.h"
@@ -104,11 +108,263 @@ TEST(GridSurface, ReadsNothingOutsideTheMatrix) {
     EXPECT_EQ(quads.size(), 16u);
 }
 
+// Today's surface of one quad per square of four points, kept as the reference that a grid the view draws
+// at full size must match bit for bit.
+std::vector<SceneQuad> FullSizeSurface(const GridResult& result, double maxScale) {
+    const double m = (maxScale == 0.0 || !std::isfinite(maxScale)) ? 1.0 : maxScale;
+    const int n = result.cells;
+    if (n < 2)
+        return {};
+    const auto value = [&](int c, int r) {
+        const double v = result.At(c, r);
+        return std::isfinite(v) ? v : 0.0;
+    };
+    std::vector<SceneQuad> quads(static_cast<std::size_t>(n - 1) * (n - 1));
+    std::size_t k = 0;
+    for (int r = 0; r <= n - 2; ++r) {
+        for (int c = 0; c <= n - 2; ++c) {
+            SceneQuad& quad = quads[k++];
+            const int cs[4] = {c, c + 1, c + 1, c};
+            const int rs[4] = {r, r, r + 1, r + 1};
+            bool belowZero = false;
+            for (int i = 0; i < 4; ++i) {
+                const double v = value(cs[i], rs[i]);
+                quad.x[i] = static_cast<float>(10.0 * cs[i] / n - 5.0);
+                quad.y[i] = static_cast<float>(10.0 * rs[i] / n - 5.0);
+                quad.z[i] = static_cast<float>(10.0 * v / m);
+                belowZero = belowZero || quad.z[i] < 0.0f || !std::isfinite(quad.z[i]);
+            }
+            quad.colorIndex = belowZero ? -1 : SceneColorIndex(1000.0 * value(c, r) / m);
+            const auto d = [](float a, float b) { return static_cast<double>(a) - b; };
+            const double ax = d(quad.x[0], quad.x[1]), ay = d(quad.y[0], quad.y[1]),
+                         az = d(quad.z[0], quad.z[1]);
+            const double bx = d(quad.x[1], quad.x[2]), by = d(quad.y[1], quad.y[2]),
+                         bz = d(quad.z[1], quad.z[2]);
+            const double wx = ay * bz - az * by, wy = az * bx - ax * bz, wz = ax * by - ay * bx;
+            double length = std::sqrt(wx * wx + wy * wy + wz * wz);
+            if (length == 0.0 || !std::isfinite(length))
+                length = 1.0;
+            quad.normalX = static_cast<float>(wx / length);
+            quad.normalY = static_cast<float>(wy / length);
+            quad.normalZ = static_cast<float>(wz / length);
+        }
+    }
+    return quads;
+}
+
+bool SameBits(const SceneQuad& a, const SceneQuad& b) {
+    return std::memcmp(&a, &b, sizeof(SceneQuad)) == 0;
+}
+
+// Values 0..12 at random, with points within a validity radius (-1) and a few that are not numbers.
+GridResult RandomGrid(int n, unsigned seed, bool withGaps) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> value(0.0f, 12.0f);
+    GridResult grid = Grid(n, {});
+    for (float& v : grid.values) {
+        v = value(random);
+        const unsigned roll = random() % 100;
+        if (withGaps && roll < 4)
+            v = -1.0f;
+        else if (withGaps && roll == 4)
+            v = std::numeric_limits<float>::quiet_NaN();
+    }
+    return grid;
+}
+
+TEST(GridSurface, AGridAtOrUnderTheLimitIsDrawnAtFullSize) {
+    const struct { int points, quadsASide; } cases[] = {{3, 8}, {9, 8}, {501, kGridSurfaceQuadsASide}};
+    for (const auto& c : cases) {
+        const GridResult grid = RandomGrid(c.points, 7u + static_cast<unsigned>(c.points), true);
+        const auto quads = BuildGridSurfaceQuads(grid, 9.5, c.quadsASide);
+        const auto reference = FullSizeSurface(grid, 9.5);
+        ASSERT_EQ(quads.size(), reference.size()) << c.points << " points";
+        for (std::size_t k = 0; k < quads.size(); ++k)
+            ASSERT_TRUE(SameBits(quads[k], reference[k])) << c.points << " points, quad " << k;
+    }
+}
+
+// Point c of a grid of n points a side in scene units.
+float At(int c, int n) {
+    return static_cast<float>(10.0 * c / n - 5.0);
+}
+
+TEST(CoarseGridSurface, WorkedByHand) {
+    // 5 points a side (4 squares) drawn as at most 2 quads a side: each quad covers 2 x 2 squares, and
+    // each drawn corner takes the largest point of the 2 x 2 points it stands for (point 4 alone at the
+    // east and north edges).
+    //   row 4:  0 0 6 0 0
+    //   row 3:  5 0 0 2 0
+    //   row 2:  0 0 0 0 0
+    //   row 1:  0 4 0 1 0
+    //   row 0:  1 2 0 0 3
+    const GridResult grid =
+        Grid(5, {{0, 0, 1}, {1, 0, 2}, {4, 0, 3}, {1, 1, 4}, {3, 1, 1}, {0, 3, 5}, {3, 3, 2}, {2, 4, 6}});
+    // Corners (2 x 2 blocks of points):  U(0,0) 4  U(1,0) 1  U(2,0) 3
+    //                                    U(0,1) 5  U(1,1) 2  U(2,1) 0
+    //                                    U(0,2) 0  U(1,2) 6  U(2,2) 0
+    const float a = At(0, 5), b = At(2, 5), e = At(4, 5); // -5, -1, 3
+    const struct {
+        float x[4], y[4], z[4];
+        int colour; // the largest first point of the squares it covers
+    } expected[] = {
+        {{a, b, b, a}, {a, a, b, b}, {4, 1, 2, 5}, 400},
+        {{b, e, e, b}, {a, a, b, b}, {1, 3, 0, 2}, 100},
+        {{a, b, b, a}, {b, b, e, e}, {5, 2, 6, 0}, 500},
+        {{b, e, e, b}, {b, b, e, e}, {2, 0, 0, 6}, 200},
+    };
+    for (const double maxScale : {10.0, 0.0}) {
+        const double m = maxScale == 0.0 ? 1.0 : maxScale; // "Max scale" 0 draws as 1, as at full size
+        const auto quads = BuildGridSurfaceQuads(grid, maxScale, 2);
+        ASSERT_EQ(quads.size(), 4u);
+        for (int k = 0; k < 4; ++k) {
+            const std::string name = "quad " + std::to_string(k) + ", Max scale " + std::to_string(maxScale);
+            for (int i = 0; i < 4; ++i) {
+                const float z = static_cast<float>(10.0 * expected[k].z[i] / m);
+                ExpectCorner(quads[k], i, expected[k].x[i], expected[k].y[i], z, name.c_str());
+            }
+            EXPECT_EQ(quads[k].colorIndex, std::min(1000, static_cast<int>(expected[k].colour * 10 / m)))
+                << name;
+        }
+    }
+    // Quad 1 with Max scale 10: w = (P1 - P2) x (P2 - P3) = (-4, 0, -2) x (0, -4, 3) = (-8, 12, 16).
+    const SceneQuad q = BuildGridSurfaceQuads(grid, 10.0, 2)[1];
+    const double length = std::sqrt(464.0);
+    EXPECT_NEAR(q.normalX, -8 / length, kTol);
+    EXPECT_NEAR(q.normalY, 12 / length, kTol);
+    EXPECT_NEAR(q.normalZ, 16 / length, kTol);
+}
+
+TEST(CoarseGridSurface, AGridThatDoesNotDivideEvenlyKeepsItsEdges) {
+    // 6 points (5 squares) at most 2 quads a side: 3 squares a quad, the last quad 2 squares wide.
+    const GridResult grid = Grid(6, {{4, 4, 8}, {5, 0, 7}});
+    const auto quads = BuildGridSurfaceQuads(grid, 10.0, 2);
+    ASSERT_EQ(quads.size(), 4u);
+    const float a = At(0, 6), b = At(3, 6), e = At(5, 6); // -5, 0, 3.33
+    ExpectCorner(quads[0], 2, b, b, 8, "the corner that stands for points 3..4 of rows 3..4");
+    ExpectCorner(quads[1], 1, e, a, 7, "the south-east point, drawn as a corner of its own");
+    EXPECT_EQ(quads[1].colorIndex, 0) << "point 5 is no square's first point";
+    ExpectCorner(quads[3], 0, b, b, 8, "point (4, 4) in the block of points 3..4");
+    ExpectCorner(quads[3], 2, e, e, 0, "the grid's north-east point");
+    EXPECT_EQ(quads[3].colorIndex, 800);
+
+    // Quads a side for a grid of n points and a limit; the surface always ends at the last point.
+    const struct {
+        int points, limit, quadsASide;
+    } sizes[] = {{5, 2, 2},       {6, 2, 2},        {8, 3, 3},        {23, 4, 4},
+                 {502, 500, 251}, {1001, 500, 500}, {1500, 500, 500}, {2001, 500, 500}};
+    for (const auto& s : sizes) {
+        const auto built = BuildGridSurfaceQuads(Grid(s.points, {}), 10.0, s.limit);
+        ASSERT_EQ(built.size(), static_cast<std::size_t>(s.quadsASide) * s.quadsASide) << s.points;
+        ExpectCorner(built.front(), 0, -5, -5, 0, "first");
+        const float last = At(s.points - 1, s.points);
+        ExpectCorner(built.back(), 2, last, last, 0, "last");
+    }
+}
+
+TEST(CoarseGridSurface, EachQuadTakesTheLargestOfTheSquaresItCovers) {
+    // 23 points (22 squares) at most 4 quads a side: 6 squares a quad, the last one 4. Checked against the
+    // full-size surface: a drawn quad stands for the squares it covers that are drawn, coloured as the
+    // hottest of them, its first corner as high as the highest first point among them.
+    for (const bool withGaps : {false, true}) {
+        const GridResult grid = RandomGrid(23, withGaps ? 3u : 5u, withGaps);
+        const auto fine = FullSizeSurface(grid, 10.0);
+        const auto quads = BuildGridSurfaceQuads(grid, 10.0, 4);
+        ASSERT_EQ(quads.size(), 16u);
+        const int starts[] = {0, 6, 12, 18, 22};
+        for (int row = 0; row < 4; ++row) {
+            for (int col = 0; col < 4; ++col) {
+                const SceneQuad& q = quads[static_cast<std::size_t>(row * 4 + col)];
+                int colour = -1;
+                float firstZ = -1;
+                for (int r = starts[row]; r < starts[row + 1]; ++r)
+                    for (int c = starts[col]; c < starts[col + 1]; ++c) {
+                        const SceneQuad& f = fine[static_cast<std::size_t>(r * 22 + c)];
+                        if (f.Drawn()) {
+                            colour = std::max(colour, f.colorIndex);
+                            firstZ = std::max(firstZ, f.z[0]);
+                        }
+                    }
+                const std::string name = "quad " + std::to_string(col) + ", " + std::to_string(row) +
+                                         (withGaps ? " with gaps" : "");
+                EXPECT_EQ(q.colorIndex, colour) << name;
+                const SceneQuad& corner = fine[static_cast<std::size_t>(starts[row] * 22 + starts[col])];
+                EXPECT_EQ(q.x[0], corner.x[0]) << name << ": at a point of the grid";
+                EXPECT_EQ(q.y[0], corner.y[0]) << name;
+                if (q.Drawn()) {
+                    EXPECT_GE(q.z[0], firstZ) << name;
+                    for (int i = 0; i < 4; ++i)
+                        EXPECT_TRUE(q.z[i] >= 0 && std::isfinite(q.z[i])) << name << " corner " << i;
+                }
+            }
+        }
+    }
+}
+
+TEST(CoarseGridSurface, ASingleHotPointInALargeFlatGridShowsAtItsPlaceWithItsValue) {
+    GridResult grid = MakeGridResult(2000, 1, 1.5f);
+    ASSERT_EQ(grid.cells, kMaxGridPoints);
+    std::fill(grid.values.begin(), grid.values.end(), 1.0f);
+    grid.Ref(1234, 567) = 9.0f;
+    const auto quads = BuildGridSurfaceQuads(grid, 10.0);
+    ASSERT_EQ(quads.size(), 250'000u) << "2001 points drawn as 500 x 500 quads";
+    const float hotX = At(1234, 2001), hotY = At(567, 2001);
+    int hot = 0, raised = 0;
+    for (std::size_t k = 0; k < quads.size(); ++k) {
+        const SceneQuad& q = quads[k];
+        ASSERT_TRUE(q.Drawn()) << "quad " << k;
+        if (q.colorIndex == 900) {
+            ++hot;
+            EXPECT_LE(q.x[0], hotX);
+            EXPECT_GT(q.x[1], hotX);
+            EXPECT_LE(q.y[0], hotY);
+            EXPECT_GT(q.y[3], hotY);
+            EXPECT_NEAR(q.z[0], 9.0f, kTol) << "as high as the hot point";
+        } else {
+            ASSERT_EQ(q.colorIndex, 100) << "quad " << k;
+        }
+        raised += std::any_of(q.z.begin(), q.z.end(), [](float z) { return std::abs(z - 9.0f) < kTol; });
+    }
+    EXPECT_EQ(hot, 1);
+    EXPECT_EQ(raised, 4) << "the quads around the raised corner";
+}
+
+TEST(CoarseGridSurface, AValidityRadiusHidesNoHotSquareBesideIt) {
+    // 5 points at most 2 quads a side. Points 2..3 of rows 2..3 lie within a validity radius, point (1, 0)
+    // beside it is the hottest. At full size the squares with a corner in the radius are left open.
+    GridResult grid = Grid(5, {});
+    std::fill(grid.values.begin(), grid.values.end(), 1.0f);
+    for (int r = 2; r <= 3; ++r)
+        for (int c = 2; c <= 3; ++c)
+            grid.Ref(c, r) = -1.0f;
+    grid.Ref(1, 0) = 7.0f;
+    const auto quads = BuildGridSurfaceQuads(grid, 10.0, 2);
+    ASSERT_EQ(quads.size(), 4u);
+    // Quad 0 covers three drawn squares, the hottest first point 7; its corner in the radius stands as
+    // high as its highest other corner.
+    EXPECT_EQ(quads[0].colorIndex, 700);
+    EXPECT_NEAR(quads[0].z[0], 7.0f, kTol);
+    EXPECT_NEAR(quads[0].z[2], 7.0f, kTol);
+    // Quads 1 and 2 cover drawn squares of 1; quad 3 covers only squares with a corner in the radius.
+    EXPECT_EQ(quads[1].colorIndex, 100);
+    EXPECT_NEAR(quads[1].z[3], 1.0f, kTol);
+    EXPECT_EQ(quads[2].colorIndex, 100);
+    EXPECT_FALSE(quads[3].Drawn());
+
+    // A single point in a radius leaves open the quad whose squares all have it as a corner.
+    GridResult one = Grid(5, {});
+    std::fill(one.values.begin(), one.values.end(), 2.0f);
+    one.Ref(1, 1) = -1.0f;
+    const auto opened = BuildGridSurfaceQuads(one, 10.0, 2);
+    EXPECT_FALSE(opened[0].Drawn());
+    EXPECT_TRUE(opened[1].Drawn() && opened[2].Drawn() && opened[3].Drawn());
+}
+
 TEST(GridSurface, TheLargestGridIsBuilt) {
     GridResult grid = MakeGridResult(2000, 1, 1.5f);
     ASSERT_EQ(grid.cells, kMaxGridPoints);
     const auto quads = BuildGridSurfaceQuads(grid, 1.0);
-    EXPECT_EQ(quads.size(), 4'000'000u);
+    EXPECT_EQ(quads.size(), 250'000u);
     EXPECT_NEAR(quads.back().x[2], 10.0f * 2000 / 2001 - 5, kTol);
 }
 

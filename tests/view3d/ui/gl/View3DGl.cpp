@@ -171,6 +171,44 @@ TEST_F(View3DGl, GridSurfaceOpensFullWidthAndDrawsTheScaleHues) {
     EXPECT_EQ(windows.find(QStringLiteral("Form8")), nullptr) << "the window goes with the view";
 }
 
+// How many pixels of the image are mostly red (every pixel: a thin spike is only a few pixels wide).
+int RedPixels(const QImage& image) {
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            red += c.red() > 100 && c.red() > 2 * c.green() && c.red() > 2 * c.blue();
+        }
+    return red;
+}
+
+TEST_F(View3DGl, TheLargestGridShowsItsSingleHotPoint) {
+    // 2001 points a side, drawn coarser: a slope from 0 to 5 with one point at the scale maximum, seen from
+    // the north so that its spike, and the face its quad colours, stand out of the surface.
+    GridResult grid = MakeGridResult(2000, 1, 1.5f);
+    for (int r = 0; r < grid.Extent(); ++r)
+        for (int c = 0; c < grid.Extent(); ++c)
+            grid.Ref(c, r) = static_cast<float>(5.0 * c / 2000);
+    grid.Ref(1234, 1567) = 10.0f;
+    WhileOpen([this](Form8& form) {
+        EXPECT_EQ(RedPixels(form.grabFramebuffer()), 0) << "seen from above, before the turn";
+        // Turned by keys (the pointer of a shared display may move meanwhile): a step of 15 degrees,
+        // four steps down.
+        for (int i = 0; i < 14; ++i)
+            Tap(form, Qt::Key_Plus, Qt::KeypadModifier);
+        for (int i = 0; i < 4; ++i)
+            Tap(form, Qt::Key_Down);
+        EXPECT_FLOAT_EQ(form.State().GlRotX, -60.0f);
+        const QImage frame = form.grabFramebuffer();
+        EXPECT_GT(Count(frame).lit, 10000);
+        EXPECT_GT(RedPixels(frame), 20) << "the hot point's quad in the scale's top colour";
+        test::SaveScreenshot(form, QStringLiteral("Form8-large-grid.png"));
+        Tap(form, Qt::Key_Escape);
+    });
+    ShowGrid3D(Host(), grid, 10.0);
+    EXPECT_TRUE(scriptRan);
+}
+
 TEST_F(View3DGl, KeyHelpOpensBesideTheViewAndClosesWithIt) {
     WhileOpen([this](Form8& form) {
         const QSize screen = ScreenTwips();
@@ -335,7 +373,7 @@ TEST_F(View3DGl, DISABLED_Speed) {
     };
     state.CurrentPattern.Replace3DTable(Dipole());
     measure("pattern (65,341 quads)", [&] { ShowPattern3D(Host(), 0); });
-    measure("grid 1001 x 1001 (1,000,000 quads)", [&] { ShowGrid3D(Host(), Cone(1001), 10.0); });
+    measure("grid 1001 x 1001 (drawn as 250,000 quads)", [&] { ShowGrid3D(Host(), Cone(1001), 10.0); });
 }
 
 } // namespace
