@@ -147,6 +147,9 @@ LineRun RunLineCalculation(ProjectSession& session, ProjectParts& parts, LineTot
                 sums[static_cast<std::size_t>(k)] += row.ThermalPub; // in single precision
                 host.RowComputed(row, k, position);
                 host.Progress(++rowsComputed);
+                // A long line lets the window's events through while its source is computed, too.
+                if ((k + 1) % ProjectSession::kLineRowsPerPause == 0)
+                    host.ProcessEvents();
             });
             // Taken after the calculation, which may have set MaxSizeAntenna from the source's pattern.
             const double radius =

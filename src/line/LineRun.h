@@ -70,8 +70,9 @@ public:
         (void)point;
         (void)source;
     }
-    // After each source: pending window events may run (the commands that would change what the run uses
-    // are refused meanwhile).
+    // After each source, and every ProjectSession::kLineRowsPerPause rows while a long line is computed
+    // and written: pending window events may run (the commands that would change what the run uses are
+    // refused meanwhile).
     virtual void ProcessEvents() {}
     // Tab 1's connection to the current source's line rows, let go before Systems2 is rewritten and
     // made again afterwards.
