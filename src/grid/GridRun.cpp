@@ -17,17 +17,6 @@
 
 namespace vorlanta {
 
-namespace {
-
-QString InsertStatement() {
-    const QStringList names = LineRowInsertFields();
-    return QStringLiteral("INSERT INTO Systems2 (%1) VALUES (%2)")
-        .arg(names.join(QLatin1Char(',')),
-             QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
-}
-
-} // namespace
-
 std::vector<float> GridLineDistances(float from, float to, float step) {
     return LineDistances(from, to, step);
 }
@@ -132,49 +121,26 @@ void WriteMainLineRows(ProjectSession& session, std::vector<GridSource>& sources
     if (static_cast<int>(distances.size()) > kMaxLinePoints)
         throw Error(TooManyLinePointsMessage(from, to, step));
 
-    // Everything is computed first, then written in one transaction.
-    struct Computed {
-        std::vector<PointRecord> rows;
-        std::vector<bool> cuts;
-    };
-    std::vector<Computed> computed(sources.size());
+    // Everything is computed first, by the line run's own computation, then written in one transaction.
+    std::vector<ComputedLineSource> computed(sources.size());
     ExposureTotals scratch;
     for (std::size_t s = 0; s < sources.size(); ++s) {
         GridSource& source = sources[s];
         PointCalculationContext context(calculation, limits, source.pattern, scratch, -1);
-        for (const float d : distances) {
-            PointRecord row;
-            row.Systemname = source.record.SystemName;
-            row.OdlPoziom = d;
-            const PointOutcome outcome = ComputePointExposure(context, source.record, row, line,
-                                                              CalculationTab::SelectedSource, false);
-            computed[s].rows.push_back(row);
-            computed[s].cuts.push_back(outcome.storedPointCuts);
-        }
-        source.record.hodb = line.PointHeight;
+        computed[s].source = source.record;
+        ComputeLineRows(context, computed[s], distances, line);
+        source.record = computed[s].source;
     }
 
-    db::Database& database = session.Database();
-    db::Transaction transaction(database);
-    database.Execute(QStringLiteral("DELETE FROM Systems2"));
-    auto systems = database.OpenTable(QStringLiteral("Systems"), QStringLiteral("Kolejka"));
-    for (; !systems->IsEof(); systems->MoveNext()) {
-        RepairEmptyPlacementFields(*systems);
-        // Not repairs: the line's rows are observed at its height, and KierObl is the run's.
-        systems->Edit();
-        systems->SetField(QStringLiteral("hodb"), db::Value(line.PointHeight));
-        systems->SetField(QStringLiteral("KierObl"), db::Value(0.0f));
-        systems->Update();
-    }
-    const QString insert = InsertStatement();
-    for (const Computed& source : computed) {
-        for (std::size_t i = 0; i < source.rows.size(); ++i) {
-            const PointRecord& row = source.rows[i];
-            db::Params params;
-            AppendLineRowValues(params, row.Systemname, row, source.cuts[i]);
-            database.Execute(insert, params);
-        }
-    }
+    const int remembered = session.CurrentPosition();
+    const bool pastLast = session.IsEof();
+    db::Transaction transaction(session.Database());
+    session.StoreLineRunSources(computed, line.PointHeight, false);
+    if (remembered >= 0)
+        session.MoveTo(remembered);
+    else if (pastLast && session.RowCount() > 0)
+        session.MoveNext();
+    session.ReplaceLineRows(computed);
     transaction.Commit();
     session.MarkChanged();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "calc/PointCalculation.h"
 #include "calc/ReferenceLevels.h"
@@ -13,23 +14,6 @@ namespace vorlanta {
 namespace {
 
 constexpr double kLineEndTolerance = 0.001; // m
-// Rows inserted by one statement (14 values each, well inside SQLite's limit of bound values).
-constexpr int kRowsPerInsert = 64;
-
-QString InsertStatement(int rows) {
-    const QStringList names = LineRowInsertFields();
-    const QString one =
-        QStringLiteral("(") + QStringList(names.size(), QStringLiteral("?")).join(',') + QStringLiteral(")");
-    return QStringLiteral("INSERT INTO Systems2 (%1) VALUES %2")
-        .arg(names.join(QLatin1Char(',')), QStringList(rows, one).join(QLatin1Char(',')));
-}
-
-// What the run computed for one source before anything is written.
-struct ComputedSource {
-    SourceRecord source;
-    PointOutcome outcome;
-    std::vector<PointRecord> rows;
-};
 
 QString DuplicateNamesMessage(const QStringList& names) {
     return QStringLiteral("Two or more sources have the same name: %1\rGive each source a name of its own "
@@ -82,6 +66,24 @@ int CountLinePoints(float from, float to, float step) {
     return static_cast<int>(LineDistances(from, to, step).size());
 }
 
+void ComputeLineRows(PointCalculationContext& context, ComputedLineSource& entry,
+                     const std::vector<float>& distances, const GeneralDataRecord& line,
+                     const std::function<void(const PointRecord&, int)>& afterRow) {
+    entry.source.hodb = line.PointHeight;
+    entry.source.KierObl = 0.0f;
+    const int n = static_cast<int>(distances.size());
+    entry.rows.resize(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        PointRecord& row = entry.rows[static_cast<std::size_t>(k)];
+        row.Systemname = entry.source.SystemName;
+        row.OdlPoziom = distances[static_cast<std::size_t>(k)];
+        entry.outcome =
+            ComputePointExposure(context, entry.source, row, line, CalculationTab::SelectedSource, false);
+        if (afterRow)
+            afterRow(row, k);
+    }
+}
+
 LineRun RunLineCalculation(ProjectSession& session, ProjectParts& parts, LineTotals& totals,
                            const LineRunRequest& request, LineRunHost& host) {
     if (!IsValidLineRange(request.from, request.to, request.step))
@@ -122,7 +124,7 @@ LineRun RunLineCalculation(ProjectSession& session, ProjectParts& parts, LineTot
     // Every source is computed in memory first, each with its own pattern: nothing is computed before
     // every pattern was found, nothing written before every source was computed.
     const GeneralDataRecord general = session.General();
-    std::vector<ComputedSource> computed(static_cast<std::size_t>(sourceCount));
+    std::vector<ComputedLineSource> computed(static_cast<std::size_t>(sourceCount));
     std::vector<float> sums(static_cast<std::size_t>(n), 0.0f);
     host.StartProgress(sourceCount * n + 1);
     int rowsComputed = 0;
@@ -134,26 +136,21 @@ LineRun RunLineCalculation(ProjectSession& session, ProjectParts& parts, LineTot
         const PatternMemory* lastOwn = nullptr;
         for (int position = 0; position < sourceCount; ++position) {
             PreparedSource& source = prepared.sources[static_cast<std::size_t>(position)];
-            ComputedSource& entry = computed[static_cast<std::size_t>(position)];
+            ComputedLineSource& entry = computed[static_cast<std::size_t>(position)];
             entry.source = source.record;
-            entry.source.hodb = general.PointHeight;
-            entry.source.KierObl = 0.0f;
             if (source.pattern)
                 lastOwn = source.pattern.get();
             // A source without a pattern file reads no pattern.
             const PatternMemory& pattern = source.pattern ? *source.pattern : parts.pattern;
             PointCalculationContext context(parts.calculation, parts.limits, pattern, parts.totals, -1);
-            entry.rows.resize(static_cast<std::size_t>(n));
-            for (int k = 0; k < n; ++k) {
-                PointRecord& row = entry.rows[static_cast<std::size_t>(k)];
-                row.Systemname = entry.source.SystemName;
-                row.OdlPoziom = run.Distances[static_cast<std::size_t>(k)];
-                entry.outcome = ComputePointExposure(context, entry.source, row, general,
-                                                     CalculationTab::SelectedSource, false);
+            ComputeLineRows(context, entry, run.Distances, general, [&](const PointRecord& row, int k) {
                 sums[static_cast<std::size_t>(k)] += row.ThermalPub; // in single precision
                 host.RowComputed(row, k, position);
                 host.Progress(++rowsComputed);
-            }
+                // A long line lets the window's events through while its source is computed, too.
+                if ((k + 1) % ProjectSession::kLineRowsPerPause == 0)
+                    host.ProcessEvents();
+            });
             // Taken after the calculation, which may have set MaxSizeAntenna from the source's pattern.
             const double radius =
                 ValidityRadius(entry.source.Fnad, entry.source.MaxSizeAntenna.value_or(0.0f));
@@ -183,39 +180,9 @@ LineRun RunLineCalculation(ProjectSession& session, ProjectParts& parts, LineTot
     host.ReleaseLineResults();
     try {
         db::Transaction transaction(database);
-        db::Recordset& systems = session.Systems();
-        for (int position = 0; position < sourceCount; ++position) {
-            session.MoveTo(position);
-            const ComputedSource& entry = computed[static_cast<std::size_t>(position)];
-            RepairEmptyPlacementFields(systems);
-            // Not repairs: every line row is observed at the line's height, and KierObl is the run's.
-            systems.Edit();
-            systems.SetField(QStringLiteral("hodb"), entry.source.hodb);
-            systems.SetField(QStringLiteral("KierObl"), 0.0f);
-            systems.Update();
-            if (n > 0)
-                session.StoreComputedFields(entry.source, entry.outcome);
-        }
+        session.StoreLineRunSources(computed, general.PointHeight, n > 0);
         // Every row of every source goes, also the rows of sources removed since the last run.
-        database.Execute(QStringLiteral("DELETE FROM Systems2"));
-        db::Params params;
-        params.reserve(static_cast<std::size_t>(kRowsPerInsert * LineRowInsertFields().size()));
-        int pending = 0;
-        const auto flush = [&] {
-            if (pending == 0)
-                return;
-            database.Execute(InsertStatement(pending), params);
-            params.clear();
-            pending = 0;
-        };
-        for (const ComputedSource& entry : computed) {
-            for (const PointRecord& row : entry.rows) {
-                AppendLineRowValues(params, entry.source.SystemName, row, entry.outcome.storedPointCuts);
-                if (++pending == kRowsPerInsert)
-                    flush();
-            }
-        }
-        flush();
+        session.ReplaceLineRows(computed, [&host] { host.ProcessEvents(); });
         if (remembered >= 0)
             session.MoveTo(remembered);
         // The all-sources totals as the main tab's calculations leave them.

@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
+#include "calc/PointCalculation.h"
 #include "calc/SourceRules.h"
 #include "line/LineTotals.h"
 #include "platform/Error.h"
@@ -68,8 +70,9 @@ public:
         (void)point;
         (void)source;
     }
-    // After each source: pending window events may run (the commands that would change what the run uses
-    // are refused meanwhile).
+    // After each source, and every ProjectSession::kLineRowsPerPause rows while a long line is computed
+    // and written: pending window events may run (the commands that would change what the run uses are
+    // refused meanwhile).
     virtual void ProcessEvents() {}
     // Tab 1's connection to the current source's line rows, let go before Systems2 is rewritten and
     // made again afterwards.
@@ -106,6 +109,15 @@ struct LineRunRequest {
 // the pattern in memory is its own. Database failures are vorlanta::Error, with everything rolled back.
 LineRun RunLineCalculation(ProjectSession& session, ProjectParts& parts, LineTotals& totals,
                            const LineRunRequest& request, LineRunHost& host);
+
+// Computes entry.source at every distance of the line along `line` (its points and observation height),
+// on the selected-source terms and without ground reflection: one row per distance, named by the source,
+// after hodb became the line's height and KierObl 0 (the run's azimuth). The calculation writes into
+// entry.source as it goes; entry.outcome is the last point's. afterRow(row, k) runs after each row. The
+// line run and the grid run's main line compute their rows with it.
+void ComputeLineRows(PointCalculationContext& context, ComputedLineSource& entry,
+                     const std::vector<float>& distances, const GeneralDataRecord& line,
+                     const std::function<void(const PointRecord&, int)>& afterRow = {});
 
 // "Wrong data for generate !"
 QString WrongLineDataMessage();

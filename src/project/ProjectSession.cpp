@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "calc/SourceRules.h"
 #include "project/ProjectFile.h"
 #include "project/SourceRows.h"
 
@@ -424,6 +425,64 @@ db::Value ProjectSession::GeneralField(const QString& name) const {
 void ProjectSession::SetGeneralField(const QString& name, const db::Value& value) {
     EditRow(Require(generalData_), [&](db::Recordset& general) { general.SetField(name, value); });
     changed_ = true;
+}
+
+void ProjectSession::ReplaceLineRows(const std::vector<ComputedLineSource>& sources,
+                                     const std::function<void()>& afterRows) {
+    db::Database& database = Database();
+    std::vector<const LineRowField*> fields;
+    QStringList names;
+    for (const LineRowField& field : LineRowFields()) {
+        if (field.writtenByRun) {
+            fields.push_back(&field);
+            names << field.def.name;
+        }
+    }
+    database.Execute(QStringLiteral("DELETE FROM Systems2"));
+    db::PreparedStatement insert(
+        database, QStringLiteral("INSERT INTO Systems2 (%1) VALUES (%2)")
+                      .arg(names.join(QLatin1Char(',')),
+                           QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(','))));
+    int sincePause = 0;
+    for (const ComputedLineSource& source : sources) {
+        const db::Value name(source.source.SystemName);
+        const bool withCuts = source.outcome.storedPointCuts;
+        for (const PointRecord& row : source.rows) {
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                const LineRowField& field = *fields[i];
+                const int index = static_cast<int>(i) + 1;
+                if (field.text)
+                    insert.Bind(index, name);
+                else if (field.written == WrittenBy::WithCuts && !withCuts)
+                    insert.BindNull(index);
+                else
+                    insert.Bind(index, row.*field.number);
+            }
+            insert.Step();
+            if (afterRows && ++sincePause == kLineRowsPerPause) {
+                sincePause = 0;
+                afterRows();
+            }
+        }
+    }
+}
+
+void ProjectSession::StoreLineRunSources(const std::vector<ComputedLineSource>& sources,
+                                         float observationHeight, bool storeComputed) {
+    db::Recordset& systems = Require(systems_);
+    const int count = RowCount();
+    for (int position = 0; position < count; ++position) {
+        MoveTo(position);
+        RepairEmptyPlacementFields(systems);
+        // Not repairs: every line row is observed at the line's height, and KierObl is the run's.
+        EditRow(systems, [&](db::Recordset& row) {
+            row.SetField(QStringLiteral("hodb"), db::Value(observationHeight));
+            row.SetField(QStringLiteral("KierObl"), db::Value(0.0f));
+        });
+        const auto at = static_cast<std::size_t>(position);
+        if (storeComputed && at < sources.size() && !sources[at].rows.empty())
+            StoreComputedFields(sources[at].source, sources[at].outcome);
+    }
 }
 
 void ProjectSession::WriteCalculationLine(const CalculationLineFields& line) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "calc/PointCalculation.h"
 #include "platform/db/Database.h"
@@ -28,6 +29,14 @@ struct CalculationLineFields {
 // after the asterisk and before ORDER).
 inline constexpr const char* kPatternHeaderQuery = "SELECT *  FROM HRP_VRP_header  ORDER BY Kol ;";
 inline constexpr const char* kPatternPointQuery = "SELECT *  FROM HRP_VRP  ORDER BY Kol, Kol_rek ;";
+
+// What a line run computed for one source: the source as the calculation of its last point left it, that
+// calculation's outcome, and one row per point of the line.
+struct ComputedLineSource {
+    SourceRecord source;
+    PointOutcome outcome;
+    std::vector<PointRecord> rows;
+};
 
 // Reads a Systems row field by field as stored: an empty text is a null QString, an empty number 0
 // (MaxSizeAntenna: no value), Kolejnosc 0 when empty.
@@ -139,6 +148,23 @@ public:
     // Writes the point fields a calculation stored (outcome tells which) into the current line point,
     // those the table has. Not counted as a change.
     void StoreLinePointFields(const PointFields& point, const PointOutcome& outcome);
+
+    // --- Line runs --------------------------------------------------------------------------------
+    // Replaces every line row (also those of sources removed since the last run) with the rows of
+    // `sources` in their order: the fields the runs write (LineRowInsertFields), the source's name in
+    // each, Hfi and Vteta without a value unless the source's calculation read a two-cut pattern. One
+    // statement prepared once; `afterRows`, when given, runs after every kLineRowsPerPause rows, so that a
+    // window can let its events through. In the caller's transaction; not counted as a change.
+    static constexpr int kLineRowsPerPause = 4096;
+    void ReplaceLineRows(const std::vector<ComputedLineSource>& sources,
+                         const std::function<void()>& afterRows = {});
+    // The edits of a line run in every source, in list order (sources[i] is the source at position i):
+    // its empty placement fields repaired, hodb the line's observation height and KierObl 0 (the run's
+    // azimuth); with storeComputed, then the fields the calculation of its last point stored
+    // (StoreComputedFields), where it has rows. The last source is current afterwards. Not counted as a
+    // change.
+    void StoreLineRunSources(const std::vector<ComputedLineSource>& sources, float observationHeight,
+                             bool storeComputed);
 
     // --- General data -----------------------------------------------------------------------------
     GeneralDataRecord General() const;

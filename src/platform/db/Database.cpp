@@ -911,4 +911,128 @@ void Transaction::Commit() {
     database_.CommitTrans();
 }
 
+// --- Prepared statements ---------------------------------------------------------------------------
+
+// Registered with the connection as its recordsets are: the statement goes when the connection closes or
+// is opened again (a read-only one made writable), and is prepared again on the next use of the latter.
+struct PreparedStatement::Impl : RecordsetCore {
+    std::shared_ptr<Database::Impl> connection;
+    QString sql;
+    Statement statement;
+    std::vector<char> bound; // per parameter, since the last Reset
+    int boundCount = 0;
+
+    ~Impl() override {
+        if (connection)
+            connection->recordsets.erase(this);
+    }
+    void Detach() override { statement.reset(); }
+    void ReloadAfterRollback() override {}
+
+    sqlite3_stmt* Get() {
+        sqlite3* db = connection->handle();
+        if (!statement) {
+            statement = Prepare(db, sql);
+            std::fill(bound.begin(), bound.end(), 0);
+            boundCount = 0;
+        }
+        return statement.get();
+    }
+    sqlite3_stmt* ForParameter(int index) {
+        sqlite3_stmt* s = Get();
+        if (index < 1 || index > static_cast<int>(bound.size()))
+            Fail(QStringLiteral("Invalid argument."));
+        return s;
+    }
+    void Bound(int index) {
+        char& flag = bound[static_cast<std::size_t>(index - 1)];
+        if (!flag) {
+            flag = 1;
+            ++boundCount;
+        }
+    }
+};
+
+PreparedStatement::PreparedStatement(Database& database, const QString& sql)
+    : impl_(std::make_unique<Impl>()) {
+    sqlite3* db = database.impl_->handle();
+    impl_->statement = Prepare(db, sql);
+    sqlite3_stmt* statement = impl_->statement.get();
+    if (sqlite3_stmt_readonly(statement) && sqlite3_column_count(statement) > 0)
+        Fail(QStringLiteral("Cannot execute a select query."));
+    impl_->sql = sql;
+    impl_->bound.assign(static_cast<std::size_t>(sqlite3_bind_parameter_count(statement)), 0);
+    impl_->connection = database.impl_;
+    impl_->connection->recordsets.insert(impl_.get());
+}
+
+PreparedStatement::~PreparedStatement() = default;
+
+int PreparedStatement::ParameterCount() const {
+    return static_cast<int>(impl_->bound.size());
+}
+
+void PreparedStatement::Bind(int index, const Value& value) {
+    BindValue(impl_->ForParameter(index), index, value);
+    impl_->Bound(index);
+}
+
+void PreparedStatement::Bind(int index, float value) {
+    sqlite3_stmt* statement = impl_->ForParameter(index);
+    // SQLite would bind NaN as Null: a failed figure must not turn into a stored "no value".
+    if (std::isnan(value))
+        Fail(QStringLiteral("Data type conversion error."));
+    const int rc = sqlite3_bind_double(statement, index, static_cast<double>(value));
+    if (rc != SQLITE_OK)
+        FailSqlite(impl_->connection->db, rc);
+    impl_->Bound(index);
+}
+
+void PreparedStatement::Bind(int index, const QString& text) {
+    sqlite3_stmt* statement = impl_->ForParameter(index);
+    const QByteArray bytes = text.toUtf8();
+    const int rc = sqlite3_bind_text(statement, index, bytes.constData(), static_cast<int>(bytes.size()),
+                                     SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK)
+        FailSqlite(impl_->connection->db, rc);
+    impl_->Bound(index);
+}
+
+void PreparedStatement::BindNull(int index) {
+    const int rc = sqlite3_bind_null(impl_->ForParameter(index), index);
+    if (rc != SQLITE_OK)
+        FailSqlite(impl_->connection->db, rc);
+    impl_->Bound(index);
+}
+
+int PreparedStatement::Step() {
+    sqlite3_stmt* statement = impl_->Get();
+    Connection& connection = *impl_->connection;
+    if (impl_->boundCount != static_cast<int>(impl_->bound.size()))
+        Fail(QStringLiteral("Wrong number of parameters: the statement expects %1, %2 given.")
+                 .arg(impl_->bound.size())
+                 .arg(impl_->boundCount));
+    sqlite3* db = connection.handleForWrite();
+    connection.BeforeWrite();
+    // Ready to run again whatever happens; the values stay bound.
+    struct Rewind {
+        sqlite3_stmt* s;
+        ~Rewind() { sqlite3_reset(s); }
+    } rewind{statement};
+    const int before = sqlite3_total_changes(db);
+    const int rc = sqlite3_step(statement);
+    ++connection.writeSerial;
+    if (rc != SQLITE_DONE)
+        FailSqlite(db, rc);
+    return sqlite3_total_changes(db) - before;
+}
+
+void PreparedStatement::Reset() {
+    sqlite3_stmt* statement = impl_->Get();
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    std::fill(impl_->bound.begin(), impl_->bound.end(), 0);
+    impl_->boundCount = 0;
+}
+
 } // namespace vorlanta::db

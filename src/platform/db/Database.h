@@ -183,6 +183,7 @@ private:
     void AddIndex(const QString& table, const IndexDef& index, bool countsAsWrite = false);
     std::shared_ptr<Impl> impl_;
     friend class Recordset;
+    friend class PreparedStatement;
     friend struct detail::RawAccess;
 };
 
@@ -198,6 +199,37 @@ public:
 private:
     Database& database_;
     bool open_ = true;
+};
+
+// A write (INSERT / UPDATE / DELETE) prepared once and run once per row, for a command that writes many
+// rows of one shape: bind every parameter by its index (from 1), Step, Reset, and again. Unlike Execute
+// it is not looked up, parsed or wrapped in a savepoint per row, and the rows it stores are not rounded
+// afterwards: a number for a Single field is bound as a float, as the records hold it. The fields' checks
+// hold as for Execute. Fails (vorlanta::Error): bad SQL or more than one statement when prepared, a
+// statement that reads rows ("Cannot execute a select query."), an index outside 1..ParameterCount(),
+// Step before every parameter was bound since the last Reset, and any use once the database is closed
+// ("Object invalid or no longer set.").
+class PreparedStatement {
+public:
+    PreparedStatement(Database& database, const QString& sql);
+    ~PreparedStatement();
+    PreparedStatement(const PreparedStatement&) = delete;
+    PreparedStatement& operator=(const PreparedStatement&) = delete;
+
+    int ParameterCount() const;
+    void Bind(int index, const Value& value); // as Execute binds a parameter
+    void Bind(int index, float value);
+    void Bind(int index, const QString& text); // a null QString binds as text; use BindNull for no value
+    void BindNull(int index);
+    // Runs the statement with the values bound; returns the rows it changed. The statement can run again
+    // at once; the values stay bound until Reset.
+    int Step();
+    void Reset();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
 };
 
 // A recordset: a current row, BOF / EOF, moves, finds, edits, in the manner the program's commands are
