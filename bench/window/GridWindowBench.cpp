@@ -101,13 +101,15 @@ struct GridProject {
     }
 };
 
-// Start clicked to the last row painted, for range(0) sources, beside the bare loop.
+// Start clicked to the last row painted, for range(0) sources with range(1) workers (0: every core),
+// beside the bare loop on one core.
 void BM_GridWindowStart(benchmark::State& bench) {
     GridProject project(static_cast<int>(bench.range(0)));
     double bare = 0, window = 0, gap = 0;
     for (auto _ : bench) {
         bench.PauseTiming();
         ui::Form6* form6 = project.openWindow();
+        form6->Workers = static_cast<int>(bench.range(1));
         bare += project.bareLoopSeconds();
         auto* start = form6->findChild<QPushButton*>(QStringLiteral("Command1"));
         bench::TickGap ticks;
@@ -130,7 +132,13 @@ void BM_GridWindowStart(benchmark::State& bench) {
     bench.counters["window_over_bare"] = bare > 0 ? window / bare : 0.0;
     bench.counters["largest_tick_gap_ms"] = gap;
 }
-BENCHMARK(BM_GridWindowStart)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GridWindowStart)
+    ->Args({1, 1})
+    ->Args({10, 1})
+    ->Args({1, 0})
+    ->Args({10, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 } // namespace vorlanta
