@@ -1,8 +1,15 @@
 #include "grid/GridRun.h"
 
 #include <QStringList>
+#include <QtGlobal>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <limits>
+#include <mutex>
+#include <thread>
 
 #include "calc/ProjectPattern.h"
 #include "calc/SourceRules.h"
@@ -16,6 +23,17 @@
 #include "project/SourceRows.h"
 
 namespace vorlanta {
+
+namespace {
+
+// Rows `from` and later of the result hold nothing: rows the workers computed but the run did not show.
+void ClearRowsFrom(GridResult& result, int from) {
+    const std::size_t begin = static_cast<std::size_t>(std::max(0, from)) * result.Extent();
+    if (begin < result.values.size())
+        std::fill(result.values.begin() + static_cast<std::ptrdiff_t>(begin), result.values.end(), 0.0f);
+}
+
+} // namespace
 
 std::vector<float> GridLineDistances(float from, float to, float step) {
     return LineDistances(from, to, step);
@@ -69,6 +87,20 @@ std::vector<GridSource> PrepareGridSources(ProjectSession& session, const Patter
     return sources;
 }
 
+namespace faults {
+namespace {
+std::atomic<const GridRowFailure*> activeRowFailure{nullptr};
+} // namespace
+
+GridRowFailure::GridRowFailure(int failingRow, QString text) : row(failingRow), message(std::move(text)) {
+    activeRowFailure.store(this);
+}
+
+GridRowFailure::~GridRowFailure() {
+    activeRowFailure.store(nullptr);
+}
+} // namespace faults
+
 GridRowCalculator::GridRowCalculator(const CalculationSettings& calculation, const LimitsInForce& limits,
                                      std::vector<GridSource>& sources)
     : sources_(sources) {
@@ -80,16 +112,18 @@ GridRowCalculator::GridRowCalculator(const CalculationSettings& calculation, con
 
 GridRowCalculator::~GridRowCalculator() = default;
 
-void GridRowCalculator::ComputeRow(GridResult& result, int row, const std::function<void()>& afterSource) {
-    if (row < 0 || row >= result.Extent())
+void GridRowCalculator::ComputeRow(const GridResult& geometry, int row, float* values,
+                                   const std::function<void()>& afterSource) {
+    if (row < 0 || row >= geometry.Extent())
         return;
-    const GeneralDataRecord line = GridRowLine(result, row);
+    if (const faults::GridRowFailure* fault = faults::activeRowFailure.load(); fault && fault->row == row)
+        throw Error(fault->message);
+    const GeneralDataRecord line = GridRowLine(geometry, row);
     const std::vector<float> distances =
-        GridLineDistances(0.0f, static_cast<float>(result.side), static_cast<float>(result.step));
+        GridLineDistances(0.0f, static_cast<float>(geometry.side), static_cast<float>(geometry.step));
     // No row holds more than N + 1 points, however the step rounds.
-    const int points = std::min<int>(static_cast<int>(distances.size()), result.Extent());
-    for (int k = 0; k < points; ++k)
-        result.Ref(k, row) = 0.0f;
+    const int points = std::min<int>(static_cast<int>(distances.size()), geometry.Extent());
+    std::fill(values, values + geometry.Extent(), 0.0f);
     PointFields point;
     for (std::size_t s = 0; s < sources_.size(); ++s) {
         GridSource& source = sources_[s];
@@ -97,7 +131,7 @@ void GridRowCalculator::ComputeRow(GridResult& result, int row, const std::funct
         for (int k = 0; k < points; ++k) {
             point.OdlPoziom = distances[static_cast<std::size_t>(k)];
             ComputePointExposure(context, source.record, point, line, CalculationTab::SelectedSource, false);
-            float& entry = result.Ref(k, row);
+            float& entry = values[k];
             if (entry >= 0.0f && point.Odleglosc > source.validityRadius)
                 entry = entry + point.ThermalPub;
             else
@@ -106,10 +140,132 @@ void GridRowCalculator::ComputeRow(GridResult& result, int row, const std::funct
         if (afterSource)
             afterSource();
     }
-    for (int k = 0; k < points; ++k)
-        result.maximum = std::max(result.maximum, result.At(k, row));
+}
+
+void GridRowCalculator::ComputeRow(GridResult& result, int row, const std::function<void()>& afterSource) {
+    if (row < 0 || row >= result.Extent())
+        return;
+    ComputeRow(result, row, &result.Ref(0, row), afterSource);
+    KeepGridRow(result, row);
+}
+
+void KeepGridRow(GridResult& result, int row) {
+    if (row < 0 || row >= result.Extent())
+        return;
+    const float* values = &result.Ref(0, row);
+    for (int k = 0; k < result.Extent(); ++k)
+        result.maximum = std::max(result.maximum, values[k]);
     result.rowsComputed = std::max(result.rowsComputed, row + 1);
 }
+
+int GridWorkerCount() {
+    bool ok = false;
+    const int wanted = qEnvironmentVariableIntValue("VORLANTA_WORKERS", &ok);
+    if (ok && wanted >= 1)
+        return wanted;
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+namespace {
+
+// The rows of one run as its workers compute them: handed out in order, each written into its own row of
+// the result, and marked done for the thread that shows them.
+class GridRowWorkers {
+public:
+    GridRowWorkers(const CalculationSettings& calculation, const LimitsInForce& limits,
+                   std::vector<GridSource>& sources, GridResult& result, int workers)
+        : result_(result), done_(static_cast<std::size_t>(result.cells), 0) {
+        workers = std::clamp(workers, 1, std::max(1, result.cells));
+        // The first worker computes with the caller's sources, each other one with a copy of its own, made
+        // before any worker starts writing into its records.
+        copies_.reserve(static_cast<std::size_t>(workers - 1));
+        for (int i = 1; i < workers; ++i)
+            copies_.push_back(sources);
+        calculators_.push_back(std::make_unique<GridRowCalculator>(calculation, limits, sources));
+        for (std::vector<GridSource>& copy : copies_)
+            calculators_.push_back(std::make_unique<GridRowCalculator>(calculation, limits, copy));
+        threads_.reserve(calculators_.size());
+        try {
+            for (auto& calculator : calculators_)
+                threads_.emplace_back([this, c = calculator.get()] { Work(*c); });
+        } catch (...) {
+            Finish();
+            throw;
+        }
+    }
+    ~GridRowWorkers() { Finish(); }
+    GridRowWorkers(const GridRowWorkers&) = delete;
+    GridRowWorkers& operator=(const GridRowWorkers&) = delete;
+
+    // Waits up to `wait` for row `row`: true when it is computed. Throws (vorlanta::Error with its
+    // description) when the row failed or an earlier one did: the rows before a failing one are all
+    // handed out, so they come (or fail) first.
+    bool WaitFor(int row, std::chrono::milliseconds wait) {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, wait,
+                          [&] { return failedRow_ <= row || done_[static_cast<std::size_t>(row)]; });
+        if (failedRow_ <= row)
+            throw Error(failure_);
+        return done_[static_cast<std::size_t>(row)] != 0;
+    }
+
+    // No row is handed out any more; each worker finishes the row it holds and ends. Waits for them all.
+    void Finish() {
+        last_.store(-1);
+        for (std::thread& thread : threads_)
+            if (thread.joinable())
+                thread.join();
+    }
+
+private:
+    void Work(GridRowCalculator& calculator) {
+        const int extent = result_.Extent();
+        for (;;) {
+            const int row = next_.fetch_add(1);
+            if (row >= result_.cells || row > last_.load())
+                return;
+            QString failure;
+            try {
+                calculator.ComputeRow(result_, row,
+                                      result_.values.data() + static_cast<std::size_t>(row) * extent);
+            } catch (const Error& error) {
+                failure = error.description();
+            } catch (const std::exception& error) {
+                failure = QString::fromLocal8Bit(error.what());
+            } catch (...) {
+                failure = QStringLiteral("Unexpected failure.");
+            }
+            {
+                const std::lock_guard lock(mutex_);
+                if (failure.isNull()) {
+                    done_[static_cast<std::size_t>(row)] = 1;
+                } else if (row < failedRow_) {
+                    failedRow_ = row;
+                    failure_ = failure.isEmpty() ? QStringLiteral("Unexpected failure.") : failure;
+                }
+            }
+            changed_.notify_all();
+            if (!failure.isNull()) {
+                last_.store(-1);
+                return;
+            }
+        }
+    }
+
+    GridResult& result_;
+    std::vector<std::vector<GridSource>> copies_;
+    std::vector<std::unique_ptr<GridRowCalculator>> calculators_;
+    std::vector<std::thread> threads_;
+    std::atomic<int> next_{0};
+    std::atomic<int> last_{std::numeric_limits<int>::max()}; // rows beyond it are not handed out
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<char> done_;
+    int failedRow_ = std::numeric_limits<int>::max(); // the first row that failed
+    QString failure_;
+};
+
+} // namespace
 
 void WriteMainLineRows(ProjectSession& session, std::vector<GridSource>& sources,
                        const CalculationSettings& calculation, const LimitsInForce& limits,
@@ -148,37 +304,40 @@ void WriteMainLineRows(ProjectSession& session, std::vector<GridSource>& sources
 void RunGrid(ProjectSession& session, const CalculationSettings& calculation, const LimitsInForce& limits,
              std::vector<GridSource>& sources, GridResult& result, const GridRunRequest& request,
              GridRunHost& host) {
-    QString failure;
+    // Long enough to cost a waiting thread nothing, short enough for the host's events to flow.
+    constexpr std::chrono::milliseconds kWait(2);
+    int shown = 0;
     try {
-        GridRowCalculator calculator(calculation, limits, sources);
-        const std::function<void()> afterSource = [&host] { host.ProcessEvents(); };
-        for (int row = 0; row < result.cells; ++row) {
+        GridRowWorkers workers(calculation, limits, sources, result,
+                               request.workers > 0 ? request.workers : GridWorkerCount());
+        for (; shown < result.cells; ++shown) {
             if (host.StopRequested()) {
-                host.Stopped(result, row);
+                workers.Finish();
+                host.Stopped(result, shown);
                 break;
             }
-            host.RowStarting(result, row);
-            calculator.ComputeRow(result, row, afterSource);
-            host.RowComputed(result, row);
+            host.RowStarting(result, shown);
+            do
+                host.ProcessEvents();
+            while (!workers.WaitFor(shown, kWait));
+            KeepGridRow(result, shown);
+            host.RowComputed(result, shown);
         }
-    } catch (const Error& error) {
-        failure = error.description();
+    } catch (...) {
+        // Every worker has ended (the workers' destructor waited for them): the rows not shown go.
+        ClearRowsFrom(result, shown);
+        host.RowsEnded();
+        throw;
     }
+    ClearRowsFrom(result, shown);
     host.RowsEnded();
 
-    // The main window's line comes back whatever happened, then its rows are computed once.
-    try {
-        db::Transaction transaction(session.Database());
-        session.WriteCalculationLine(request.mainLine);
-        WriteMainLineRows(session, sources, calculation, limits, session.General(), request.from, request.to,
-                          request.step);
-        transaction.Commit();
-    } catch (const Error& error) {
-        if (failure.isEmpty())
-            failure = error.description();
-    }
-    if (!failure.isEmpty())
-        throw Error(failure);
+    // The main window's line comes back, then its rows are computed once.
+    db::Transaction transaction(session.Database());
+    session.WriteCalculationLine(request.mainLine);
+    WriteMainLineRows(session, sources, calculation, limits, session.General(), request.from, request.to,
+                      request.step);
+    transaction.Commit();
 }
 
 } // namespace vorlanta

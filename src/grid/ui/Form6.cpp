@@ -25,6 +25,7 @@
 #include "grid/GridRun.h"
 #include "grid/MapPage.h"
 #include "grid/SitePosition.h"
+#include "grid/gui/GridPixels.h"
 #include "grid/gui/OverlayPicture.h"
 #include "grid/ui/Form11.h"
 #include "grid/ui/GridRunGate.h"
@@ -403,7 +404,8 @@ void Form6::Command1_Click() {
         public:
             WindowHost(Form6& window, QLineEdit* const (&lineBoxes)[8], const QString (&saved)[8])
                 : window_(window), canvas_(window.Picture1->canvas()), separator_(window.DecimalSeparator()),
-                  lineBoxes_(lineBoxes), saved_(saved) {
+                  lineBoxes_(lineBoxes), saved_(saved),
+                  pixels_(window.Picture1->pixels(), window.result_.cells, window.result_.side) {
                 sinceEvents_.start();
             }
             void RowStarting(const GridResult& result, int i) override {
@@ -425,13 +427,29 @@ void Form6::Command1_Click() {
                     m = 1.0f;
                 const float nice = static_cast<float>(NiceScaleMaximum(m));
                 window_.Text3->setText(SingleToText(nice, NumberForm::General, separator_));
+                const ScaleColorTable& colours = window_.services_.State.ScaleColors;
                 // Only the new row is painted while the scale stays: the rows below keep their colours, so
-                // the picture is the one a full repaint would give.
-                DrawGridCells(canvas_, result, window_.services_.State.ScaleColors, nice,
-                              nice == shownMaximum_ ? i : 0, i, kNearFieldGrey);
+                // the picture is the one a full repaint would give. A higher scale recolours every row so
+                // far.
+                const int firstRow = nice == shownMaximum_ ? i : 0;
+                if (pixels_.Usable()) {
+                    // The row's colours go straight into the picture, the frame's lines over them; the
+                    // frame's texts, which a drawing per row would leave darker each time, are given their
+                    // final look when the rows end.
+                    window_.Picture1->update(pixels_.PaintRows(window_.Picture1->pixels(), result, colours,
+                                                               nice, firstRow, i, kNearFieldGrey));
+                    if (nice != legendMaximum_)
+                        DrawScaleLegend(canvas_, colours, nice, 0, 1, separator_);
+                } else {
+                    DrawGridCells(canvas_, result, colours, nice, firstRow, i, kNearFieldGrey);
+                    DrawGridFrame(canvas_, result.side);
+                    DrawScaleLegend(canvas_, colours, nice, 0, 1, separator_);
+                }
                 shownMaximum_ = nice;
-                DrawGridFrame(canvas_, result.side);
-                DrawScaleLegend(canvas_, window_.services_.State.ScaleColors, nice, 0, 1, separator_);
+                legendMaximum_ = nice;
+                if (legendRuns_.empty() || legendRuns_.back().maximum != nice)
+                    legendRuns_.push_back({nice, 0});
+                ++legendRuns_.back().rows;
                 window_.ProgressBar1->setValue(i);
                 window_.Label5->setText(QStringLiteral("Progress: ") +
                                         FormatMask(static_cast<double>(i) / result.cells * 100.0,
@@ -446,11 +464,16 @@ void Form6::Command1_Click() {
             }
             bool StopRequested() override { return window_.StopRequested; }
             void Stopped(const GridResult& result, int) override {
+                stopped_ = true;
                 canvas_.Cls();
                 DrawGridFrame(canvas_, result.side);
                 DrawScaleLegend(canvas_, window_.services_.State.ScaleColors, 1.0f, 1, 1, separator_);
             }
             void RowsEnded() override {
+                if (!stopped_ && pixels_.Usable() && !legendRuns_.empty())
+                    window_.Picture1->update(pixels_.PaintSurroundings(window_.Picture1->pixels(),
+                                                                       window_.services_.State.ScaleColors,
+                                                                       separator_, legendRuns_));
                 canvas_.SetFontBold(false);
                 canvas_.SetForeColor(kBlack);
                 canvas_.MoveTo(50, 8000 - 250); // the picture's height less 250 twips
@@ -465,8 +488,12 @@ void Form6::Command1_Click() {
             const QChar separator_;
             QLineEdit* const (&lineBoxes_)[8];
             const QString (&saved_)[8];
+            const GridPixels pixels_;
             QElapsedTimer sinceEvents_;
             float shownMaximum_ = 0.0f;
+            float legendMaximum_ = 1.0f;                    // the legend drawn at Start
+            std::vector<GridPixels::LegendRun> legendRuns_; // the scale maxima of the rows shown
+            bool stopped_ = false;
         } host(*this, lineBoxes, saved);
 
         const auto stored = [&](int i) {
@@ -479,6 +506,7 @@ void Form6::Command1_Click() {
         request.from = from;
         request.to = to;
         request.step = step;
+        request.workers = Workers;
         QString failure;
         try {
             RunGrid(session, state.Calculation, state.Limits, sources, result_, request, host);

@@ -34,9 +34,10 @@ class CanvasWidget;
 //
 // Built anew at every opening (OpenGridWindow); modeless; deletes itself when it closes (after the run,
 // when it is closed during one). The run's geometry and matrix are one GridResult, fixed at Start: the
-// redraws, the readout, the export and the overlay read it, never the boxes edited since. While a run lets
-// events through, every other command of every window is refused, and the inputs the run reads are
-// locked. New and Open clear the window and close the map window.
+// redraws, the readout, the export and the overlay read it, never the boxes edited since. The rows are
+// computed by workers on other threads and painted here in order as they come; the window waits for the
+// workers before it goes. While a run lets events through, every other command of every window is refused,
+// and the inputs the run reads are locked. New and Open clear the window and close the map window.
 class Form6 : public QWidget {
     Q_OBJECT
 public:
@@ -53,6 +54,8 @@ public:
     // How often, at most, a run lets window events through (ms): often enough for Stop and the close box
     // to answer at once, seldom enough to cost the run nothing. 0: after every source of every row.
     int EventIntervalMs = 20;
+    // How many workers compute a run's rows side by side; 0: as many as GridWorkerCount() says.
+    int Workers = 0;
 
     void Form_Load();
     void Command1_Click();             // "Start"

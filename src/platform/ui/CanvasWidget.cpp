@@ -54,6 +54,12 @@ const QImage& CanvasWidget::image() {
     return store_;
 }
 
+QImage& CanvasWidget::pixels() {
+    resizeStore();
+    surface_->Finish();
+    return store_;
+}
+
 void CanvasWidget::CopyToClipboard() {
     // A deep copy: later drawing on the store must not change what the clipboard holds.
     QClipboard* clipboard = QGuiApplication::clipboard();

@@ -23,6 +23,9 @@ public:
     Canvas& canvas();
     // The drawing as it stands, in device pixels (the canvas's painting is finished first).
     const QImage& image();
+    // The drawing's pixels, for a drawing that writes them itself (the canvas's painting is finished
+    // first); the writer asks for the repaint of what it changed (update).
+    QImage& pixels();
     // Empties the clipboard and puts the drawing on it as a bitmap.
     void CopyToClipboard();
 

@@ -26,6 +26,7 @@
 #include "app/ui/Form1Controls.h"
 #include "grid/GridFixture.h"
 #include "grid/GridMap.h"
+#include "grid/GridRun.h"
 #include "grid/ui/Form11.h"
 #include "grid/ui/Form6.h"
 #include "platform/gui/PainterCanvas.h"
@@ -616,6 +617,78 @@ TEST_F(Form6Test, RowsPaintedOnceGiveTheFullRepaintsPicture) {
             if (a.pixel(x, y) != b.pixel(x, y) && differing++ == 0)
                 first = QPoint(x, y);
     EXPECT_EQ(differing, 0) << "first at " << first.x() << "," << first.y();
+}
+
+// The rows computed by one worker or by four give the same matrix, picture, CSV file and overlay, bit for
+// bit, on a grid of several sources, one of them with an embedded pattern.
+TEST_F(Form6Test, OneWorkerAndFourGiveTheSameResults) {
+    form.reset();
+    std::filesystem::remove(home() / "Site.exp");
+    test::ProjectBuilder builder = test::WorkedGridProject();
+    test::WorkedGridSource(builder.AddSource(QStringLiteral("C"), 3), -7, 4, 60.0f)
+        .WithPattern(test::TwoCutPattern([](int record) { return 0.2f + (record % 37) / 40.0f; }));
+    openProject(builder);
+    struct Run {
+        std::vector<float> matrix;
+        float maximum = 0;
+        QImage picture;
+        QByteArray csv, overlay;
+    };
+    const auto run = [&](int workers) {
+        Form6* w = open();
+        w->Workers = workers;
+        box(w, "Text1")->setText(QStringLiteral("60"));
+        box(w, "Text2")->setText(QStringLiteral("0.5"));
+        start(w);
+        EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(QLatin1Char('|')).toStdString();
+        Run made{w->Result().values,
+                 w->Result().maximum,
+                 child<CanvasWidget>(w, "Picture1")->image().copy(),
+                 {},
+                 {}};
+        const std::filesystem::path csv = home() / ("grid" + std::to_string(workers) + ".csv");
+        dialogs.push(Text(csv));
+        QTest::mouseClick(child<QPushButton>(w, "Command4"), Qt::LeftButton);
+        made.csv = FileBytes(csv);
+        QTest::mouseClick(child<QPushButton>(w, "Command6"), Qt::LeftButton);
+        made.overlay = FileBytes(home() / "Temp" / "test.png");
+        if (Form11* map = form->Windows().find<Form11>(QStringLiteral("Form11")))
+            map->close();
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return made;
+    };
+    const Run one = run(1);
+    const Run four = run(4);
+    ASSERT_EQ(one.matrix.size(), 122u * 122u);
+    EXPECT_TRUE(one.matrix == four.matrix);
+    EXPECT_GT(one.maximum, 0.0f);
+    EXPECT_EQ(one.maximum, four.maximum);
+    EXPECT_TRUE(one.picture == four.picture);
+    EXPECT_FALSE(one.csv.isEmpty());
+    EXPECT_EQ(one.csv, four.csv);
+    EXPECT_FALSE(one.overlay.isEmpty());
+    EXPECT_EQ(one.overlay, four.overlay);
+}
+
+// A row whose calculation fails ends the run with "Error - ...": the project keeps its line and its rows.
+TEST_F(Form6Test, AFailingRowEndsTheRunWithItsMessage) {
+    Form6* w = open();
+    w->Workers = 4;
+    box(w, "Text1")->setText(QStringLiteral("100"));
+    box(w, "Text2")->setText(QStringLiteral("1"));
+    dialogs.setAnswerMessagesWithOk(true);
+    const faults::GridRowFailure fault(40, QStringLiteral("Out of memory."));
+    start(w);
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Error - Out of memory.")});
+    EXPECT_EQ(w->Result().rowsComputed, 40);
+    EXPECT_EQ(w->Result().At(0, 41), 0.0f);
+    EXPECT_FALSE(child<QPushButton>(w, "Command4")->isVisible());
+    EXPECT_TRUE(child<QPushButton>(w, "Command1")->isVisible());
+    EXPECT_EQ(lineRows(), 0);
+    EXPECT_EQ(general("PointHeight"), 2.0);
+    EXPECT_EQ(form->Controls().Text45->text(), QStringLiteral("20"));
+    test::SaveScreenshot(*w, QStringLiteral("Form6_FailedRow.png"));
 }
 
 } // namespace
