@@ -2,8 +2,8 @@
 // pattern and a three-dimensional pattern. Each benchmark also counts heap allocations made inside the
 // call (the target is none) and fails when there are any. Beside each, in the same run, a bare loop of the
 // same arithmetic at the same points (the source's own terms worked out once, nothing but what a point
-// needs), which checks that it gives the calculation's values to the bit; the calculation's benchmark
-// reports its time over the bare loop's as "ratio".
+// needs), which checks that it gives the calculation's values to the bit; the selected-source benchmarks
+// report the calculation's time over the bare loop's as "ratio".
 
 #include <benchmark/benchmark.h>
 
@@ -92,7 +92,8 @@ struct Setup {
 // source's terms taken from one calculation made beforehand.
 class BareLoop {
 public:
-    BareLoop(Setup& setup, PatternKind kind) : kind_(kind), pattern_(setup.state.CurrentPattern) {
+    BareLoop(Setup& setup, PatternKind kind, bool hrpAttenuation)
+        : kind_(kind), hrpAttenuation_(hrpAttenuation), pattern_(setup.state.CurrentPattern) {
         AppState& state = setup.state;
         PointCalculationContext context(state.Calculation, state.Limits, state.CurrentPattern, state.Totals,
                                         0);
@@ -152,6 +153,8 @@ public:
                 float vrpAngle = static_cast<float>(p.alfa - downtilt_);
                 const float h = InterpolateHrp(pattern_, phiAngle);
                 p.Vteta = InterpolateVrp(pattern_, vrpAngle);
+                if (hrpAttenuation_)
+                    p.Hfi = static_cast<float>(h > 0.0f ? 20.0 * std::log10(static_cast<double>(h)) : -100.0);
                 factor = static_cast<double>(p.Vteta) * h;
             } else {
                 float thetaAngle = static_cast<float>(90.0 + p.alfa - downtilt_);
@@ -179,6 +182,7 @@ public:
 
 private:
     PatternKind kind_;
+    bool hrpAttenuation_;
     const PatternMemory& pattern_;
     double pi_, x1_, y1_, lineDx_, lineDy_, lineLength_, sourceX_, sourceY_, heightDifference_, azymut_,
         downtilt_;
@@ -196,46 +200,67 @@ bool SameFields(const PointFields& a, const PointFields& b, PatternKind kind) {
     for (const auto field : fields)
         if (std::memcmp(&(a.*field), &(b.*field), sizeof(float)) != 0)
             return false;
-    return kind != PatternKind::TwoCut || std::memcmp(&a.Vteta, &b.Vteta, sizeof(float)) == 0;
+    return kind != PatternKind::TwoCut || (std::memcmp(&a.Vteta, &b.Vteta, sizeof(float)) == 0 &&
+                                           std::memcmp(&a.Hfi, &b.Hfi, sizeof(float)) == 0);
 }
 
 float NextDistance(float distance) {
     return distance < 500.0f ? distance + 0.37f : 1.0f; // walk along the line as a run does
 }
 
-// Seconds per point of the bare loop over the benchmark's walk along the line; aborts when it does not give
-// the calculation's values.
-double BarePointSeconds(PatternKind kind) {
+// The calculation's time per point over the bare loop's on the selected-source tab, timed in alternating
+// rounds of the same walk along the line (the fastest round of each counts, which keeps the ratio steady
+// on a busy machine); aborts when the bare loop does not give the calculation's values.
+double RatioToBareLoop(PatternKind kind, bool hrpAttenuation) {
     Setup setup(kind);
-    const BareLoop bare(setup, kind);
-    {
-        PointCalculationContext context(setup.state.Calculation, setup.state.Limits,
-                                        setup.state.CurrentPattern, setup.state.Totals, 0);
-        PointFields expected;
-        PointFields actual;
-        float distance = 1.0f;
-        for (int i = 0; i < 5000; ++i, distance = NextDistance(distance)) {
-            expected.OdlPoziom = actual.OdlPoziom = distance;
-            ComputePointExposure(context, setup.source, expected, setup.general,
-                                 CalculationTab::SelectedSource, false);
-            bare.Compute(actual);
-            if (!SameFields(expected, actual, kind)) {
-                std::fprintf(stderr, "the bare loop differs from the calculation at %g m\n", distance);
-                std::abort();
-            }
+    const BareLoop bare(setup, kind, hrpAttenuation);
+    PointCalculationContext context(setup.state.Calculation, setup.state.Limits, setup.state.CurrentPattern,
+                                    setup.state.Totals, 0);
+    context.hrpAttenuationRead = hrpAttenuation;
+    PointFields expected;
+    PointFields actual;
+    float distance = 1.0f;
+    for (int i = 0; i < 5000; ++i, distance = NextDistance(distance)) {
+        expected.OdlPoziom = actual.OdlPoziom = distance;
+        ComputePointExposure(context, setup.source, expected, setup.general, CalculationTab::SelectedSource,
+                             false);
+        bare.Compute(actual);
+        if (!SameFields(expected, actual, kind)) {
+            std::fprintf(stderr, "the bare loop differs from the calculation at %g m\n", distance);
+            std::abort();
         }
     }
-    constexpr int kPoints = 2000000;
+    constexpr int kRounds = 30;
+    constexpr int kPoints = 50000;
+    double fastestCalculation = 1e30;
+    double fastestBare = 1e30;
     PointFields point;
-    float distance = 1.0f;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kPoints; ++i) {
-        point.OdlPoziom = distance;
-        distance = NextDistance(distance);
-        bare.Compute(point);
-        benchmark::DoNotOptimize(point);
+    for (int round = 0; round < kRounds; ++round) {
+        distance = 1.0f;
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kPoints; ++i) {
+            point.OdlPoziom = distance;
+            distance = NextDistance(distance);
+            const PointOutcome outcome = ComputePointExposure(context, setup.source, point, setup.general,
+                                                              CalculationTab::SelectedSource, false);
+            benchmark::DoNotOptimize(outcome);
+            benchmark::DoNotOptimize(point);
+        }
+        fastestCalculation =
+            std::min(fastestCalculation,
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        distance = 1.0f;
+        start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kPoints; ++i) {
+            point.OdlPoziom = distance;
+            distance = NextDistance(distance);
+            bare.Compute(point);
+            benchmark::DoNotOptimize(point);
+        }
+        fastestBare = std::min(
+            fastestBare, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kPoints;
+    return fastestCalculation / fastestBare;
 }
 
 void RunPointCalculation(benchmark::State& benchState, PatternKind kind) {
@@ -245,9 +270,9 @@ void RunPointCalculation(benchmark::State& benchState, PatternKind kind) {
     PointRecord point;
     point.Systemname = setup.source.SystemName;
     const auto tab = static_cast<CalculationTab>(benchState.range(0));
+    context.hrpAttenuationRead = benchState.range(1) != 0;
     long allocations = 0;
     float distance = 1.0f;
-    const auto start = std::chrono::steady_clock::now();
     for (auto _ : benchState) {
         point.OdlPoziom = distance;
         distance = NextDistance(distance);
@@ -260,15 +285,10 @@ void RunPointCalculation(benchmark::State& benchState, PatternKind kind) {
         benchmark::DoNotOptimize(outcome);
         benchmark::DoNotOptimize(point);
     }
-    const double perPoint = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                            static_cast<double>(benchState.iterations());
     benchState.counters["allocs/call"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-    if (tab == CalculationTab::SelectedSource) {
-        const double bare = BarePointSeconds(kind);
-        benchState.counters["bare_ns"] = bare * 1e9;
-        benchState.counters["ratio"] = perPoint / bare;
-    }
+    if (tab == CalculationTab::SelectedSource)
+        benchState.counters["ratio"] = RatioToBareLoop(kind, context.hrpAttenuationRead);
     if (allocations != 0)
         benchState.SkipWithError("the point calculation allocated memory");
 }
@@ -283,10 +303,11 @@ void BM_PointCalculation3D(benchmark::State& s) {
     RunPointCalculation(s, PatternKind::ThreeD);
 }
 
-// Argument: the tab (1 as in line and grid runs, 0 as in the main window's recalculation).
-BENCHMARK(BM_PointCalculationTyped)->Arg(1)->Arg(0);
-BENCHMARK(BM_PointCalculationTwoCut)->Arg(1)->Arg(0);
-BENCHMARK(BM_PointCalculation3D)->Arg(1)->Arg(0);
+// Arguments: the tab (1 as in line and grid runs, 0 as in the main window's recalculation), and whether a
+// two-cut pattern's horizontal attenuation is read (1 as in a line run, 0 as in a grid run).
+BENCHMARK(BM_PointCalculationTyped)->Args({1, 1})->Args({0, 1});
+BENCHMARK(BM_PointCalculationTwoCut)->Args({1, 1})->Args({1, 0})->Args({0, 1});
+BENCHMARK(BM_PointCalculation3D)->Args({1, 1})->Args({0, 1});
 
 } // namespace
 } // namespace vorlanta
