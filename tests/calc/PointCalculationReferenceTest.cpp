@@ -183,7 +183,8 @@ std::string Difference(const PointOutcome& actual, const PointOutcome& expected,
 // About a million points of random sources, patterns, lines and settings, each computed by the program and
 // by the calculation as it was before it was made faster (kept in the tests), with a context each that
 // lives over many points as in a line or grid run: every stored field, every returned value and the totals
-// agree to the bit.
+// agree to the bit. In a quarter of the runs the program's context reads no two-cut attenuation, as a grid
+// run: then only the point's Hfi (kept as it was), HrpAttenuation (0) and storedPointCuts (false) differ.
 TEST(PointCalculationReferenceTest, AMillionRandomPointsAgreeBitForBitWithTheReference) {
     RandomInputs random(20240607u);
     constexpr int kRuns = 2000;
@@ -211,6 +212,7 @@ TEST(PointCalculationReferenceTest, AMillionRandomPointsAgreeBitForBitWithTheRef
         ExposureTotals referenceTotals;
         PointCalculationContext context(settings, limits, pattern, totals, position);
         reference::ReferenceContext referenceContext(settings, limits, pattern, referenceTotals, position);
+        context.hrpAttenuationRead = random.Pick(4) != 0;
         SourceRecord referenceSource = source;
         PointRecord point;
         PointRecord referencePoint;
@@ -228,8 +230,9 @@ TEST(PointCalculationReferenceTest, AMillionRandomPointsAgreeBitForBitWithTheRef
             }
             PointOutcome actual;
             PointOutcome expected;
-            const PointFields* shown;
+            PointFields* shown;
             const PointFields* referenceShown;
+            const float HfiBefore = ownRow ? source.Hfi : point.Hfi;
             if (ownRow) {
                 source.OdlPoziom = referenceSource.OdlPoziom = along;
                 actual = ComputePointExposure(context, source, general, tab, groundReflection);
@@ -244,6 +247,15 @@ TEST(PointCalculationReferenceTest, AMillionRandomPointsAgreeBitForBitWithTheRef
                     referenceContext, referenceSource, referencePoint, general, tab, groundReflection);
                 shown = &point;
                 referenceShown = &referencePoint;
+            }
+            if (!context.hrpAttenuationRead && expected.storedPointCuts) {
+                ASSERT_TRUE(SameBits(&shown->Hfi, &HfiBefore, sizeof(float)))
+                    << "run " << run << ", point " << i;
+                ASSERT_EQ(actual.result.HrpAttenuation, 0.0) << "run " << run << ", point " << i;
+                ASSERT_FALSE(actual.storedPointCuts) << "run " << run << ", point " << i;
+                shown->Hfi = referenceShown->Hfi;
+                actual.result.HrpAttenuation = expected.result.HrpAttenuation;
+                actual.storedPointCuts = true;
             }
             const std::string difference = Difference(actual, expected, source, referenceSource, *shown,
                                                       *referenceShown, totals, referenceTotals);
