@@ -52,6 +52,10 @@ struct SourceTermsMemo {
     bool valid = false;
     SourceTermsInput input{};
     SourceTerms terms;
+    // The outcome as the terms begin it, without [0] and with [1] the source's pattern: every point's
+    // outcome starts as a copy of one (a copy of 256 bytes of memory is cheaper than clearing them, which
+    // takes a string instruction, and then setting the terms one by one).
+    PointOutcome prepared[2];
 };
 
 // What a calculation takes from texts (the source's pattern file name and type of service, the identity
@@ -84,9 +88,6 @@ struct PointCalculationMemo {
     SourceTermsMemo terms;
     TextFlagsMemo text;
     LineMemo line;
-    // Every outcome starts as a copy of this one, whose members are those of a new outcome: a copy of 256
-    // bytes of memory is cheaper than clearing them (which takes a string instruction).
-    PointOutcome blankOutcome;
 };
 
 } // namespace detail
@@ -401,14 +402,43 @@ SourceTermsInput SourceTermsInputOf(const SourceRecord& source, const TextFlagsM
     return in;
 }
 
-const SourceTerms& MemoisedSourceTerms(detail::SourceTermsMemo& memo, const SourceTermsInput& in,
-                                       const LimitsInForce& limits) {
+// The members of the outcome that the source's terms give, as StoreSourceTerms leaves them: the field
+// regions and the total attenuation always, with the pattern also the gain and the powers, and the
+// reference levels when they are the built-in ones (other levels are read at every call).
+PointOutcome PreparedOutcome(const SourceTerms& terms, const SourceTermsInput& in, bool available) {
+    PointOutcome outcome;
+    PointResult& r = outcome.result;
+    r.Wavelength = terms.wavelength;
+    r.ValidityRadius = terms.validityRadius;
+    r.FarFieldDistance = terms.farFieldDistance;
+    r.TotalAttenuation = terms.TluCalk;
+    if (available) {
+        r.GainDbi = terms.gainDbi;
+        outcome.storedZyskMax = in.gainFromPattern != 0;
+        r.Eirp = terms.eirp;
+        outcome.storedErp = terms.storedErp;
+        r.Erp = terms.erp;
+        r.EirpAfterService = terms.eirpAfterService;
+    }
+    if (in.builtInLevels) {
+        r.PublicFieldLevel = terms.publicFieldLevel;
+        r.PublicDensityLevel = terms.publicDensityLevel;
+        r.OccupationalFieldLevel = terms.occupationalFieldLevel;
+        r.OccupationalDensityLevel = terms.occupationalDensityLevel;
+    }
+    return outcome;
+}
+
+const detail::SourceTermsMemo& MemoisedSourceTerms(detail::SourceTermsMemo& memo, const SourceTermsInput& in,
+                                                   const LimitsInForce& limits) {
     if (!memo.valid || !SameInput(memo.input, in)) {
         memo.terms = ComputeSourceTerms(in, limits);
         memo.input = in;
+        memo.prepared[0] = PreparedOutcome(memo.terms, in, false);
+        memo.prepared[1] = PreparedOutcome(memo.terms, in, true);
         memo.valid = true;
     }
-    return memo.terms;
+    return memo;
 }
 
 // Where the point lies as seen from the antenna. The observation height of every calculation is the
@@ -502,30 +532,18 @@ const detail::LineMemo& MemoisedLine(detail::LineMemo& memo, const GeneralDataRe
 
 // The source's own terms, stored in its row as they are used: the total attenuation always; with the
 // source's pattern also the gain (ZyskMax, from a library pattern), the EIRP (ERP, when not 0) and the
-// EIRP after the service coefficient (ERP_TV). An empty antenna size is stored as 0. Also reports the
-// field regions and the reference levels in force at the source's frequency.
+// EIRP after the service coefficient (ERP_TV). An empty antenna size is stored as 0. The outcome, begun
+// from PreparedOutcome, also gets the reference levels in force at the source's frequency when they are
+// not the built-in ones.
 void StoreSourceTerms(const SourceTerms& terms, const SourceTermsInput& in, bool available,
                       const PointCalculationContext& context, SourceRecord& source, PointOutcome& outcome) {
     PointResult& r = outcome.result;
-    r.Wavelength = terms.wavelength;
-    r.ValidityRadius = terms.validityRadius;
-    r.FarFieldDistance = terms.farFieldDistance;
-
     source.TluCalk = terms.TluCalk;
-    r.TotalAttenuation = source.TluCalk;
     if (available) {
-        r.GainDbi = terms.gainDbi;
-        if (in.gainFromPattern) {
+        if (in.gainFromPattern)
             source.ZyskMax = terms.ZyskMax;
-            outcome.storedZyskMax = true;
-        }
-        r.Eirp = terms.eirp;
-        if (terms.storedErp) {
+        if (terms.storedErp)
             source.ERP = terms.ERP;
-            outcome.storedErp = true;
-        }
-        r.Erp = terms.erp;
-        r.EirpAfterService = terms.eirpAfterService;
         source.ERP_TV = terms.ERP_TV;
     }
 
@@ -534,12 +552,7 @@ void StoreSourceTerms(const SourceTerms& terms, const SourceTermsInput& in, bool
         outcome.storedMaxSizeAntenna = true;
     }
 
-    if (in.builtInLevels) {
-        r.PublicFieldLevel = terms.publicFieldLevel;
-        r.PublicDensityLevel = terms.publicDensityLevel;
-        r.OccupationalFieldLevel = terms.occupationalFieldLevel;
-        r.OccupationalDensityLevel = terms.occupationalDensityLevel;
-    } else {
+    if (!in.builtInLevels) {
         const double f = source.Fnad;
         const float pi = context.calculation.PiValue;
         r.PublicFieldLevel = PublicFieldLimit(context.limits, f);
@@ -727,10 +740,17 @@ PointOutcome ComputePointExposure(PointCalculationContext& context, SourceRecord
     ExposureTotals& totals = context.totals;
     const bool mainTab = tab == CalculationTab::Sources;
 
-    PointOutcome outcome = memo.blankOutcome;
+    const TextFlagsMemo& text = MemoisedTextFlags(memo.text, source, context.pattern);
+
+    // The source's terms that do not depend on the point, reused while their inputs stay the same. The
+    // inputs are taken before anything is stored (the point may be the source's own row).
+    const SourceTermsInput in = SourceTermsInputOf(source, text, context);
+    const detail::SourceTermsMemo& sourceMemo = MemoisedSourceTerms(memo.terms, in, context.limits);
+    const SourceTerms& terms = sourceMemo.terms;
+
+    PointOutcome outcome = sourceMemo.prepared[text.patternAvailable ? 1 : 0];
     PointResult& r = outcome.result;
     outcome.indicators.copy = mainTab ? 0 : (tab == CalculationTab::SelectedSource ? 1 : -1);
-    const TextFlagsMemo& text = MemoisedTextFlags(memo.text, source, context.pattern);
     outcome.patternAvailable = text.patternAvailable;
 
     // Only a main-tab calculation leaves the source's thermal quotients behind.
@@ -738,10 +758,6 @@ PointOutcome ComputePointExposure(PointCalculationContext& context, SourceRecord
     totals.SourceThermalOccupational = 0.0f;
     std::array<double, 4>* const quotients = QuotientColumn(totals, context.sourcePosition, mainTab);
 
-    // The source's terms that do not depend on the point, reused while their inputs stay the same. The
-    // inputs are taken before anything is stored (the point may be the source's own row).
-    const SourceTermsInput in = SourceTermsInputOf(source, text, context);
-    const SourceTerms& terms = MemoisedSourceTerms(memo.terms, in, context.limits);
     const StoredGeometry geometry =
         StoreGeometry(source, point, general, MemoisedLine(memo.line, general), in.PiValue, r);
     StoreSourceTerms(terms, in, outcome.patternAvailable, context, source, outcome);
