@@ -44,6 +44,7 @@ struct SourceTerms {
            occupationalDensityLevel = 0;
     ComplianceFieldValues complianceFields{0, 0};
     double floorPublic = 0, floorOccupational = 0;
+    double magneticDivisor = 0; // 120 pi, the free-space impedance with the settings' pi
 };
 
 // The terms of the source computed last, reused while every input they depend on is bitwise the same.
@@ -51,6 +52,10 @@ struct SourceTermsMemo {
     bool valid = false;
     SourceTermsInput input{};
     SourceTerms terms;
+    // The outcome as the terms begin it, without [0] and with [1] the source's pattern: every point's
+    // outcome starts as a copy of one (a copy of 256 bytes of memory is cheaper than clearing them, which
+    // takes a string instruction, and then setting the terms one by one).
+    PointOutcome prepared[2];
 };
 
 // What a calculation takes from texts (the source's pattern file name and type of service, the identity
@@ -72,9 +77,17 @@ struct TextFlagsMemo {
     int serviceKind = 0;
 };
 
+// The calculation line's direction and length, kept while its two points stay bitwise the same.
+struct LineMemo {
+    bool valid = false;
+    float Pkt1X = 0, Pkt1Y = 0, Pkt2X = 0, Pkt2Y = 0;
+    double lineDx = 0, lineDy = 0, lineLength = 0;
+};
+
 struct PointCalculationMemo {
     SourceTermsMemo terms;
     TextFlagsMemo text;
+    LineMemo line;
 };
 
 } // namespace detail
@@ -97,9 +110,22 @@ float Store(double value) {
     return static_cast<float>(value);
 }
 
+// The nearest whole number, a half going to the even one: nearbyint in the rounding mode the program
+// runs in, without the library call nearbyint takes on this target. Adding 2^52 to a magnitude below 2^52
+// leaves no fraction bits, so the sum is rounded to the nearest whole number (ties to even), and taking
+// 2^52 away again is exact; copysign gives a negative number that rounds to 0 the -0 that nearbyint gives.
+// Larger magnitudes are whole already; NaN and infinities stay as they are.
+double RoundHalfEven(double value) {
+    constexpr double kTwoTo52 = 4503599627370496.0;
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < kTwoTo52))
+        return value;
+    return std::copysign((magnitude + kTwoTo52) - kTwoTo52, value);
+}
+
 // Rounding to two decimals with a half going to the even neighbour.
 double RoundTo2(double value) {
-    return std::nearbyint(value * 100.0) / 100.0;
+    return RoundHalfEven(value * 100.0) / 100.0;
 }
 
 // A quotient whose reference level is 0 (no level at that frequency) is 0.
@@ -286,6 +312,8 @@ namespace {
     t.floorPublic = t.validityRadius < omniPublic ? t.validityRadius : omniPublic;
     t.floorOccupational = t.validityRadius < omniOccupational ? t.validityRadius : omniOccupational;
 
+    t.magneticDivisor = 120.0 * static_cast<double>(in.PiValue);
+
     if (in.builtInLevels) {
         t.publicFieldLevel = PublicFieldLimit(limits, f);
         t.publicDensityLevel = PublicDensityLimit(limits, in.PiValue, f);
@@ -374,34 +402,67 @@ SourceTermsInput SourceTermsInputOf(const SourceRecord& source, const TextFlagsM
     return in;
 }
 
-const SourceTerms& MemoisedSourceTerms(detail::SourceTermsMemo& memo, const SourceTermsInput& in,
-                                       const LimitsInForce& limits) {
+// The members of the outcome that the source's terms give, as StoreSourceTerms leaves them: the field
+// regions and the total attenuation always, with the pattern also the gain and the powers, and the
+// reference levels when they are the built-in ones (other levels are read at every call).
+PointOutcome PreparedOutcome(const SourceTerms& terms, const SourceTermsInput& in, bool available) {
+    PointOutcome outcome;
+    PointResult& r = outcome.result;
+    r.Wavelength = terms.wavelength;
+    r.ValidityRadius = terms.validityRadius;
+    r.FarFieldDistance = terms.farFieldDistance;
+    r.TotalAttenuation = terms.TluCalk;
+    if (available) {
+        r.GainDbi = terms.gainDbi;
+        outcome.storedZyskMax = in.gainFromPattern != 0;
+        r.Eirp = terms.eirp;
+        outcome.storedErp = terms.storedErp;
+        r.Erp = terms.erp;
+        r.EirpAfterService = terms.eirpAfterService;
+    }
+    if (in.builtInLevels) {
+        r.PublicFieldLevel = terms.publicFieldLevel;
+        r.PublicDensityLevel = terms.publicDensityLevel;
+        r.OccupationalFieldLevel = terms.occupationalFieldLevel;
+        r.OccupationalDensityLevel = terms.occupationalDensityLevel;
+    }
+    return outcome;
+}
+
+const detail::SourceTermsMemo& MemoisedSourceTerms(detail::SourceTermsMemo& memo, const SourceTermsInput& in,
+                                                   const LimitsInForce& limits) {
     if (!memo.valid || !SameInput(memo.input, in)) {
         memo.terms = ComputeSourceTerms(in, limits);
         memo.input = in;
+        memo.prepared[0] = PreparedOutcome(memo.terms, in, false);
+        memo.prepared[1] = PreparedOutcome(memo.terms, in, true);
         memo.valid = true;
     }
-    return memo.terms;
+    return memo;
 }
 
 // Where the point lies as seen from the antenna. The observation height of every calculation is the
 // project's (stored as the source's hodb); the point lies at OdlPoziom along the calculation line from
 // its start towards its further point, or at the origin when the line has no direction. Stores the
 // azimuth KierObl (clockwise from north, -180 up to 180), the depression angle alfa (positive below the
-// antenna) and the distance Odleglosc.
-void StoreGeometry(SourceRecord& source, PointFields& point, const GeneralDataRecord& general, double pi,
-                   PointResult& r) {
+// antenna) and the distance Odleglosc, and returns them as stored. (The steps after it take the stored
+// values from here rather than from the record, which keeps them out of memory on the way.)
+struct StoredGeometry {
+    float KierObl, alfa, Odleglosc;
+};
+StoredGeometry StoreGeometry(SourceRecord& source, PointFields& point, const GeneralDataRecord& general,
+                             const detail::LineMemo& line, double pi, PointResult& r) {
     const auto degrees = [pi](double radians) { return radians * 180.0 / pi; };
     // Read before anything is stored: the point may be the source's own row.
     const double sourceX = source.OdlX;
     const double sourceY = source.OdlY;
     const double antennaHeight = source.hant;
-    source.hodb = general.PointHeight;
-    const double observationHeight = source.hodb;
+    const float storedHeight = general.PointHeight;
+    const double observationHeight = storedHeight;
 
-    const double lineDx = static_cast<double>(general.Pkt2X) - general.Pkt1X;
-    const double lineDy = static_cast<double>(general.Pkt2Y) - general.Pkt1Y;
-    const double lineLength = std::sqrt(lineDx * lineDx + lineDy * lineDy);
+    const double lineDx = line.lineDx;
+    const double lineDy = line.lineDy;
+    const double lineLength = line.lineLength;
     double pointX = 0.0;
     double pointY = 0.0;
     if (lineLength != 0.0) {
@@ -412,9 +473,8 @@ void StoreGeometry(SourceRecord& source, PointFields& point, const GeneralDataRe
     const double dx = pointX - sourceX;
     const double dy = pointY - sourceY;
 
-    if (lineLength == 0.0) {
-        point.KierObl = 0.0f;
-    } else {
+    StoredGeometry stored{0.0f, 0.0f, 0.0f};
+    if (lineLength != 0.0) {
         double azimuth;
         if (dy > 0.0)
             azimuth = RoundTo2(degrees(std::atan(dx / dy)));
@@ -428,7 +488,7 @@ void StoreGeometry(SourceRecord& source, PointFields& point, const GeneralDataRe
             azimuth = RoundTo2(degrees(std::atan(lineDx / lineDy))); // the line's axis, no half turn
         else
             azimuth = general.Pkt2X > general.Pkt1X ? 90.0 : -90.0;
-        point.KierObl = Store(azimuth);
+        stored.KierObl = Store(azimuth);
     }
 
     const double horizontal = std::sqrt(dx * dx + dy * dy);
@@ -438,40 +498,52 @@ void StoreGeometry(SourceRecord& source, PointFields& point, const GeneralDataRe
         depression = degrees(std::atan(heightDifference / horizontal));
     else
         depression = heightDifference > 0.0 ? 90.0 : (heightDifference < 0.0 ? -90.0 : 0.0);
-    point.alfa = Store(depression);
+    stored.alfa = Store(depression);
     r.DepressionAngle = depression;
 
     const double distance = std::sqrt(horizontal * horizontal + heightDifference * heightDifference);
-    point.Odleglosc = Store(distance);
+    stored.Odleglosc = Store(distance);
     r.AntennaDistance = distance;
+
+    source.hodb = storedHeight;
+    point.KierObl = stored.KierObl;
+    point.alfa = stored.alfa;
+    point.Odleglosc = stored.Odleglosc;
+    return stored;
+}
+
+// The line's direction and length, worked out again only when one of its points moves.
+const detail::LineMemo& MemoisedLine(detail::LineMemo& memo, const GeneralDataRecord& general) {
+    const std::uint32_t difference =
+        (Bits(memo.Pkt1X) ^ Bits(general.Pkt1X)) | (Bits(memo.Pkt1Y) ^ Bits(general.Pkt1Y)) |
+        (Bits(memo.Pkt2X) ^ Bits(general.Pkt2X)) | (Bits(memo.Pkt2Y) ^ Bits(general.Pkt2Y));
+    if (!memo.valid || difference != 0) {
+        memo.Pkt1X = general.Pkt1X;
+        memo.Pkt1Y = general.Pkt1Y;
+        memo.Pkt2X = general.Pkt2X;
+        memo.Pkt2Y = general.Pkt2Y;
+        memo.lineDx = static_cast<double>(general.Pkt2X) - general.Pkt1X;
+        memo.lineDy = static_cast<double>(general.Pkt2Y) - general.Pkt1Y;
+        memo.lineLength = std::sqrt(memo.lineDx * memo.lineDx + memo.lineDy * memo.lineDy);
+        memo.valid = true;
+    }
+    return memo;
 }
 
 // The source's own terms, stored in its row as they are used: the total attenuation always; with the
 // source's pattern also the gain (ZyskMax, from a library pattern), the EIRP (ERP, when not 0) and the
-// EIRP after the service coefficient (ERP_TV). An empty antenna size is stored as 0. Also reports the
-// field regions and the reference levels in force at the source's frequency.
+// EIRP after the service coefficient (ERP_TV). An empty antenna size is stored as 0. The outcome, begun
+// from PreparedOutcome, also gets the reference levels in force at the source's frequency when they are
+// not the built-in ones.
 void StoreSourceTerms(const SourceTerms& terms, const SourceTermsInput& in, bool available,
                       const PointCalculationContext& context, SourceRecord& source, PointOutcome& outcome) {
     PointResult& r = outcome.result;
-    r.Wavelength = terms.wavelength;
-    r.ValidityRadius = terms.validityRadius;
-    r.FarFieldDistance = terms.farFieldDistance;
-
     source.TluCalk = terms.TluCalk;
-    r.TotalAttenuation = source.TluCalk;
     if (available) {
-        r.GainDbi = terms.gainDbi;
-        if (in.gainFromPattern) {
+        if (in.gainFromPattern)
             source.ZyskMax = terms.ZyskMax;
-            outcome.storedZyskMax = true;
-        }
-        r.Eirp = terms.eirp;
-        if (terms.storedErp) {
+        if (terms.storedErp)
             source.ERP = terms.ERP;
-            outcome.storedErp = true;
-        }
-        r.Erp = terms.erp;
-        r.EirpAfterService = terms.eirpAfterService;
         source.ERP_TV = terms.ERP_TV;
     }
 
@@ -480,12 +552,7 @@ void StoreSourceTerms(const SourceTerms& terms, const SourceTermsInput& in, bool
         outcome.storedMaxSizeAntenna = true;
     }
 
-    if (in.builtInLevels) {
-        r.PublicFieldLevel = terms.publicFieldLevel;
-        r.PublicDensityLevel = terms.publicDensityLevel;
-        r.OccupationalFieldLevel = terms.occupationalFieldLevel;
-        r.OccupationalDensityLevel = terms.occupationalDensityLevel;
-    } else {
+    if (!in.builtInLevels) {
         const double f = source.Fnad;
         const float pi = context.calculation.PiValue;
         r.PublicFieldLevel = PublicFieldLimit(context.limits, f);
@@ -498,8 +565,9 @@ void StoreSourceTerms(const SourceTerms& terms, const SourceTermsInput& in, bool
 // The combined pattern factor FF towards the point: from the user's typed factors, from the two cuts of
 // a library pattern (whose values the point keeps in Vteta and Hfi), or from the three-dimensional
 // pattern, read at the azimuth offset from the antenna's azimuth and the angle below its tilted beam.
-void StorePatternFactor(const SourceRecord& source, PointFields& point, const PatternMemory& pattern,
-                        const TextFlagsMemo& text, const SourceTerms& terms, PointOutcome& outcome) {
+float StorePatternFactor(const SourceRecord& source, PointFields& point, const StoredGeometry& geometry,
+                         const PatternMemory& pattern, const TextFlagsMemo& text, const SourceTerms& terms,
+                         bool hrpAttenuationRead, PointOutcome& outcome) {
     PointResult& r = outcome.result;
     double factor;
     if (!text.hasPatternFile) {
@@ -507,8 +575,8 @@ void StorePatternFactor(const SourceRecord& source, PointFields& point, const Pa
         r.HrpAttenuation = source.Hfi;
         factor = terms.typedFactor;
     } else {
-        const double phi = ReduceDegrees(static_cast<double>(point.KierObl) - source.Azymut);
-        const double alfa = point.alfa;
+        const double phi = ReduceDegrees(static_cast<double>(geometry.KierObl) - source.Azymut);
+        const double alfa = geometry.alfa;
         if (text.twoCut) {
             float hrpAngle = Store(phi);
             float vrpAngle = Store(alfa - source.Downtilt);
@@ -516,70 +584,86 @@ void StorePatternFactor(const SourceRecord& source, PointFields& point, const Pa
             const float v = InterpolateVrp(pattern, vrpAngle);
             point.Vteta = v;
             r.VrpFactor = v;
-            r.HrpAttenuation = h > 0.0f ? 20.0 * std::log10(static_cast<double>(h)) : kNoPatternValueDb;
-            point.Hfi = Store(r.HrpAttenuation);
-            outcome.storedPointCuts = true;
-            factor = static_cast<double>(point.Vteta) * h;
+            if (hrpAttenuationRead) {
+                r.HrpAttenuation = h > 0.0f ? 20.0 * std::log10(static_cast<double>(h)) : kNoPatternValueDb;
+                point.Hfi = Store(r.HrpAttenuation);
+                outcome.storedPointCuts = true;
+            }
+            factor = static_cast<double>(v) * h;
         } else {
             float phiAngle = Store(phi);
             float thetaAngle = Store(90.0 + alfa - source.Downtilt); // from straight up
             factor = InterpolatePattern3D(pattern, phiAngle, thetaAngle);
         }
     }
-    point.FF = Store(factor);
+    const float stored = Store(factor);
+    point.FF = stored;
     r.PatternFactor = factor;
+    return stored;
 }
 
 // Field strength, power density and magnetic field at the point, from the stored factor and distance.
 // Ground reflection raises the stored field by 1.6. Inside the validity radius the model does not hold:
 // there the field values are suppressed when HideNearFieldResults is set.
-void StoreFields(const SourceTerms& terms, const CalculationSettings& settings, bool groundReflection,
-                 PointFields& point, PointResult& r) {
-    const double storedDistance = point.Odleglosc;
-    const double field = storedDistance != 0.0 ? kFieldConstant * point.FF * terms.k / storedDistance : 0.0;
-    point.FM_E = Store(field);
-    r.FieldStrength = field;
+// The field strength and power density as the result holds them, for the quotients.
+struct FieldValues {
+    double field, density;
+};
+FieldValues StoreFields(const SourceTerms& terms, const CalculationSettings& settings, bool groundReflection,
+                        float storedDistanceValue, float FF, PointFields& point, PointResult& r) {
+    const double storedDistance = storedDistanceValue;
+    double field = storedDistance != 0.0 ? kFieldConstant * FF * terms.k / storedDistance : 0.0;
+    float FM_E = Store(field);
     if (groundReflection) {
-        point.FM_E = Store(point.FM_E * kGroundReflectionFactor);
-        r.FieldStrength = point.FM_E;
+        FM_E = Store(FM_E * kGroundReflectionFactor);
+        field = FM_E;
     }
 
-    const double storedField = point.FM_E;
+    const double storedField = FM_E;
     double density = 1000.0 * (storedField * storedField) / kFreeSpaceImpedance; // mW/m2
-    if (settings.HideNearFieldResults && storedDistance <= r.ValidityRadius) {
+    if (settings.HideNearFieldResults && storedDistance <= terms.validityRadius) {
         density = 0.0;
-        r.FieldStrength = 0.0;
-        point.FM_E = 0.0f;
+        field = 0.0;
+        FM_E = 0.0f;
     }
+    point.FM_E = FM_E;
     point.FM_S = Store(density);
+    r.FieldStrength = field;
     r.PowerDensity = density;
 
-    r.MagneticField = point.FM_E / (120.0 * static_cast<double>(settings.PiValue));
+    r.MagneticField = FM_E / terms.magneticDivisor;
+    return {field, density};
 }
 
 // The compliance distances in the direction of the point (without the ground-reflection factor), each
 // raised to its floor where it falls below it. The comparison is made in single precision, so the note
 // does not flicker on rounding noise.
-void StoreComplianceDistances(const SourceTerms& terms, PointFields& point, PointOutcome& outcome) {
+void StoreComplianceDistances(const SourceTerms& terms, float FF, PointFields& point, PointOutcome& outcome) {
     PointResult& r = outcome.result;
-    const double directional = kFieldConstant * point.FF * terms.k;
-    r.ComplianceDistancePublic = directional / terms.complianceFields.publicField;
-    r.ComplianceDistanceOccupational = directional / terms.complianceFields.occupationalField;
-    point.E_7V = Store(r.ComplianceDistancePublic);
-    point.S_01W = Store(r.ComplianceDistanceOccupational);
+    const double directional = kFieldConstant * FF * terms.k;
+    double publicDistance = directional / terms.complianceFields.publicField;
+    double occupationalDistance = directional / terms.complianceFields.occupationalField;
+    float E_7V = Store(publicDistance);
+    float S_01W = Store(occupationalDistance);
 
     ComplianceIndicators& indicators = outcome.indicators;
-    if (point.E_7V < Store(terms.floorPublic)) {
-        point.E_7V = Store(terms.floorPublic);
-        r.ComplianceDistancePublic = terms.floorPublic;
-        indicators.publicRaised = true;
+    const bool publicRaised = E_7V < Store(terms.floorPublic);
+    if (publicRaised) {
+        E_7V = Store(terms.floorPublic);
+        publicDistance = terms.floorPublic;
     }
-    if (point.S_01W < Store(terms.floorOccupational)) {
-        point.S_01W = Store(terms.floorOccupational);
-        r.ComplianceDistanceOccupational = terms.floorOccupational;
-        indicators.occupationalRaised = true;
+    const bool occupationalRaised = S_01W < Store(terms.floorOccupational);
+    if (occupationalRaised) {
+        S_01W = Store(terms.floorOccupational);
+        occupationalDistance = terms.floorOccupational;
     }
-    indicators.noteShown = indicators.publicRaised || indicators.occupationalRaised;
+    point.E_7V = E_7V;
+    point.S_01W = S_01W;
+    r.ComplianceDistancePublic = publicDistance;
+    r.ComplianceDistanceOccupational = occupationalDistance;
+    indicators.publicRaised = publicRaised;
+    indicators.occupationalRaised = occupationalRaised;
+    indicators.noteShown = publicRaised || occupationalRaised;
 }
 
 // The exposure quotients in percent of the reference levels (S in mW/m2 against levels in W/m2): thermal
@@ -587,31 +671,43 @@ void StoreComplianceDistances(const SourceTerms& terms, PointFields& point, Poin
 // thermal quotients in SourceThermalPublic / Occupational and replaces its column of the quotient table
 // (`quotients`, when it has one).
 void StoreQuotients(double f, bool mainTab, std::array<double, 4>* quotients, ExposureTotals& totals,
-                    PointFields& point, PointResult& r) {
-    const double e = r.FieldStrength;
-    const double s = r.PowerDensity;
-    if (mainTab) {
-        totals.SourceThermalPublic = Store(Quotient(s * 0.1, r.PublicDensityLevel));
-        totals.SourceThermalOccupational = Store(Quotient(s * 0.1, r.OccupationalDensityLevel));
+                    const FieldValues& values, PointFields& point, PointResult& r) {
+    const double e = values.field;
+    const double s = values.density;
+    const bool thermal = f >= 0.1;
+    double thermalPublic = 0.0;
+    double thermalOccupational = 0.0;
+    if (mainTab || thermal) {
+        thermalPublic = Quotient(s * 0.1, r.PublicDensityLevel);
+        thermalOccupational = Quotient(s * 0.1, r.OccupationalDensityLevel);
     }
-    const double stimulationPublic = Quotient(e * 100.0, r.PublicFieldLevel);
-    const double stimulationOccupational = Quotient(e * 100.0, r.OccupationalFieldLevel);
+    if (mainTab) {
+        totals.SourceThermalPublic = Store(thermalPublic);
+        totals.SourceThermalOccupational = Store(thermalOccupational);
+    }
 
-    if (f >= 0.1) {
+    if (thermal) {
         if (quotients) {
             (*quotients)[0] = Finite(totals.SourceThermalPublic);
             (*quotients)[1] = Finite(totals.SourceThermalOccupational);
         }
-        r.ThermalQuotientPublic = Quotient(s * 0.1, r.PublicDensityLevel);
-        r.ThermalQuotientOccupational = Quotient(s * 0.1, r.OccupationalDensityLevel);
-    } else if (quotients) {
-        (*quotients)[0] = 0.0;
-        (*quotients)[1] = 0.0;
+        r.ThermalQuotientPublic = thermalPublic;
+        r.ThermalQuotientOccupational = thermalOccupational;
+    } else {
+        if (quotients) {
+            (*quotients)[0] = 0.0;
+            (*quotients)[1] = 0.0;
+        }
+        thermalPublic = 0.0;
+        thermalOccupational = 0.0;
     }
-    point.ThermalPub = Store(r.ThermalQuotientPublic);
-    point.ThermalOcc = Store(r.ThermalQuotientOccupational);
+    point.ThermalPub = Store(thermalPublic);
+    point.ThermalOcc = Store(thermalOccupational);
 
-    if (f >= 0.1 && f <= 10.0) {
+    // Electrical stimulation only below 10 MHz: its quotients are worked out only there.
+    if (thermal && f <= 10.0) {
+        const double stimulationPublic = Quotient(e * 100.0, r.PublicFieldLevel);
+        const double stimulationOccupational = Quotient(e * 100.0, r.OccupationalFieldLevel);
         if (quotients) {
             (*quotients)[2] = Finite(stimulationPublic);
             (*quotients)[3] = Finite(stimulationOccupational);
@@ -644,10 +740,17 @@ PointOutcome ComputePointExposure(PointCalculationContext& context, SourceRecord
     ExposureTotals& totals = context.totals;
     const bool mainTab = tab == CalculationTab::Sources;
 
-    PointOutcome outcome;
+    const TextFlagsMemo& text = MemoisedTextFlags(memo.text, source, context.pattern);
+
+    // The source's terms that do not depend on the point, reused while their inputs stay the same. The
+    // inputs are taken before anything is stored (the point may be the source's own row).
+    const SourceTermsInput in = SourceTermsInputOf(source, text, context);
+    const detail::SourceTermsMemo& sourceMemo = MemoisedSourceTerms(memo.terms, in, context.limits);
+    const SourceTerms& terms = sourceMemo.terms;
+
+    PointOutcome outcome = sourceMemo.prepared[text.patternAvailable ? 1 : 0];
     PointResult& r = outcome.result;
     outcome.indicators.copy = mainTab ? 0 : (tab == CalculationTab::SelectedSource ? 1 : -1);
-    const TextFlagsMemo& text = MemoisedTextFlags(memo.text, source, context.pattern);
     outcome.patternAvailable = text.patternAvailable;
 
     // Only a main-tab calculation leaves the source's thermal quotients behind.
@@ -655,18 +758,17 @@ PointOutcome ComputePointExposure(PointCalculationContext& context, SourceRecord
     totals.SourceThermalOccupational = 0.0f;
     std::array<double, 4>* const quotients = QuotientColumn(totals, context.sourcePosition, mainTab);
 
-    // The source's terms that do not depend on the point, reused while their inputs stay the same. The
-    // inputs are taken before anything is stored (the point may be the source's own row).
-    const SourceTermsInput in = SourceTermsInputOf(source, text, context);
-    StoreGeometry(source, point, general, context.calculation.PiValue, r);
-    const SourceTerms& terms = MemoisedSourceTerms(memo.terms, in, context.limits);
+    const StoredGeometry geometry =
+        StoreGeometry(source, point, general, MemoisedLine(memo.line, general), in.PiValue, r);
     StoreSourceTerms(terms, in, outcome.patternAvailable, context, source, outcome);
 
     if (outcome.patternAvailable) {
-        StorePatternFactor(source, point, context.pattern, text, terms, outcome);
-        StoreFields(terms, context.calculation, groundReflection, point, r);
-        StoreComplianceDistances(terms, point, outcome);
-        StoreQuotients(source.Fnad, mainTab, quotients, totals, point, r);
+        const float FF = StorePatternFactor(source, point, geometry, context.pattern, text, terms,
+                                            context.hrpAttenuationRead, outcome);
+        const FieldValues values =
+            StoreFields(terms, context.calculation, groundReflection, geometry.Odleglosc, FF, point, r);
+        StoreComplianceDistances(terms, FF, point, outcome);
+        StoreQuotients(source.Fnad, mainTab, quotients, totals, values, point, r);
     } else if (quotients) {
         *quotients = {}; // without its own pattern the source contributes nothing to the totals
     }

@@ -174,6 +174,11 @@ public:
     // A position past the end grows the table with zeroed columns; a negative one leaves the table and
     // the totals alone.
     int sourcePosition = 0;
+    // False where nothing reads a two-cut pattern's horizontal attenuation at the point (a grid run keeps
+    // only the point's fields that it maps): then its logarithm is not taken, so the point's Hfi keeps
+    // what it held, the result's HrpAttenuation is 0 and storedPointCuts is false (Vteta is stored all the
+    // same, and every other value is as with true).
+    bool hrpAttenuationRead = true;
 
 private:
     std::unique_ptr<detail::PointCalculationMemo> memo_;

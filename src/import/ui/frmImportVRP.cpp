@@ -1,6 +1,7 @@
 #include "import/ui/frmImportVRP.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -27,6 +28,8 @@ namespace {
 
 const QString kWindowName = QStringLiteral("frmImportVRP");
 constexpr int kPreviewLines = 11;
+// How long the F(THETA, PHI) import may hold the window between two event passes.
+constexpr qint64 kEventPassMs = 20;
 
 // Only printable characters become the separator from the character box.
 bool IsPrintableCode(int code) {
@@ -207,10 +210,21 @@ void frmImportVRP::Command1_Click() {
         }
         ProgressBar1->setValue(0);
         ProgressBar1->show();
-        ImportThreeDFile(PathOf(source), PathOf(destination), header, separator, key_, [this](int points) {
-            ProgressBar1->setValue(points);
-            QCoreApplication::processEvents();
-        });
+        // The bar repaints at once when it moves, and an event pass costs more than a few hundred points
+        // of the import: both happen at most every kEventPassMs, and the bar shows the last point.
+        QElapsedTimer sinceEvents;
+        sinceEvents.start();
+        ImportThreeDFile(PathOf(source), PathOf(destination), header, separator, key_,
+                         [this, &sinceEvents](int points) {
+                             const bool last = points == kThreeDPoints;
+                             if (!last && !sinceEvents.hasExpired(kEventPassMs))
+                                 return;
+                             ProgressBar1->setValue(points);
+                             if (!last) {
+                                 QCoreApplication::processEvents();
+                                 sinceEvents.restart();
+                             }
+                         });
     });
 }
 

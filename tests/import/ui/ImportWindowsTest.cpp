@@ -16,7 +16,9 @@
 
 #include "app/AppState.h"
 #include "app/StartUp.h"
+#include "import/CsvPatternImport.h"
 #include "import/ImportFixtures.h"
+#include "import/PatternImports.h"
 #include "import/ui/frmAndrew.h"
 #include "import/ui/frmImportVRP.h"
 #include "import/ui/frmKathrein.h"
@@ -228,6 +230,59 @@ TEST_F(ImportWindowsTest, ThreeDImportRunsToItsEndWithTheButtonsDisabled) {
     EXPECT_EQ(dialogs.messages().back(),
               QStringLiteral("Operation is succesful\rFile name - ") + Text(destination));
     EXPECT_EQ(test::ReadBytes(destination).size(), 446196);
+}
+
+// The window lets events through only now and then during the F(THETA, PHI) import: the file it writes is
+// the model import's to the byte, the bar ends on the last point, and a close asked for while it runs
+// waits for the import's end.
+TEST_F(ImportWindowsTest, ThreeDImportWritesTheModelImportsFileAndClosesAfterItsEnd) {
+    menus.mnuImportVRP->trigger();
+    QPointer<frmImportVRP> w = window<frmImportVRP>("frmImportVRP");
+    ASSERT_TRUE(w);
+    const auto source = home() / "panel.csv";
+    test::WriteBytes(source, JoinLines(test::ThreeDCsvLines([](int p, int t) {
+                         return 0.05 + std::fabs(std::sin(t * 0.0174533) * std::cos(p * 0.00872665));
+                     })));
+    dialogs.push(Text(source));
+    click(w, "Command4");
+    const std::pair<const char*, const char*> typed[] = {
+        {"Text1", "AB12_0900"}, {"Text2", "1300"}, {"Text3", "18"},  {"Text4", "65"},
+        {"Text5", "7.5"},       {"Text6", "2"},    {"Text13", "925"}};
+    for (const auto& [box, text] : typed) {
+        child<QLineEdit>(w, box)->clear();
+        QTest::keyClicks(child<QLineEdit>(w, box), QString::fromLatin1(text));
+    }
+    const auto destination = home() / "window.vl3";
+    dialogs.push(Text(destination));
+
+    int refusedCloses = 0;
+    QTimer probe;
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (w && w->ImportRunning() && !w->close())
+            ++refusedCloses;
+    });
+    probe.start();
+    click(w, "Command1");
+    probe.stop();
+    EXPECT_GE(refusedCloses, 1);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->ProgressBar1->value(), kThreeDPoints);
+    test::SaveScreenshot(*w, QStringLiteral("frmImportVRP-3D-imported.png"));
+    EXPECT_EQ(dialogs.messages().back(),
+              QStringLiteral("Operation is succesful\rFile name - ") + Text(destination));
+
+    const auto model = home() / "model.vl3";
+    ImportThreeDFile(source, model,
+                     {QStringLiteral("AB12_0900"), QStringLiteral("1300"), QStringLiteral("18"),
+                      QStringLiteral("65"), QStringLiteral("7.5"), QStringLiteral("2"),
+                      QStringLiteral("925")},
+                     ';', state.Settings.PatternScrambleKey.toLatin1());
+    const QByteArray written = test::ReadBytes(destination);
+    EXPECT_EQ(written.size(), 446196);
+    EXPECT_TRUE(written == test::ReadBytes(model));
+    QTest::qWait(0);
+    EXPECT_FALSE(w);
 }
 
 // A pattern file without a gain would make every source that uses it 0 dBi: the importers refuse to
