@@ -45,7 +45,7 @@
 #include "platform/ui/MouseEvents.h"
 #include "platform/ui/RecordsetTableModel.h"
 #include "platform/ui/Twips.h"
-#include "project/ui/ProjectCommands.h"
+#include "project/ui/ProjectPresenter.h"
 #include "totalexp/ui/Form5.h"
 #include "views/GeometryViews.h"
 #include "views/ui/GeometryView.h"
@@ -122,11 +122,11 @@ Form1::Form1(AppState& state, UserDialogs& dialogs, QWidget* parent)
     controls_ = BuildForm1Controls(*this);
     connectControls();
     results_ = std::make_unique<ResultDisplay>(*this);
-    project_ = std::make_unique<ProjectCommands>(*this);
+    project_ = std::make_unique<ProjectPresenter>(*this);
     access_ = std::make_unique<Form1Access>(*this);
     services_ = std::make_unique<WindowServices>(
         WindowServices{state_, dialogs_, windows_, project_->Session(), state_.Runs, *access_});
-    connect(project_.get(), &ProjectCommands::chartMemoryEmptied, this,
+    connect(project_.get(), &ProjectPresenter::chartMemoryEmptied, this,
             [this] { ChartMemoryEmptied(*services_); });
     // After the project commands: the field handlers take over the write-back of the boxes they bind.
     sourceFields_ = std::make_unique<SourceFields>(*this);

@@ -21,7 +21,7 @@ namespace ui {
 class UserDialogs;
 class Form4;
 class frmAbout;
-class ProjectCommands;
+class ProjectPresenter;
 class ResultDisplay;
 class SourceFields;
 class PowerGainFields;
@@ -108,7 +108,7 @@ public:
     void SetHookObserver(Form1HookObserver* observer) { hookObserver_ = observer; }
     // The project commands and the open project's session (which windows that need the current source
     // are given).
-    ProjectCommands& Project() const { return *project_; }
+    ProjectPresenter& Project() const { return *project_; }
     // The recalculation of the current source and the texts it shows.
     ResultDisplay& Results() const { return *results_; }
     // What the other windows receive in place of this window: the state, the dialogs, the registry, the
@@ -161,7 +161,7 @@ public:
     void mnuOptions_Click(); // one Options dialog, modeless, brought to the front when open
     void eAbout_Click();     // the about box; the splash, when still up, stays as the about box
 
-    // --- Project store and source list: calls into ProjectCommands ----------------------------------
+    // --- Project store and source list: calls into ProjectPresenter --------------------------------
     void eNew_Click();
     void eOpen_Click();
     void eSave_Click();
@@ -238,7 +238,7 @@ private:
     std::unique_ptr<SourceFields> sourceFields_;
     std::unique_ptr<PowerGainFields> powerGainFields_;
     std::unique_ptr<LineFields> lineFields_;
-    std::unique_ptr<ProjectCommands> project_; // first to go: it unbinds the grids and boxes
+    std::unique_ptr<ProjectPresenter> project_; // first to go: it unbinds the grids and boxes
     std::unique_ptr<Form1Access> access_;
     std::unique_ptr<WindowServices> services_; // goes before what it refers to
 };

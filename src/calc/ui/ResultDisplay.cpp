@@ -23,7 +23,7 @@
 #include "platform/Text.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/RecordsetTableModel.h"
-#include "project/ui/ProjectCommands.h"
+#include "project/ui/ProjectPresenter.h"
 
 namespace vorlanta {
 
@@ -151,7 +151,7 @@ void ResultDisplay::ObliczStrefy() {
         for (QLineEdit* box : {c.Text17[tab], c.Text18[tab], c.Text28[tab]})
             SetBackground(box, kGrey);
     }
-    ProjectCommands& project = form_.Project();
+    ProjectPresenter& project = form_.Project();
     ProjectSession& session = project.Session();
     if (!session.IsOpen() || !session.HasCurrent())
         return;

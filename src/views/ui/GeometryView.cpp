@@ -7,7 +7,7 @@
 #include "patterns/PatternLoading.h"
 #include "platform/Text.h"
 #include "platform/ui/UserDialogs.h"
-#include "project/ui/ProjectCommands.h"
+#include "project/ui/ProjectPresenter.h"
 #include "views/ui/SourceReportCommands.h"
 
 namespace vorlanta::ui {

@@ -17,7 +17,7 @@
 #include "platform/ui/RecordsetTableModel.h"
 #include "platform/ui/UserDialogs.h"
 #include "project/ProjectCommands.h"
-#include "project/ui/ProjectCommands.h"
+#include "project/ui/ProjectPresenter.h"
 
 namespace vorlanta::ui {
 

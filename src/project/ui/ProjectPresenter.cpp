@@ -1,4 +1,4 @@
-#include "project/ui/ProjectCommands.h"
+#include "project/ui/ProjectPresenter.h"
 
 #include <functional>
 
@@ -56,7 +56,7 @@ private:
 
 } // namespace
 
-ProjectCommands::ProjectCommands(Form1& form)
+ProjectPresenter::ProjectPresenter(Form1& form)
     : QObject(nullptr), form_(form), session_(form.State().Project),
       sources_(new RecordsetTableModel(form.Guard(), this)),
       lineResults_(new RecordsetTableModel(form.Guard(), this)) {
@@ -117,7 +117,7 @@ ProjectCommands::ProjectCommands(Form1& form)
     HandleBoxEvents(c.DBGrid3, {.keyPress = [this](int key) { return SourceGridKey(key, false); }}, guard);
 }
 
-ProjectCommands::~ProjectCommands() {
+ProjectPresenter::~ProjectPresenter() {
     const FlagScope quiet(quiet_);
     lineResults_->setRecordset(nullptr);
     sources_->setRecordset(nullptr);
@@ -126,7 +126,7 @@ ProjectCommands::~ProjectCommands() {
 
 // --- Parts of the program's state ------------------------------------------------------------------
 
-ProjectParts ProjectCommands::Parts(bool quietLookup) {
+ProjectParts ProjectPresenter::Parts(bool quietLookup) {
     AppState& state = form_.State();
     return ProjectParts{state.Totals,
                         state.CurrentPattern,
@@ -144,8 +144,8 @@ ProjectParts ProjectCommands::Parts(bool quietLookup) {
                         }};
 }
 
-bool ProjectCommands::LoadLibraryPattern(const QString& fileName, int showMessage,
-                                         const PatternPlaces& places, PatternMemory& pattern) {
+bool ProjectPresenter::LoadLibraryPattern(const QString& fileName, int showMessage,
+                                          const PatternPlaces& places, PatternMemory& pattern) {
     AppState& state = form_.State();
     QString name = fileName; // the lookup may replace it by the path where the file was found
     const auto show = [this](const QString& text) { ShowMessage(text); };
@@ -165,7 +165,7 @@ bool ProjectCommands::LoadLibraryPattern(const QString& fileName, int showMessag
 
 // A run rewrites the working copy's rows and reads the source list while it lets the window answer: the
 // commands that would change or replace what it uses wait for its end.
-bool ProjectCommands::RefusedWhileRunning() {
+bool ProjectPresenter::RefusedWhileRunning() {
     const QString refusal = form_.State().Runs.RefusalMessage();
     if (refusal.isEmpty())
         return false;
@@ -173,24 +173,24 @@ bool ProjectCommands::RefusedWhileRunning() {
     return true;
 }
 
-void ProjectCommands::ShowMessage(const QString& text) {
+void ProjectPresenter::ShowMessage(const QString& text) {
     form_.Dialogs().message(&form_, text, ProgramTitle(form_.State().Calculation.NationalVariant),
                             UserDialogs::Buttons::Ok, UserDialogs::Icon::None);
 }
 
-bool ProjectCommands::GroundReflection() const {
+bool ProjectPresenter::GroundReflection() const {
     return form_.Controls().Check1[0]->isChecked();
 }
 
-QString ProjectCommands::ProjectFilter() const {
+QString ProjectPresenter::ProjectFilter() const {
     return QStringLiteral("File project - EXP|*.exp");
 }
 
-QString ProjectCommands::WorkingFolder() const {
+QString ProjectPresenter::WorkingFolder() const {
     return QString::fromStdString(form_.State().Settings.WorkingDirectory.string());
 }
 
-bool ProjectCommands::MayOverwrite() {
+bool ProjectPresenter::MayOverwrite() {
     return form_.Dialogs().message(&form_, QStringLiteral("File exists. Overwrite ?"),
                                    QStringLiteral("New file"), UserDialogs::Buttons::YesNo,
                                    UserDialogs::Icon::Critical) == UserDialogs::Answer::Yes;
@@ -198,7 +198,7 @@ bool ProjectCommands::MayOverwrite() {
 
 // --- New and Open -----------------------------------------------------------------------------------
 
-void ProjectCommands::New() {
+void ProjectPresenter::New() {
     if (RefusedWhileRunning())
         return;
     if (!MayDiscardProject())
@@ -223,7 +223,7 @@ void ProjectCommands::New() {
     SetTitle(*path);
 }
 
-void ProjectCommands::Open() {
+void ProjectPresenter::Open() {
     if (RefusedWhileRunning())
         return;
     if (!MayDiscardProject())
@@ -271,7 +271,7 @@ void ProjectCommands::Open() {
 
 // --- Save and Save as -------------------------------------------------------------------------------
 
-void ProjectCommands::Save() {
+void ProjectPresenter::Save() {
     if (RefusedWhileRunning())
         return;
     if (!session_.IsOpen())
@@ -288,7 +288,7 @@ void ProjectCommands::Save() {
 
 // Save and Save as: the window lets go of the working copy while the file is written, then shows it bound
 // again, also after a failure (the project stays open), or shows no project when it could not be bound.
-void ProjectCommands::WriteProjectFile(const std::function<void(ProjectParts&)>& write) {
+void ProjectPresenter::WriteProjectFile(const std::function<void(ProjectParts&)>& write) {
     DetachWindow();
     try {
         ProjectParts parts = Parts();
@@ -303,7 +303,7 @@ void ProjectCommands::WriteProjectFile(const std::function<void(ProjectParts&)>&
     ShowBoundWorkingCopy();
 }
 
-void ProjectCommands::SaveAs() {
+void ProjectPresenter::SaveAs() {
     if (RefusedWhileRunning())
         return;
     if (!session_.IsOpen())
@@ -327,7 +327,7 @@ void ProjectCommands::SaveAs() {
 
 // --- The source commands ----------------------------------------------------------------------------
 
-void ProjectCommands::AddSource() {
+void ProjectPresenter::AddSource() {
     if (RefusedWhileRunning())
         return;
     if (!session_.IsOpen())
@@ -345,7 +345,7 @@ void ProjectCommands::AddSource() {
     form_.Controls().DBGrid1->setFocus(Qt::OtherFocusReason);
 }
 
-void ProjectCommands::CopySource() {
+void ProjectPresenter::CopySource() {
     if (RefusedWhileRunning())
         return;
     if (!session_.IsOpen())
@@ -363,7 +363,7 @@ void ProjectCommands::CopySource() {
     form_.Controls().DBGrid1->setFocus(Qt::OtherFocusReason);
 }
 
-void ProjectCommands::RemoveSource() {
+void ProjectPresenter::RemoveSource() {
     if (RefusedWhileRunning())
         return;
     if (!MayRemoveSource(session_))
@@ -383,7 +383,7 @@ void ProjectCommands::RemoveSource() {
     FollowSessionRow();
 }
 
-void ProjectCommands::RecomputeEverySourceForGroundReflection() {
+void ProjectPresenter::RecomputeEverySourceForGroundReflection() {
     if (!session_.IsOpen())
         return;
     // Two sources may share a name: the source comes back by its position.
@@ -407,7 +407,7 @@ void ProjectCommands::RecomputeEverySourceForGroundReflection() {
 
 // --- Unsaved changes --------------------------------------------------------------------------------
 
-bool ProjectCommands::MayDiscardProject() {
+bool ProjectPresenter::MayDiscardProject() {
     StoreChangedBoxes();
     if (!session_.IsOpen() || !session_.HasUnsavedChanges())
         return true;
@@ -427,7 +427,7 @@ bool ProjectCommands::MayDiscardProject() {
 
 // --- The outcome on the window ----------------------------------------------------------------------
 
-void ProjectCommands::DetachWindow() {
+void ProjectPresenter::DetachWindow() {
     ReleaseLineResults();
     {
         const FlagScope quiet(quiet_);
@@ -439,7 +439,7 @@ void ProjectCommands::DetachWindow() {
     form_.HRP_VRP.Unbind();
 }
 
-void ProjectCommands::ShowBoundWorkingCopy() {
+void ProjectPresenter::ShowBoundWorkingCopy() {
     const QString workingCopy = QString::fromStdString(session_.WorkingCopyPath().string());
     form_.Data1.DatabaseName = workingCopy;
     form_.Data1.RecordSource = QStringLiteral("Systems");
@@ -452,7 +452,7 @@ void ProjectCommands::ShowBoundWorkingCopy() {
     HideAllButNameColumn();
 }
 
-void ProjectCommands::ShowOpenProject() {
+void ProjectPresenter::ShowOpenProject() {
     const Form1Controls& c = form_.Controls();
     c.SSTab1->show();
     for (QWidget* input : form_.ProjectInputs())
@@ -467,7 +467,7 @@ void ProjectCommands::ShowOpenProject() {
     c.eCopy->setEnabled(true);
 }
 
-void ProjectCommands::ShowNoProject() {
+void ProjectPresenter::ShowNoProject() {
     DetachWindow();
     session_.Release();
     selected_.reset();
@@ -486,12 +486,12 @@ void ProjectCommands::ShowNoProject() {
         box->clear();
 }
 
-void ProjectCommands::SetTitle(const QString& path) {
+void ProjectPresenter::SetTitle(const QString& path) {
     form_.setWindowTitle(ProgramTitle(form_.State().Calculation.NationalVariant) + QStringLiteral(" - ") +
                          path);
 }
 
-void ProjectCommands::ShowGeneralData() {
+void ProjectPresenter::ShowGeneralData() {
     const Form1Controls& c = form_.Controls();
     const std::pair<QLineEdit*, const char*> boxes[] = {
         {c.Text47, "PointHeight"}, {c.Text44, "PointFrom"}, {c.Text45, "PointTo"},
@@ -502,7 +502,7 @@ void ProjectCommands::ShowGeneralData() {
             FieldText(session_.GeneralField(QString::fromLatin1(field)), sources_->decimalSeparator()));
 }
 
-void ProjectCommands::HideAllButNameColumn() {
+void ProjectPresenter::HideAllButNameColumn() {
     const Form1Controls& c = form_.Controls();
     for (int column = 0; column < sources_->columnCount(); ++column) {
         c.DBGrid1->setColumnHidden(column, column != 0);
@@ -510,14 +510,14 @@ void ProjectCommands::HideAllButNameColumn() {
     }
 }
 
-void ProjectCommands::StoreChangedBoxes() {
+void ProjectPresenter::StoreChangedBoxes() {
     if (!session_.IsOpen())
         return;
     for (FieldBinding* binding : bindings_)
         binding->store(); // only what the user changed
 }
 
-void ProjectCommands::StoreBox(QWidget* box) {
+void ProjectPresenter::StoreBox(QWidget* box) {
     if (!session_.IsOpen())
         return;
     for (FieldBinding* binding : bindings_)
@@ -525,7 +525,7 @@ void ProjectCommands::StoreBox(QWidget* box) {
             binding->store();
 }
 
-void ProjectCommands::FollowSessionRow() {
+void ProjectPresenter::FollowSessionRow() {
     if (!session_.IsOpen()) {
         const FlagScope quiet(quiet_);
         sources_->setRecordset(nullptr);
@@ -538,7 +538,7 @@ void ProjectCommands::FollowSessionRow() {
     SelectionWork();
 }
 
-void ProjectCommands::SelectionWork() {
+void ProjectPresenter::SelectionWork() {
     if (!session_.IsOpen() || !session_.HasCurrent())
         return;
     const db::Value name = session_.Field(0);
@@ -559,7 +559,7 @@ void ProjectCommands::SelectionWork() {
     form_.RysujGeom();
 }
 
-std::optional<ProjectCommands::SelectedSource> ProjectCommands::CurrentSelection() const {
+std::optional<ProjectPresenter::SelectedSource> ProjectPresenter::CurrentSelection() const {
     if (!session_.IsOpen() || !session_.HasCurrent())
         return std::nullopt;
     const db::Value order = session_.Field(QStringLiteral("Kolejnosc"));
@@ -568,14 +568,14 @@ std::optional<ProjectCommands::SelectedSource> ProjectCommands::CurrentSelection
                           file.isNull() ? QString() : file.toString()};
 }
 
-void ProjectCommands::RestoreCurrentSourcePattern() {
+void ProjectPresenter::RestoreCurrentSourcePattern() {
     if (!session_.IsOpen() || !session_.HasCurrent())
         return;
     ProjectParts parts = Parts();
     LoadSourcePattern(session_, parts, 0);
 }
 
-void ProjectCommands::Dbgrid1GotFocus() {
+void ProjectPresenter::Dbgrid1GotFocus() {
     QTableView* grid = form_.Controls().DBGrid1;
     if (!session_.IsOpen() || grid->currentIndex().column() <= 0)
         return; // the name column: nothing to do
@@ -590,7 +590,7 @@ void ProjectCommands::Dbgrid1GotFocus() {
 
 namespace vorlanta::ui {
 
-int ProjectCommands::SourceGridKey(int key, bool wrap) {
+int ProjectPresenter::SourceGridKey(int key, bool wrap) {
     if (key != kKeyEnter || !session_.IsOpen())
         return key;
     if (!sources_->moveNext() && wrap)
@@ -600,7 +600,7 @@ int ProjectCommands::SourceGridKey(int key, bool wrap) {
 
 // --- The line results of tab 1 ----------------------------------------------------------------------
 
-bool ProjectCommands::BindLineResults() {
+bool ProjectPresenter::BindLineResults() {
     ReleaseLineResults();
     if (!session_.IsOpen() || !session_.HasCurrent())
         return false;
@@ -634,7 +634,7 @@ bool ProjectCommands::BindLineResults() {
     return points->RecordCount() > 0;
 }
 
-void ProjectCommands::ReleaseLineResults() {
+void ProjectPresenter::ReleaseLineResults() {
     {
         const FlagScope quiet(quiet_);
         lineResults_->setRecordset(nullptr);
@@ -645,7 +645,7 @@ void ProjectCommands::ReleaseLineResults() {
 
 // --- What a recalculation tells ---------------------------------------------------------------------
 
-void ProjectCommands::ShowComputedFields(const QStringList& sourceFields, const QStringList& pointFields) {
+void ProjectPresenter::ShowComputedFields(const QStringList& sourceFields, const QStringList& pointFields) {
     const FlagScope quiet(quiet_);
     const std::pair<RecordsetTableModel*, const QStringList*> models[] = {{sources_, &sourceFields},
                                                                           {lineResults_, &pointFields}};
@@ -661,14 +661,14 @@ void ProjectCommands::ShowComputedFields(const QStringList& sourceFields, const 
     }
 }
 
-void ProjectCommands::NotePatternAvailability(int order, bool available) {
+void ProjectPresenter::NotePatternAvailability(int order, bool available) {
     if (available)
         withoutPattern_.erase(order);
     else
         withoutPattern_.insert(order);
 }
 
-void ProjectCommands::TakeReport(const RecomputeReport& report) {
+void ProjectPresenter::TakeReport(const RecomputeReport& report) {
     withoutPattern_.clear();
     if (!session_.IsOpen())
         return;
@@ -685,7 +685,7 @@ void ProjectCommands::TakeReport(const RecomputeReport& report) {
         withoutPattern_.insert(systems.RowField(source.position, orderColumn).toInt());
 }
 
-QStringList ProjectCommands::SourcesWithoutPattern() const {
+QStringList ProjectPresenter::SourcesWithoutPattern() const {
     QStringList names;
     if (withoutPattern_.empty() || !session_.IsOpen())
         return names;

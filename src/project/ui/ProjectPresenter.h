@@ -39,11 +39,11 @@ class RecordsetTableModel;
 // description. A failed New or Open leaves the window as it is without a project (the start-up state:
 // program title, tabs hidden, inputs and source menu items disabled, grids and boxes empty); a failed
 // Save or Save as leaves the project open, bound to its unchanged working copy.
-class ProjectCommands : public QObject {
+class ProjectPresenter : public QObject {
     Q_OBJECT
 public:
-    explicit ProjectCommands(Form1& form);
-    ~ProjectCommands() override;
+    explicit ProjectPresenter(Form1& form);
+    ~ProjectPresenter() override;
 
     ProjectSession& Session() { return session_; }
     const ProjectSession& Session() const { return session_; }
