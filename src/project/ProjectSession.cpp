@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
+#include "calc/SourceRules.h"
 #include "project/ProjectFile.h"
 #include "project/SourceRows.h"
 
@@ -333,6 +335,40 @@ void ProjectSession::StoreComputedSourceFields(const SourceRecord& source, const
     });
 }
 
+void ProjectSession::AddSourceRow(const QString& name, int order) {
+    db::Recordset& systems = Require(systems_);
+    systems.AddNew();
+    systems.SetField(0, name);
+    for (const SourceField& field : SourceFields())
+        if (ZeroInNewSource(field))
+            systems.SetField(field.def.name, 0.0f);
+    systems.SetField(QStringLiteral("Kolejnosc"), order);
+    systems.Update();
+}
+
+void ProjectSession::CopySourceRow(int from, const QString& name, int order) {
+    db::Recordset& systems = Require(systems_);
+    MoveTo(from);
+    std::vector<std::pair<QString, db::Value>> copied;
+    for (const SourceField& field : SourceFields())
+        if (CopiedWithSource(field))
+            copied.emplace_back(field.def.name, systems.Field(field.def.name));
+    systems.AddNew();
+    systems.SetField(0, name);
+    for (const auto& [field, value] : copied)
+        systems.SetField(field, value);
+    systems.SetField(QStringLiteral("Kolejnosc"), order);
+    systems.Update();
+}
+
+void ProjectSession::DeleteCurrentSource() {
+    Require(systems_).Delete();
+}
+
+bool ProjectSession::RepairEmptyPlacementFields() {
+    return vorlanta::RepairEmptyPlacementFields(Require(systems_));
+}
+
 float ProjectSession::HighestSourceHeight() const {
     if (!IsOpen())
         return 0.0f;
@@ -435,6 +471,14 @@ void ProjectSession::WriteCalculationLine(const CalculationLineFields& line) {
             {"PointStep", line.PointStep}, {"PointHeight", line.PointHeight}};
         for (const auto& [name, value] : fields)
             general.SetField(QString::fromLatin1(name), db::Value(value));
+    });
+    changed_ = true;
+}
+
+void ProjectSession::WriteSitePosition(double latitude, double longitude) {
+    EditRow(Require(generalData_), [&](db::Recordset& general) {
+        general.SetField(QStringLiteral("GeoN"), db::Value(latitude));
+        general.SetField(QStringLiteral("GeoE"), db::Value(longitude));
     });
     changed_ = true;
 }

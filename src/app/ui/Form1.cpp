@@ -511,7 +511,7 @@ void Form1::RysujGeom() {
     }
     // The side view's height span, then the placement fields the views read as numbers.
     state_.Project.MaxSourceHeight = HighestAntenna(state_.Project.SourceAntennaHeights);
-    RepairEmptyPlacementFields(session.Systems());
+    session.RepairEmptyPlacementFields();
     controls_.Picture1->Redraw(*this);
 }
 void Form1::ePrint1_Click() {

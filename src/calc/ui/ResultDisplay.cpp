@@ -155,7 +155,7 @@ void ResultDisplay::ObliczStrefy() {
     ProjectSession& session = project.Session();
     if (!session.IsOpen() || !session.HasCurrent())
         return;
-    RepairEmptyPlacementFields(session.Systems());
+    session.RepairEmptyPlacementFields();
     // Browsing patterns for display may have replaced the tables since the source was selected: its own
     // pattern comes back first, without a message (its selection has told the user of a missing file).
     {
