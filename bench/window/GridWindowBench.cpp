@@ -16,7 +16,7 @@
 #include "grid/ui/Form6.h"
 #include "platform/Text.h"
 #include "project/ProjectSession.h"
-#include "project/ui/ProjectCommands.h"
+#include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/WindowBench.h"
 #include "support/builders/ProjectBuilder.h"

@@ -19,7 +19,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "project/ProjectCommands.h"
 #include "project/ProjectSession.h"
-#include "project/ui/ProjectCommands.h"
+#include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/WindowBench.h"
 #include "support/builders/ProjectBuilder.h"

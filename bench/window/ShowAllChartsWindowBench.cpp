@@ -25,7 +25,7 @@
 #include "platform/RecordingCanvas.h"
 #include "platform/ui/WindowRegistry.h"
 #include "project/ProjectSession.h"
-#include "project/ui/ProjectCommands.h"
+#include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/WindowBench.h"
 #include "support/builders/ProjectBuilder.h"

@@ -16,7 +16,6 @@
 #include "project/ProjectFile.h"
 #include "project/ProjectUpgrade.h"
 #include "project/RunPreparation.h"
-#include "project/SourceRows.h"
 
 namespace vorlanta {
 
@@ -528,14 +527,7 @@ bool AddNewSource(ProjectSession& session, ProjectParts& parts, bool groundRefle
     {
         db::Transaction transaction(session.Database());
         DeletePatternRows(session.Database(), order);
-        db::Recordset& systems = session.Systems();
-        systems.AddNew();
-        systems.SetField(0, name);
-        for (const SourceField& field : SourceFields())
-            if (ZeroInNewSource(field))
-                systems.SetField(field.def.name, 0.0f);
-        systems.SetField(QStringLiteral("Kolejnosc"), order);
-        systems.Update();
+        session.AddSourceRow(name, order);
         transaction.Commit();
     }
     session.RequeryPatterns();
@@ -550,10 +542,7 @@ bool CopySource(ProjectSession& session, ProjectParts& parts, bool groundReflect
         return false;
     if (!session.HasCurrent())
         session.MoveFirst();
-    std::vector<std::pair<QString, db::Value>> copied;
-    for (const SourceField& field : SourceFields())
-        if (CopiedWithSource(field))
-            copied.emplace_back(field.def.name, session.Field(field.def.name));
+    const int copiedPosition = session.CurrentPosition();
     const db::Value copiedOrder = session.Field(QStringLiteral("Kolejnosc"));
     const QString patternFile = session.Field(QStringLiteral("VRPfile")).toString();
     const QString name = NewSourceName(session);
@@ -563,13 +552,7 @@ bool CopySource(ProjectSession& session, ProjectParts& parts, bool groundReflect
     {
         db::Transaction transaction(database);
         DeletePatternRows(database, order);
-        db::Recordset& systems = session.Systems();
-        systems.AddNew();
-        systems.SetField(0, name);
-        for (const auto& [field, value] : copied)
-            systems.SetField(field, value);
-        systems.SetField(QStringLiteral("Kolejnosc"), order);
-        systems.Update();
+        session.CopySourceRow(copiedPosition, name, order);
         if (!patternFile.isEmpty() && !copiedOrder.isNull()) {
             // The first header row of the copied source, then its point rows in Kol_rek order.
             const int headers = database.Execute(
@@ -616,7 +599,7 @@ bool RemoveSource(ProjectSession& session, ProjectParts& parts, bool groundRefle
     db::Database& database = session.Database();
     {
         db::Transaction transaction(database);
-        session.Systems().Delete();
+        session.DeleteCurrentSource();
         // The pattern rows go with their source, unless another source has the same order number.
         if (!removedOrder.isNull() && !orderShared)
             DeletePatternRows(database, removedOrder.toInt());

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "calc/SourceRules.h"
 #include "project/ProjectFile.h"
@@ -334,6 +335,40 @@ void ProjectSession::StoreComputedSourceFields(const SourceRecord& source, const
     });
 }
 
+void ProjectSession::AddSourceRow(const QString& name, int order) {
+    db::Recordset& systems = Require(systems_);
+    systems.AddNew();
+    systems.SetField(0, name);
+    for (const SourceField& field : SourceFields())
+        if (ZeroInNewSource(field))
+            systems.SetField(field.def.name, 0.0f);
+    systems.SetField(QStringLiteral("Kolejnosc"), order);
+    systems.Update();
+}
+
+void ProjectSession::CopySourceRow(int from, const QString& name, int order) {
+    db::Recordset& systems = Require(systems_);
+    MoveTo(from);
+    std::vector<std::pair<QString, db::Value>> copied;
+    for (const SourceField& field : SourceFields())
+        if (CopiedWithSource(field))
+            copied.emplace_back(field.def.name, systems.Field(field.def.name));
+    systems.AddNew();
+    systems.SetField(0, name);
+    for (const auto& [field, value] : copied)
+        systems.SetField(field, value);
+    systems.SetField(QStringLiteral("Kolejnosc"), order);
+    systems.Update();
+}
+
+void ProjectSession::DeleteCurrentSource() {
+    Require(systems_).Delete();
+}
+
+bool ProjectSession::RepairEmptyPlacementFields() {
+    return vorlanta::RepairEmptyPlacementFields(Require(systems_));
+}
+
 float ProjectSession::HighestSourceHeight() const {
     if (!IsOpen())
         return 0.0f;
@@ -473,7 +508,7 @@ void ProjectSession::StoreLineRunSources(const std::vector<ComputedLineSource>& 
     const int count = RowCount();
     for (int position = 0; position < count; ++position) {
         MoveTo(position);
-        RepairEmptyPlacementFields(systems);
+        vorlanta::RepairEmptyPlacementFields(systems);
         // Not repairs: every line row is observed at the line's height, and KierObl is the run's.
         EditRow(systems, [&](db::Recordset& row) {
             row.SetField(QStringLiteral("hodb"), db::Value(observationHeight));
@@ -494,6 +529,14 @@ void ProjectSession::WriteCalculationLine(const CalculationLineFields& line) {
             {"PointStep", line.PointStep}, {"PointHeight", line.PointHeight}};
         for (const auto& [name, value] : fields)
             general.SetField(QString::fromLatin1(name), db::Value(value));
+    });
+    changed_ = true;
+}
+
+void ProjectSession::WriteSitePosition(double latitude, double longitude) {
+    EditRow(Require(generalData_), [&](db::Recordset& general) {
+        general.SetField(QStringLiteral("GeoN"), db::Value(latitude));
+        general.SetField(QStringLiteral("GeoE"), db::Value(longitude));
     });
     changed_ = true;
 }

@@ -126,6 +126,20 @@ public:
     // The fields a calculation at a line point stored into `source` itself (hodb, TluCalk, and with the
     // pattern ERP_TV, ZyskMax, ERP, MaxSizeAntenna as outcome tells), and no point field. Not a change.
     void StoreComputedSourceFields(const SourceRecord& source, const PointOutcome& outcome);
+    // Appends a source named `name` under order number `order`, every number a new source starts with 0
+    // (ZeroInNewSource), no type, description or pattern file.
+    void AddSourceRow(const QString& name, int order);
+    // Appends a copy of the source at position `from` (the fields CopiedWithSource, as stored) named
+    // `name` under order number `order`.
+    void CopySourceRow(int from, const QString& name, int order);
+    // Deletes the current source's row.
+    void DeleteCurrentSource();
+    // The source commands write in a transaction of their own, with the pattern rows: the three above are
+    // not counted as a change, which the command counts once its transaction is committed.
+    //
+    // Gives the current source's empty placement fields 0 and an empty VRPfile "" (the views and the
+    // calculation read them as numbers and text); true when a field was empty. Not counted as a change.
+    bool RepairEmptyPlacementFields();
     // The largest of 0 and every source's hant and hodb (m); 0 while no project is open.
     float HighestSourceHeight() const;
     // Writes every field of the record into the current row (null texts and an empty MaxSizeAntenna
@@ -173,6 +187,9 @@ public:
     void WriteGeneral(const GeneralDataRecord& general);               // a change
     // The main window's calculation line in one edit of the GeneralData row; a change.
     void WriteCalculationLine(const CalculationLineFields& line);
+    // The site's position (GeoN, GeoE: degrees, north and east positive) in one edit of the GeneralData
+    // row; a change.
+    void WriteSitePosition(double latitude, double longitude);
 
     // --- Unsaved changes --------------------------------------------------------------------------
     bool HasUnsavedChanges() const { return changed_; }

@@ -45,7 +45,7 @@
 #include "platform/ui/MouseEvents.h"
 #include "platform/ui/RecordsetTableModel.h"
 #include "platform/ui/Twips.h"
-#include "project/ui/ProjectCommands.h"
+#include "project/ui/ProjectPresenter.h"
 #include "totalexp/ui/Form5.h"
 #include "views/GeometryViews.h"
 #include "views/ui/GeometryView.h"
@@ -69,12 +69,6 @@ const QString kChartWindow = QStringLiteral("Form2");
 const QString kPatternWindow = QStringLiteral("Form3");
 
 } // namespace
-
-LineResultsGridLayout LineResultsLayoutFor(int fieldCount) {
-    if (fieldCount <= 20)
-        return {4, 9, 15};
-    return {17, 22, 30};
-}
 
 namespace {
 
@@ -148,18 +142,56 @@ private:
     Form1& form_;
 };
 
+namespace {
+
+// The controls of the main window that show the open project.
+ProjectControls ProjectControlsOf(Form1& form) {
+    const Form1Controls& c = form.Controls();
+    return ProjectControls{
+        .SSTab1 = c.SSTab1,
+        .DBGrid1 = c.DBGrid1,
+        .DBGrid2 = c.DBGrid2,
+        .DBGrid3 = c.DBGrid3,
+        .Check1 = c.Check1[0],
+        .Text36 = c.Text36[0],
+        .Text38 = c.Text38[0],
+        .projectInputs = form.ProjectInputs(),
+        .Text51 = c.Text51[0],
+        .Text40to43 = {c.Text40[0], c.Text41[0], c.Text42[0], c.Text43[0]},
+        .Text47 = c.Text47,
+        .Text44 = c.Text44,
+        .Text45 = c.Text45,
+        .Text46 = c.Text46,
+        .Text21 = c.Text21,
+        .Text54 = c.Text54,
+        .Text55 = c.Text55,
+        .Text56 = c.Text56,
+        .Text61 = c.Text61,
+        .eAddSystem = c.eAddSystem,
+        .eDeleteSystem = c.eDeleteSystem,
+        .eCopy = c.eCopy,
+        .ePrintSystem = c.ePrintSystem,
+        .Data1 = &form.Data1,
+        .Data3 = &form.Data3,
+        .HRP_VRP_header = &form.HRP_VRP_header,
+        .HRP_VRP = &form.HRP_VRP,
+    };
+}
+
+} // namespace
+
 Form1::Form1(AppState& state, UserDialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent), state_(state), dialogs_(dialogs), guard_(dialogs, this) {
+    : QMainWindow(parent), state_(state), dialogs_(dialogs), guard_(dialogs, this), session_(state.Project) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vorlanta"));
     controls_ = BuildForm1Controls(*this);
     connectControls();
-    project_ = std::make_unique<ProjectCommands>(*this);
     access_ = std::make_unique<Form1Access>(*this);
     services_ = std::make_unique<WindowServices>(
-        WindowServices{state_, dialogs_, windows_, project_->Session(), state_.Runs, *access_});
+        WindowServices{state_, dialogs_, windows_, session_, state_.Runs, *access_});
     results_ = std::make_unique<ResultDisplay>(*services_, ResultBoxesOf(controls_), *access_);
-    connect(project_.get(), &ProjectCommands::chartMemoryEmptied, this,
+    project_ = std::make_unique<ProjectPresenter>(*services_, ProjectControlsOf(*this), guard_);
+    connect(project_.get(), &ProjectPresenter::chartMemoryEmptied, this,
             [this] { ChartMemoryEmptied(*services_); });
     // After the project commands: the field handlers take over the write-back of the boxes they bind.
     sourceFields_ = std::make_unique<SourceFields>(*this);
@@ -176,12 +208,11 @@ int Form1::ShownTab() const {
 }
 
 void Form1::SetSelectedSourceCaption(const QString& caption) {
-    QString shown = caption;
-    controls_.SSTab1->setTabText(kTabSelectedSource, shown.replace(QLatin1Char('&'), QLatin1String("&&")));
+    project_->SetSelectedSourceCaption(caption);
 }
 
 QString Form1::SelectedSourceCaption() const {
-    return controls_.SSTab1->tabText(kTabSelectedSource).replace(QLatin1String("&&"), QLatin1String("&"));
+    return project_->SelectedSourceCaption();
 }
 
 void Form1::connectControls() {
@@ -347,33 +378,7 @@ bool Form1::BindLineResults() {
 }
 
 void Form1::LayOutLineResultsGrid(int fieldCount) {
-    QTableView* grid = controls_.DBGrid2;
-    QAbstractItemModel* model = grid->model();
-    if (!model)
-        return;
-    const LineResultsGridLayout layout = LineResultsLayoutFor(fieldCount);
-    for (int column = 0; column < model->columnCount(); ++column)
-        grid->setColumnHidden(column, column != layout.distanceColumn && column != layout.densityColumn);
-    QHeaderView* header = grid->horizontalHeader();
-    // The captions wrap at their blanks; a column narrower than a caption's longest word would cut that
-    // word at both ends (the text is centred), so it widens to fit it with the header's margins.
-    // The caption of the current point's column is drawn in bold. A unit starts a line of its own: the
-    // line breaker may break after its "/", so beside another word "[mW/m2]" would be split.
-    QFont bold = header->font();
-    bold.setBold(true);
-    const QFontMetrics metrics(bold);
-    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
-    const auto setColumn = [&](int column, const QString& caption, int twips) {
-        model->setHeaderData(column, Qt::Horizontal, caption);
-        int widestWord = 0;
-        for (const QString& word : caption.simplified().split(QLatin1Char(' ')))
-            widestWord = std::max(widestWord, metrics.horizontalAdvance(word));
-        grid->setColumnWidth(column, std::max(Twips(twips), widestWord + margins));
-    };
-    setColumn(layout.distanceColumn, QStringLiteral("Horizontal distance [m]"), 800);
-    setColumn(layout.densityColumn, QStringLiteral("Power density\n[mW/m2]"), 1150);
-    header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
-    header->setFixedHeight(3 * header->fontMetrics().lineSpacing() + 6);
+    project_->LayOutLineResultsGrid(fieldCount);
 }
 
 void Form1::ReleaseLineResults() {
@@ -539,7 +544,7 @@ void Form1::RysujGeom() {
     }
     // The side view's height span, then the placement fields the views read as numbers.
     state_.Project.MaxSourceHeight = HighestAntenna(state_.Project.SourceAntennaHeights);
-    RepairEmptyPlacementFields(session.Systems());
+    session.RepairEmptyPlacementFields();
     controls_.Picture1->Redraw(*services_);
 }
 void Form1::ePrint1_Click() {

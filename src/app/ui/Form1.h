@@ -11,6 +11,8 @@
 #include "app/ui/Form1Controls.h"
 #include "platform/ui/HandlerGuard.h"
 #include "platform/ui/WindowRegistry.h"
+#include "project/ProjectSession.h"
+#include "project/ui/ProjectPresenter.h"
 
 namespace vorlanta {
 
@@ -21,35 +23,12 @@ namespace ui {
 class UserDialogs;
 class Form4;
 class frmAbout;
-class ProjectCommands;
 class ResultDisplay;
 class SourceFields;
 class PowerGainFields;
 class LineFields;
 class Form1Access;
 struct WindowServices;
-
-// Stands in for one of the main window's data controls until they are bound to the working copy of a
-// project: the database (the working copy's full path) and the table or query the control presents.
-// Both are empty while the control is unbound.
-struct DataControl {
-    QString DatabaseName;
-    QString RecordSource;
-    bool IsBound() const { return !DatabaseName.isEmpty(); }
-    void Unbind() {
-        DatabaseName.clear();
-        RecordSource.clear();
-    }
-};
-
-// Which columns of the line-results grid are shown for a Systems2 table with fieldCount fields: the
-// current 15-field layout up to 20 fields, else the older layout that copies the fields of Systems.
-struct LineResultsGridLayout {
-    int distanceColumn; // OdlPoziom, captioned "Horizontal distance [m]", 800 twips, "#0.00"
-    int densityColumn;  // FM_S, captioned "Power density [mW/m2]", 1150 twips, "#0.0000"
-    int columnCount;    // columns 0 .. columnCount - 1 exist; all but the two above are hidden
-};
-LineResultsGridLayout LineResultsLayoutFor(int fieldCount);
 
 // The font of the main window, which the windows opened over it take.
 QFont MainWindowFont();
@@ -78,9 +57,9 @@ public:
 //
 // The window is a host. Its own work is the tab switch, the ground-reflection and type-of-service boxes,
 // the Options dialog and the about box. Every other entry point belongs to a part of the program owned by
-// its subsystem, grouped below by that part: the project commands call ProjectCommands, which owns the open
-// project's session; until a part is built its entry points are hooks that only report to the hook
-// observer.
+// its subsystem, grouped below by that part: the project commands call ProjectPresenter, which shows the
+// open project's session (the one WindowServices hands out); until a part is built its entry points are
+// hooks that only report to the hook observer.
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -106,9 +85,9 @@ public:
     // Runs the handlers of this window; the parts that connect handlers of their own use it too.
     const HandlerGuard& Guard() const { return guard_; }
     void SetHookObserver(Form1HookObserver* observer) { hookObserver_ = observer; }
-    // The project commands and the open project's session (which windows that need the current source
-    // are given).
-    ProjectCommands& Project() const { return *project_; }
+    // The project commands and the showing of the open project, whose session windows that need the
+    // current source are given.
+    ProjectPresenter& Project() const { return *project_; }
     // The recalculation of the current source and the texts it shows.
     ResultDisplay& Results() const { return *results_; }
     // What the other windows receive in place of this window: the state, the dialogs, the registry, the
@@ -130,14 +109,9 @@ public:
     // also call it directly (PreviousTab = the tab shown before, or the tab in view to rebuild it).
     void SSTab1_Click(int& PreviousTab);
     int ShownTab() const;
-    // The caption of tab 1: "Selected source" until a source is selected, then "Source - <name>". Set and
-    // read as text: a "&" in a source's name shows as typed, never as a shortcut mark.
+    // The caption of tab 1 and the layout of DBGrid2, which the project presenter keeps (see there).
     void SetSelectedSourceCaption(const QString& caption);
     QString SelectedSourceCaption() const;
-    // Lays out DBGrid2 over the rows of a Systems2 table with fieldCount fields: every column hidden but
-    // the distance and the power density, their captions and widths, headers three lines high. Applied
-    // after every binding, which rebuilds the columns. The centred "#0.00" / "#0.0000" display of the two
-    // columns is the line-results model's.
     void LayOutLineResultsGrid(int fieldCount);
     // The line results of tab 1. BindLineResults opens the working copy once more and binds Data3 and
     // DBGrid2 to the current source's Systems2 rows in ascending OdlPoziom (the name matched exactly),
@@ -161,7 +135,7 @@ public:
     void mnuOptions_Click(); // one Options dialog, modeless, brought to the front when open
     void eAbout_Click();     // the about box; the splash, when still up, stays as the about box
 
-    // --- Project store and source list: calls into ProjectCommands ----------------------------------
+    // --- Project store and source list: calls into ProjectPresenter --------------------------------
     void eNew_Click();
     void eOpen_Click();
     void eSave_Click();
@@ -234,13 +208,14 @@ private:
     Form1HookObserver* hookObserver_ = nullptr;
     bool loaded_ = false;
     int shownTab_ = 0;
+    ProjectSession session_; // the open project; the services hand it out, the presenter binds it
+    std::unique_ptr<Form1Access> access_;
+    std::unique_ptr<WindowServices> services_; // goes after every part that holds it
     std::unique_ptr<ResultDisplay> results_;
     std::unique_ptr<SourceFields> sourceFields_;
     std::unique_ptr<PowerGainFields> powerGainFields_;
     std::unique_ptr<LineFields> lineFields_;
-    std::unique_ptr<ProjectCommands> project_; // first to go: it unbinds the grids and boxes
-    std::unique_ptr<Form1Access> access_;
-    std::unique_ptr<WindowServices> services_; // goes before what it refers to
+    std::unique_ptr<ProjectPresenter> project_; // first to go: it unbinds the grids and boxes
 };
 
 } // namespace ui

@@ -15,7 +15,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/KeyEvents.h"
-#include "project/ui/ProjectCommands.h"
+#include "project/ui/ProjectPresenter.h"
 
 namespace vorlanta::ui {
 

@@ -12,7 +12,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/KeyEvents.h"
 #include "platform/ui/RecordsetTableModel.h"
-#include "project/ui/ProjectCommands.h"
+#include "project/ui/ProjectPresenter.h"
 
 namespace vorlanta::ui {
 
@@ -166,7 +166,7 @@ void SourceFields::GotFocus(const FieldRule& rule, int copy) const {
 
 std::optional<SourceFields::Stored> SourceFields::StoreSourceNumber(QLineEdit* box, const QString& field,
                                                                     double factor) const {
-    ProjectCommands& project = form_.Project();
+    ProjectPresenter& project = form_.Project();
     if (!project.Session().IsOpen() || !box->isModified())
         return std::nullopt;
     RecordsetTableModel& model = project.SourcesModel();

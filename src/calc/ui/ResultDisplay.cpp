@@ -159,7 +159,7 @@ void ResultDisplay::ObliczStrefy() {
     AppState& state = services_.State;
     if (!session.IsOpen() || !session.HasCurrent())
         return;
-    RepairEmptyPlacementFields(session.Systems());
+    session.RepairEmptyPlacementFields();
     // Browsing patterns for display may have replaced the tables since the source was selected: its own
     // pattern comes back first, without a message (its selection has told the user of a missing file).
     // A source whose pattern cannot be had is named as a run names it, with the load's own verdict on a

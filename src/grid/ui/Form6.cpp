@@ -636,13 +636,7 @@ void Form6::StorePosition() {
     const int east = Label14->text() == QLatin1String("E") ? 1 : -1;
     const double latitude = CombineAngle({Text6->text(), Text7->text(), Text8->text()}, north);
     const double longitude = CombineAngle({Text9->text(), Text10->text(), Text11->text()}, east);
-    ProjectSession& session = services_.Session;
-    db::Recordset& general = session.GeneralData();
-    general.Edit();
-    general.SetField(QStringLiteral("GeoN"), db::Value(latitude));
-    general.SetField(QStringLiteral("GeoE"), db::Value(longitude));
-    general.Update();
-    session.MarkChanged();
+    services_.Session.WriteSitePosition(latitude, longitude);
 }
 
 void Form6::Label13_Click() {

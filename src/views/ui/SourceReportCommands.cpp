@@ -43,7 +43,7 @@ SourceReportValues SourceReportCommands::ValuesFromCalculation(WindowServices& s
         ComputePointExposure(context, source.record, general, CalculationTab::Sources, groundReflection);
     // The row holds what the calculation read and what it stored, as after the main tab's recalculation.
     session.MoveTo(source.position);
-    RepairEmptyPlacementFields(session.Systems());
+    session.RepairEmptyPlacementFields();
     session.StoreComputedFields(source.record, outcome);
     return ReportValuesFromCalculation(source.record, general, outcome,
                                        state.Calculation.HideNearFieldResults,

@@ -15,7 +15,7 @@
 #include "app/ui/Form1.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/RecordsetTableModel.h"
-#include "project/ui/ProjectCommands.h"
+#include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/ScriptedUserDialogs.h"

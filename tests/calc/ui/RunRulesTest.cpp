@@ -21,7 +21,7 @@
 #include "app/ui/Form1.h"
 #include "app/ui/Form1Controls.h"
 #include "grid/ui/Form6.h"
-#include "project/ui/ProjectCommands.h"
+#include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/builders/ProjectBuilder.h"
 #include "support/ui/Screenshot.h"

@@ -15,7 +15,7 @@
 #include "charts/ui/Form2.h"
 #include "platform/ui/CanvasWidget.h"
 #include "platform/ui/Twips.h"
-#include "project/ui/ProjectCommands.h"
+#include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/TestFiles.h"
 #include "support/builders/ProjectBuilder.h"

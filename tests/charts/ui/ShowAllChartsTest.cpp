@@ -20,7 +20,7 @@
 #include "charts/ui/Form2.h"
 #include "platform/ui/WindowRegistry.h"
 #include "project/ProjectSession.h"
-#include "project/ui/ProjectCommands.h"
+#include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/builders/ProjectBuilder.h"
 #include "support/ui/Screenshot.h"

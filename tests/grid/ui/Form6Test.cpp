@@ -31,7 +31,7 @@
 #include "grid/ui/Form6.h"
 #include "platform/gui/PainterCanvas.h"
 #include "platform/ui/CanvasWidget.h"
-#include "project/ui/ProjectCommands.h"
+#include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/ScriptedUserDialogs.h"

@@ -25,7 +25,7 @@
 #include "platform/ui/CanvasWidget.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/RecordsetTableModel.h"
-#include "project/ui/ProjectCommands.h"
+#include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/TestFiles.h"
 #include "support/builders/ProjectBuilder.h"

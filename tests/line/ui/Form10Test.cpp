@@ -17,7 +17,7 @@
 #include "line/LineFixture.h"
 #include "line/ui/Form10.h"
 #include "platform/ui/CanvasWidget.h"
-#include "project/ui/ProjectCommands.h"
+#include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/TestFiles.h"
 #include "support/ui/Screenshot.h"

@@ -26,7 +26,7 @@
 #include "platform/ui/CanvasWidget.h"
 #include "platform/ui/RecordsetTableModel.h"
 #include "platform/ui/Twips.h"
-#include "project/ui/ProjectCommands.h"
+#include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/builders/PatternFileBuilder.h"
 #include "support/builders/ProjectBuilder.h"

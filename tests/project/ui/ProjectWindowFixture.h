@@ -18,7 +18,7 @@
 #include "app/AppState.h"
 #include "app/ui/Form1.h"
 #include "platform/ui/RecordsetTableModel.h"
-#include "project/ui/ProjectCommands.h"
+#include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/builders/ProjectBuilder.h"
 #include "support/ui/ScriptedUserDialogs.h"

@@ -14,7 +14,7 @@
 #include "line/LineFixture.h"
 #include "platform/ui/CanvasWidget.h"
 #include "platform/ui/Twips.h"
-#include "project/ui/ProjectCommands.h"
+#include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/TestFiles.h"
 #include "support/ui/Screenshot.h"

@@ -12,7 +12,7 @@
 #include "app/ui/Form1.h"
 #include "app/ui/Form1Controls.h"
 #include "platform/ui/RecordsetTableModel.h"
-#include "project/ui/ProjectCommands.h"
+#include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/builders/ProjectBuilder.h"
 #include "support/ui/ScriptedUserDialogs.h"

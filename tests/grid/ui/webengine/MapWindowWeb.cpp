@@ -28,7 +28,7 @@
 #include "grid/GridFixture.h"
 #include "grid/ui/Form11.h"
 #include "grid/ui/Form6.h"
-#include "project/ui/ProjectCommands.h"
+#include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/ScriptedUserDialogs.h"

@@ -16,7 +16,7 @@
 #include "grid/ui/Form6.h"
 #include "patterns/ui/Form3.h"
 #include "platform/ui/RecordsetTableModel.h"
-#include "project/ui/ProjectCommands.h"
+#include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/builders/PatternFileBuilder.h"
 #include "support/builders/ProjectBuilder.h"

@@ -29,7 +29,7 @@
 #include "platform/ui/RecordsetTableModel.h"
 #include "project/OlderProjectFiles.h"
 #include "project/ProjectFixture.h"
-#include "project/ui/ProjectCommands.h"
+#include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/TestFiles.h"
 #include "support/builders/PatternFileBuilder.h"
@@ -88,7 +88,7 @@ QByteArray Bytes(const std::filesystem::path& path) {
 }
 
 // A started main window in a fresh working folder, no project open.
-class ProjectCommandsTest : public ::testing::Test {
+class ProjectPresenterTest : public ::testing::Test {
 protected:
     void SetUp() override { Start({}); }
     void Start(const QStringList& arguments) {
@@ -206,7 +206,7 @@ test::ProjectBuilder ThreeSources() {
 
 // --- New -----------------------------------------------------------------------------------------------
 
-TEST_F(ProjectCommandsTest, NewCreatesTheProjectAndShowsItsOneSource) {
+TEST_F(ProjectPresenterTest, NewCreatesTheProjectAndShowsItsOneSource) {
     struct Case {
         const char* fileName;
         bool polish;
@@ -270,7 +270,7 @@ TEST_F(ProjectCommandsTest, NewCreatesTheProjectAndShowsItsOneSource) {
     }
 }
 
-TEST_F(ProjectCommandsTest, NewOverAnExistingFileAnsweredNoChangesNothing) {
+TEST_F(ProjectPresenterTest, NewOverAnExistingFileAnsweredNoChangesNothing) {
     writeProject(file("Open.exp"), ThreeSources());
     writeProject(file("Other.exp"), test::ProjectBuilder(1));
     dialogs.setAnswerMessagesWithOk(true);
@@ -309,7 +309,7 @@ TEST_F(ProjectCommandsTest, NewOverAnExistingFileAnsweredNoChangesNothing) {
 
 // --- Open ------------------------------------------------------------------------------------------------
 
-TEST_F(ProjectCommandsTest, OpenShowsTheProjectWithItsFirstSourceSelected) {
+TEST_F(ProjectPresenterTest, OpenShowsTheProjectWithItsFirstSourceSelected) {
     test::ProjectBuilder builder = ThreeSources();
     builder.source(0).name = QStringLiteral("Mast north");
     writeProject(file("Three.exp"), builder);
@@ -365,7 +365,7 @@ TEST_F(ProjectCommandsTest, OpenShowsTheProjectWithItsFirstSourceSelected) {
     EXPECT_EQ(box("Text29")->text(), QStringLiteral("Test source"));
 }
 
-TEST_F(ProjectCommandsTest, OpenFollowsTheProjectsLimitsFile) {
+TEST_F(ProjectPresenterTest, OpenFollowsTheProjectsLimitsFile) {
     // Start-up made UserLimits.def in the working folder.
     ASSERT_TRUE(std::filesystem::exists(file("UserLimits.def")));
     struct Case {
@@ -413,7 +413,7 @@ TEST_F(ProjectCommandsTest, OpenFollowsTheProjectsLimitsFile) {
     }
 }
 
-TEST_F(ProjectCommandsTest, OpenCancelledKeepsTheOpenProject) {
+TEST_F(ProjectPresenterTest, OpenCancelledKeepsTheOpenProject) {
     writeProject(file("Three.exp"), ThreeSources());
     open(file("Three.exp"));
     sources().setCurrentRow(1);
@@ -436,7 +436,7 @@ TEST_F(ProjectCommandsTest, OpenCancelledKeepsTheOpenProject) {
 // Open computes every source without ground reflection, whatever the box shows; the box then
 // recomputes every source with it (the power density rises by 1.6 squared) and without it again, each
 // time returning to the source that was current by its position, also among sources of the same name.
-TEST_F(ProjectCommandsTest, GroundReflectionRecomputesEverySourceAndReturnsByPosition) {
+TEST_F(ProjectPresenterTest, GroundReflectionRecomputesEverySourceAndReturnsByPosition) {
     test::ProjectBuilder builder(3);
     builder.source(0).name = QStringLiteral("Twin");
     builder.source(1).name = QStringLiteral("Twin");
@@ -474,7 +474,7 @@ TEST_F(ProjectCommandsTest, GroundReflectionRecomputesEverySourceAndReturnsByPos
 
 // --- Save and Save as -------------------------------------------------------------------------------
 
-TEST_F(ProjectCommandsTest, SaveAsksBeforeReplacingAndWritesTheWorkingCopy) {
+TEST_F(ProjectPresenterTest, SaveAsksBeforeReplacingAndWritesTheWorkingCopy) {
     writeProject(file("Three.exp"), ThreeSources());
     open(file("Three.exp"));
     renameInGrid(2, QStringLiteral("Renamed"));
@@ -512,7 +512,7 @@ TEST_F(ProjectCommandsTest, SaveAsksBeforeReplacingAndWritesTheWorkingCopy) {
         EXPECT_TRUE(grid1()->isColumnHidden(column)) << column;
 }
 
-TEST_F(ProjectCommandsTest, SaveFailuresKeepTheFileAndTheProjectOpen) {
+TEST_F(ProjectPresenterTest, SaveFailuresKeepTheFileAndTheProjectOpen) {
     writeProject(file("Three.exp"), ThreeSources());
     open(file("Three.exp"));
     renameInGrid(0, QStringLiteral("Edited"));
@@ -565,7 +565,7 @@ TEST_F(ProjectCommandsTest, SaveFailuresKeepTheFileAndTheProjectOpen) {
     EXPECT_EQ(sources().rowCount(), 3);
 }
 
-TEST_F(ProjectCommandsTest, SaveAsWritesTheChosenFileWhichThenIsTheProject) {
+TEST_F(ProjectPresenterTest, SaveAsWritesTheChosenFileWhichThenIsTheProject) {
     writeProject(file("Three.exp"), ThreeSources());
     open(file("Three.exp"));
     const QByteArray before = Bytes(file("Three.exp"));
@@ -591,7 +591,7 @@ TEST_F(ProjectCommandsTest, SaveAsWritesTheChosenFileWhichThenIsTheProject) {
 
 // --- Source commands -------------------------------------------------------------------------------
 
-TEST_F(ProjectCommandsTest, RemoveThenAddGivesTheNextOrderNumberAndAnUnusedName) {
+TEST_F(ProjectPresenterTest, RemoveThenAddGivesTheNextOrderNumberAndAnUnusedName) {
     writeProject(file("Three.exp"), test::ProjectBuilder(3));
     open(file("Three.exp"));
     sources().setCurrentRow(1);
@@ -624,7 +624,7 @@ TEST_F(ProjectCommandsTest, RemoveThenAddGivesTheNextOrderNumberAndAnUnusedName)
     EXPECT_EQ(state.Project.SourceAntennaHeights.size(), 3u);
 }
 
-TEST_F(ProjectCommandsTest, RemoveWithOneSourceLeftAsksNothing) {
+TEST_F(ProjectPresenterTest, RemoveWithOneSourceLeftAsksNothing) {
     writeProject(file("One.exp"), test::ProjectBuilder(1));
     open(file("One.exp"));
     choose("eOperating", "eDeleteSystem");
@@ -633,7 +633,7 @@ TEST_F(ProjectCommandsTest, RemoveWithOneSourceLeftAsksNothing) {
     EXPECT_FALSE(session().HasUnsavedChanges());
 }
 
-TEST_F(ProjectCommandsTest, CopySourceCopiesItsEmbeddedThreeDimensionalPattern) {
+TEST_F(ProjectPresenterTest, CopySourceCopiesItsEmbeddedThreeDimensionalPattern) {
     test::ProjectBuilder builder(2);
     builder.source(0).WithPattern(test::ThreeDPattern(0.5f));
     writeProject(file("ThreeD.exp"), builder);
@@ -654,7 +654,7 @@ TEST_F(ProjectCommandsTest, CopySourceCopiesItsEmbeddedThreeDimensionalPattern) 
 
 // Removing the source with the largest number, whose pattern is embedded, and copying another source
 // with a pattern: the copy reuses the number, and only its own pattern is stored under it.
-TEST_F(ProjectCommandsTest, ACopyUnderAReusedNumberKeepsOnlyItsOwnPattern) {
+TEST_F(ProjectPresenterTest, ACopyUnderAReusedNumberKeepsOnlyItsOwnPattern) {
     test::ProjectBuilder builder(3);
     builder.source(0).WithPattern(test::TwoCutPattern(0.25f));
     builder.source(2).WithPattern(test::ThreeDPattern(0.75f));
@@ -680,7 +680,7 @@ TEST_F(ProjectCommandsTest, ACopyUnderAReusedNumberKeepsOnlyItsOwnPattern) {
 
 // --- Unsaved changes ---------------------------------------------------------------------------------
 
-TEST_F(ProjectCommandsTest, UnsavedChangesAreAskedAboutBeforeNewOpenAndClosing) {
+TEST_F(ProjectPresenterTest, UnsavedChangesAreAskedAboutBeforeNewOpenAndClosing) {
     writeProject(file("Three.exp"), ThreeSources());
     open(file("Three.exp"));
     renameInGrid(1, QStringLiteral("Changed"));
@@ -728,7 +728,7 @@ TEST_F(ProjectCommandsTest, UnsavedChangesAreAskedAboutBeforeNewOpenAndClosing) 
 
 // --- Files that are not projects -------------------------------------------------------------------
 
-TEST_F(ProjectCommandsTest, AFileThatIsNotAProjectLeavesTheWindowWithoutAProject) {
+TEST_F(ProjectPresenterTest, AFileThatIsNotAProjectLeavesTheWindowWithoutAProject) {
     writeProject(file("Good.exp"), ThreeSources());
     {
         QFile random(Text(file("random.exp")));
@@ -774,7 +774,7 @@ TEST_F(ProjectCommandsTest, AFileThatIsNotAProjectLeavesTheWindowWithoutAProject
 
 // Project files damaged at random places: each either opens or is refused with a message, and is never
 // written; the window stays usable.
-TEST_F(ProjectCommandsTest, MutatedProjectFilesAreOpenedOrRefusedCleanly) {
+TEST_F(ProjectPresenterTest, MutatedProjectFilesAreOpenedOrRefusedCleanly) {
     writeProject(file("Good.exp"), ThreeSources());
     const QByteArray good = Bytes(file("Good.exp"));
     QRandomGenerator random(8);
@@ -809,7 +809,7 @@ TEST_F(ProjectCommandsTest, MutatedProjectFilesAreOpenedOrRefusedCleanly) {
 
 // --- Older layouts and missing pattern files ------------------------------------------------------------
 
-TEST_F(ProjectCommandsTest, OpenOfAnOldestLayoutFileShowsItsSourcesAndTheLineOfItsCompanion) {
+TEST_F(ProjectPresenterTest, OpenOfAnOldestLayoutFileShowsItsSourcesAndTheLineOfItsCompanion) {
     const std::filesystem::path path = file("Old site.exp");
     test::WriteOlderProject(path,
                             test::OldestLayout({{QStringLiteral("West"), 1.5f, 20.0f, 0, {}},
@@ -845,7 +845,7 @@ TEST_F(ProjectCommandsTest, OpenOfAnOldestLayoutFileShowsItsSourcesAndTheLineOfI
 // A missing pattern file is named once each time its source becomes current: Open names every source
 // whose file is missing in one message; a later selection of such a source names its file again, while
 // showing the same source anew (ground reflection, Save) says nothing.
-TEST_F(ProjectCommandsTest, MissingPatternFilesAreNamedOnceWhenTheirSourceBecomesCurrent) {
+TEST_F(ProjectPresenterTest, MissingPatternFilesAreNamedOnceWhenTheirSourceBecomesCurrent) {
     test::ProjectBuilder builder(3);
     builder.source(0).Set("VRPfile", QStringLiteral("C:\\Antennas\\gone.vlp"));
     // Found in the Library: embedded by the open, named in no message.
@@ -910,12 +910,12 @@ TEST_F(ProjectCommandsTest, MissingPatternFilesAreNamedOnceWhenTheirSourceBecome
 
 // --- A picture --------------------------------------------------------------------------------------
 
-TEST_F(ProjectCommandsTest, Screenshot) {
+TEST_F(ProjectPresenterTest, Screenshot) {
     writeProject(file("Site north.exp"), ThreeSources());
     open(file("Site north.exp"));
-    test::SaveScreenshot(*form, QStringLiteral("ProjectCommands-open-tab0.png"));
+    test::SaveScreenshot(*form, QStringLiteral("ProjectPresenter-open-tab0.png"));
     tabs()->setCurrentIndex(2);
-    test::SaveScreenshot(*form, QStringLiteral("ProjectCommands-open-tab2.png"));
+    test::SaveScreenshot(*form, QStringLiteral("ProjectPresenter-open-tab2.png"));
 }
 
 } // namespace
@@ -926,7 +926,7 @@ namespace {
 
 // While a line run is under way (it lets the window answer between sources), the commands that would
 // change or replace the working copy it writes are refused.
-TEST_F(ProjectCommandsTest, ProjectCommandsWaitForALineRun) {
+TEST_F(ProjectPresenterTest, ProjectCommandsWaitForALineRun) {
     writeProject(file("Run.exp"), ThreeSources());
     open(file("Run.exp"));
     ASSERT_TRUE(session().IsOpen());
@@ -971,7 +971,7 @@ void StoreRawText(const std::filesystem::path& path, const QString& password, co
     database->Close();
 }
 
-TEST_F(ProjectCommandsTest, OpenRefusesAProjectWhoseStoredValueCouldNotBeSaved) {
+TEST_F(ProjectPresenterTest, OpenRefusesAProjectWhoseStoredValueCouldNotBeSaved) {
     writeProject(file("Damaged.exp"), ThreeSources());
     StoreRawText(file("Damaged.exp"), password(), "UPDATE Systems SET Pnad = ? WHERE Kolejnosc = 2", "abc");
     const QByteArray before = Bytes(file("Damaged.exp"));
@@ -1003,7 +1003,7 @@ TEST_F(ProjectCommandsTest, OpenRefusesAProjectWhoseStoredValueCouldNotBeSaved) 
         4u);
 }
 
-TEST_F(ProjectCommandsTest, OpenReadsACurrentProjectFileWithoutReplacingIt) {
+TEST_F(ProjectPresenterTest, OpenReadsACurrentProjectFileWithoutReplacingIt) {
     writeProject(file("Linked.exp"), ThreeSources());
     std::filesystem::create_hard_link(file("Linked.exp"), file("Other name.exp"));
     struct stat before {};
@@ -1018,7 +1018,7 @@ TEST_F(ProjectCommandsTest, OpenReadsACurrentProjectFileWithoutReplacingIt) {
     EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
 }
 
-TEST_F(ProjectCommandsTest, SaveRemovesWhatAKilledSaveOfTheSameFileLeft) {
+TEST_F(ProjectPresenterTest, SaveRemovesWhatAKilledSaveOfTheSameFileLeft) {
     writeProject(file("Site.exp"), ThreeSources());
     open(file("Site.exp"));
     const qint64 child = test::EndedProcessId();

@@ -12,25 +12,93 @@
 #include "project/ProjectCommands.h"
 #include "project/ProjectSession.h"
 
+class QAction;
+class QCheckBox;
+class QLineEdit;
+class QMenu;
+class QTabWidget;
+class QTableView;
 class QWidget;
 
 namespace vorlanta {
 
-struct AppState;
-
 namespace ui {
 
-class Form1;
 class FieldBinding;
+class HandlerGuard;
 class RecordsetTableModel;
+struct WindowServices;
 
-// The window side of the project commands on the main window: New, Open, Save, Save as, Add new source,
-// Copy source, Remove source, the ground-reflection recomputation and the "Save changes to the project?"
-// question. Each asks its questions through the window's UserDialogs, runs the command's rules (the
-// model functions of project/ProjectCommands.h) and shows the outcome on Form1: the title, the tabs, the
-// inputs and menu items that need a project, the source grids and the bound boxes.
+// Stands in for one of the main window's data controls until they are bound to the working copy of a
+// project: the database (the working copy's full path) and the table or query the control presents.
+// Both are empty while the control is unbound.
+struct DataControl {
+    QString DatabaseName;
+    QString RecordSource;
+    bool IsBound() const { return !DatabaseName.isEmpty(); }
+    void Unbind() {
+        DatabaseName.clear();
+        RecordSource.clear();
+    }
+};
+
+// Which columns of the line-results grid are shown for a Systems2 table with fieldCount fields: the
+// current 15-field layout up to 20 fields, else the older layout that copies the fields of Systems.
+struct LineResultsGridLayout {
+    int distanceColumn; // OdlPoziom, captioned "Horizontal distance [m]", 800 twips, "#0.00"
+    int densityColumn;  // FM_S, captioned "Power density [mW/m2]", 1150 twips, "#0.0000"
+    int columnCount;    // columns 0 .. columnCount - 1 exist; all but the two above are hidden
+};
+LineResultsGridLayout LineResultsLayoutFor(int fieldCount);
+
+// What the presenter uses of the main window beyond what every window gets (WindowServices): the controls
+// that show the open project (copy 0 of a control array where the main window has several) and its data
+// controls. The main window fills it with its own; the boxes bound to the current source are found on
+// the main window by their names.
+struct ProjectControls {
+    QTabWidget* SSTab1 = nullptr;
+    QTableView* DBGrid1 = nullptr; // the source names
+    QTableView* DBGrid2 = nullptr; // the line results of tab 1
+    QTableView* DBGrid3 = nullptr; // every field of the sources
+    QCheckBox* Check1 = nullptr;   // ground reflection
+    QLineEdit* Text36 = nullptr;   // the all-sources thermal quotients
+    QLineEdit* Text38 = nullptr;
+    // The inputs that need an open project (copy 0 of Text51 among them stays disabled).
+    std::vector<QWidget*> projectInputs;
+    QLineEdit* Text51 = nullptr;
+    // Enabled with a project open, with Text21, beside projectInputs.
+    std::vector<QLineEdit*> Text40to43;
+    // The boxes of GeneralData: PointHeight, PointFrom, PointTo, PointStep, Pkt1X, Pkt1Y, Pkt2X, Pkt2Y,
+    // LimitsFile.
+    QLineEdit* Text47 = nullptr;
+    QLineEdit* Text44 = nullptr;
+    QLineEdit* Text45 = nullptr;
+    QLineEdit* Text46 = nullptr;
+    QLineEdit* Text21 = nullptr;
+    QLineEdit* Text54 = nullptr;
+    QLineEdit* Text55 = nullptr;
+    QLineEdit* Text56 = nullptr;
+    QLineEdit* Text61 = nullptr;
+    // The menu's items that need a project.
+    QAction* eAddSystem = nullptr;
+    QAction* eDeleteSystem = nullptr;
+    QAction* eCopy = nullptr;
+    QMenu* ePrintSystem = nullptr;
+    // The data controls bound to the working copy.
+    DataControl* Data1 = nullptr;          // Systems, in the order of the index Kolejka
+    DataControl* Data3 = nullptr;          // the current source's Systems2 rows, only while tab 1 is shown
+    DataControl* HRP_VRP_header = nullptr; // embedded-pattern headers, ordered by Kol
+    DataControl* HRP_VRP = nullptr;        // embedded-pattern points, ordered by Kol, Kol_rek
+};
+
+// Shows the open project on the main window and runs the project menu's commands there: New, Open, Save,
+// Save as, Add new source, Copy source, Remove source, the ground-reflection recomputation and the "Save
+// changes to the project?" question. Each asks its questions through the services' UserDialogs, runs the
+// command's rules (the model functions of project/ProjectCommands.h) and shows the outcome on the main
+// window: the title, the tabs, the inputs and menu items that need a project, the source grids and the
+// bound boxes.
 //
-// It owns the open project's ProjectSession; windows that need the current source get Session(). The
+// It works on the services' ProjectSession, which it binds to the grids and boxes. The
 // source grids DBGrid1 (the name column only) and DBGrid3 (every field) share one table model over the
 // session's Systems recordset, so both always show the same current source; every change of it runs the
 // selection work (tab 1's caption, the source's pattern, the recalculation).
@@ -39,11 +107,13 @@ class RecordsetTableModel;
 // description. A failed New or Open leaves the window as it is without a project (the start-up state:
 // program title, tabs hidden, inputs and source menu items disabled, grids and boxes empty); a failed
 // Save or Save as leaves the project open, bound to its unchanged working copy.
-class ProjectCommands : public QObject {
+class ProjectPresenter : public QObject {
     Q_OBJECT
 public:
-    explicit ProjectCommands(Form1& form);
-    ~ProjectCommands() override;
+    // The session is the services' one; the main window, whose handlers run under guard, outlives the
+    // presenter.
+    ProjectPresenter(WindowServices& services, const ProjectControls& controls, const HandlerGuard& guard);
+    ~ProjectPresenter() override;
 
     ProjectSession& Session() { return session_; }
     const ProjectSession& Session() const { return session_; }
@@ -57,6 +127,16 @@ public:
     // current; true when there are any. A query that cannot run leaves them unbound (false).
     bool BindLineResults();
     void ReleaseLineResults();
+    // Lays out DBGrid2 over the rows of a Systems2 table with fieldCount fields: every column hidden but
+    // the distance and the power density, their captions and widths, headers three lines high. Applied
+    // after every binding, which rebuilds the columns. The centred "#0.00" / "#0.0000" display of the two
+    // columns is the line-results model's.
+    void LayOutLineResultsGrid(int fieldCount);
+
+    // The caption of tab 1: "Selected source" until a source is selected, then "Source - <name>". Set and
+    // read as text: a "&" in a source's name shows as typed, never as a shortcut mark.
+    void SetSelectedSourceCaption(const QString& caption);
+    QString SelectedSourceCaption() const;
 
     // --- What a recalculation tells ---------------------------------------------------------------
     // The fields of the current source (sourceFields) and of the current line point (pointFields) that a
@@ -153,8 +233,9 @@ private:
     // The sources a recomputation of every source found without their pattern.
     void TakeReport(const RecomputeReport& report);
 
-    Form1& form_;
-    ProjectSession session_;
+    WindowServices& services_;
+    const ProjectControls controls_;
+    ProjectSession& session_;
     RecordsetTableModel* sources_;     // a child of this object
     RecordsetTableModel* lineResults_; // a child of this object
     std::vector<FieldBinding*> bindings_;

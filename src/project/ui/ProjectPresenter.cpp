@@ -1,12 +1,16 @@
-#include "project/ui/ProjectCommands.h"
+#include "project/ui/ProjectPresenter.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <filesystem>
@@ -14,7 +18,7 @@
 
 #include "app/AppState.h"
 #include "app/StartUp.h"
-#include "app/ui/Form1.h"
+#include "app/ui/WindowServices.h"
 #include "patterns/PatternLoading.h"
 #include "patterns/PatternLookup.h"
 #include "platform/Error.h"
@@ -22,8 +26,10 @@
 #include "platform/ui/BoxEvents.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FieldBinding.h"
+#include "platform/ui/HandlerGuard.h"
 #include "platform/ui/KeyEvents.h"
 #include "platform/ui/RecordsetTableModel.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/UserDialogs.h"
 #include "project/SourceRows.h"
 
@@ -56,11 +62,17 @@ private:
 
 } // namespace
 
-ProjectCommands::ProjectCommands(Form1& form)
-    : QObject(nullptr), form_(form), session_(form.State().Project),
-      sources_(new RecordsetTableModel(form.Guard(), this)),
-      lineResults_(new RecordsetTableModel(form.Guard(), this)) {
-    const Form1Controls& c = form_.Controls();
+LineResultsGridLayout LineResultsLayoutFor(int fieldCount) {
+    if (fieldCount <= 20)
+        return {4, 9, 15};
+    return {17, 22, 30};
+}
+
+ProjectPresenter::ProjectPresenter(WindowServices& services, const ProjectControls& controls,
+                                   const HandlerGuard& guard)
+    : QObject(nullptr), services_(services), controls_(controls), session_(services.Session),
+      sources_(new RecordsetTableModel(guard, this)), lineResults_(new RecordsetTableModel(guard, this)) {
+    const ProjectControls& c = controls_;
     BindGrid(c.DBGrid1, sources_);
     BindGrid(c.DBGrid3, sources_);
     BindGrid(c.DBGrid2, lineResults_);
@@ -69,7 +81,7 @@ ProjectCommands::ProjectCommands(Form1& form)
     // result boxes show what is stored until the recalculation writes its own text).
     const auto bind = [this](const QString& box, int copy, RecordsetTableModel& model, const QString& field,
                              bool readOnly) -> FieldBinding& {
-        QWidget* control = form_.findChild<QWidget*>(ControlName(box, copy));
+        QWidget* control = services_.Main.Widget().findChild<QWidget*>(ControlName(box, copy));
         FieldBinding* binding = nullptr;
         if (auto* edit = qobject_cast<QLineEdit*>(control))
             binding = &BindField(edit, model, field);
@@ -96,7 +108,6 @@ ProjectCommands::ProjectCommands(Form1& form)
         if (!field.mirrorBox.isEmpty())
             bind(field.mirrorBox, 1, *lineResults_, field.def.name, true);
 
-    const HandlerGuard& guard = form_.Guard();
     connect(sources_, &RecordsetTableModel::currentRowChanged, this, guard.slot([this] {
         if (!quiet_)
             SelectionWork();
@@ -108,7 +119,7 @@ ProjectCommands::ProjectCommands(Form1& form)
     });
     connect(lineResults_, &RecordsetTableModel::currentRowChanged, this, guard.slot([this] {
         if (!quiet_)
-            form_.ObliczStrefy(); // at the line point now current
+            services_.Main.Recalculate(); // at the line point now current
     }));
     HandleBoxEvents(c.DBGrid1,
                     {.keyPress = [this](int key) { return SourceGridKey(key, true); },
@@ -117,7 +128,7 @@ ProjectCommands::ProjectCommands(Form1& form)
     HandleBoxEvents(c.DBGrid3, {.keyPress = [this](int key) { return SourceGridKey(key, false); }}, guard);
 }
 
-ProjectCommands::~ProjectCommands() {
+ProjectPresenter::~ProjectPresenter() {
     const FlagScope quiet(quiet_);
     lineResults_->setRecordset(nullptr);
     sources_->setRecordset(nullptr);
@@ -126,8 +137,8 @@ ProjectCommands::~ProjectCommands() {
 
 // --- Parts of the program's state ------------------------------------------------------------------
 
-ProjectParts ProjectCommands::Parts(bool quietLookup) {
-    AppState& state = form_.State();
+ProjectParts ProjectPresenter::Parts(bool quietLookup) {
+    AppState& state = services_.State;
     return ProjectParts{state.Totals,
                         state.CurrentPattern,
                         state.PatternTexts,
@@ -144,9 +155,9 @@ ProjectParts ProjectCommands::Parts(bool quietLookup) {
                         }};
 }
 
-bool ProjectCommands::LoadLibraryPattern(const QString& fileName, int showMessage,
-                                         const PatternPlaces& places, PatternMemory& pattern) {
-    AppState& state = form_.State();
+bool ProjectPresenter::LoadLibraryPattern(const QString& fileName, int showMessage,
+                                          const PatternPlaces& places, PatternMemory& pattern) {
+    AppState& state = services_.State;
     QString name = fileName; // the lookup may replace it by the path where the file was found
     const auto show = [this](const QString& text) { ShowMessage(text); };
     if (!FindPatternFile(name, showMessage, places, show))
@@ -165,46 +176,44 @@ bool ProjectCommands::LoadLibraryPattern(const QString& fileName, int showMessag
 
 // A run rewrites the working copy's rows and reads the source list while it lets the window answer: the
 // commands that would change or replace what it uses wait for its end.
-bool ProjectCommands::RefusedWhileRunning() {
-    const QString refusal = form_.State().Runs.RefusalMessage();
-    if (refusal.isEmpty())
-        return false;
-    ShowMessage(refusal);
-    return true;
+bool ProjectPresenter::RefusedWhileRunning() {
+    return services_.RefusedWhileRunning();
 }
 
-void ProjectCommands::ShowMessage(const QString& text) {
-    form_.Dialogs().message(&form_, text, ProgramTitle(form_.State().Calculation.NationalVariant),
-                            UserDialogs::Buttons::Ok, UserDialogs::Icon::None);
+void ProjectPresenter::ShowMessage(const QString& text) {
+    services_.Dialogs.message(&services_.Main.Widget(), text,
+                              ProgramTitle(services_.State.Calculation.NationalVariant),
+                              UserDialogs::Buttons::Ok, UserDialogs::Icon::None);
 }
 
-bool ProjectCommands::GroundReflection() const {
-    return form_.Controls().Check1[0]->isChecked();
+bool ProjectPresenter::GroundReflection() const {
+    return controls_.Check1->isChecked();
 }
 
-QString ProjectCommands::ProjectFilter() const {
+QString ProjectPresenter::ProjectFilter() const {
     return QStringLiteral("File project - EXP|*.exp");
 }
 
-QString ProjectCommands::WorkingFolder() const {
-    return QString::fromStdString(form_.State().Settings.WorkingDirectory.string());
+QString ProjectPresenter::WorkingFolder() const {
+    return QString::fromStdString(services_.State.Settings.WorkingDirectory.string());
 }
 
-bool ProjectCommands::MayOverwrite() {
-    return form_.Dialogs().message(&form_, QStringLiteral("File exists. Overwrite ?"),
-                                   QStringLiteral("New file"), UserDialogs::Buttons::YesNo,
-                                   UserDialogs::Icon::Critical) == UserDialogs::Answer::Yes;
+bool ProjectPresenter::MayOverwrite() {
+    return services_.Dialogs.message(&services_.Main.Widget(), QStringLiteral("File exists. Overwrite ?"),
+                                     QStringLiteral("New file"), UserDialogs::Buttons::YesNo,
+                                     UserDialogs::Icon::Critical) == UserDialogs::Answer::Yes;
 }
 
 // --- New and Open -----------------------------------------------------------------------------------
 
-void ProjectCommands::New() {
+void ProjectPresenter::New() {
     if (RefusedWhileRunning())
         return;
     if (!MayDiscardProject())
         return;
-    const std::optional<QString> path = form_.Dialogs().saveFile(&form_, QStringLiteral("Create new file"),
-                                                                 WorkingFolder(), ProjectFilter(), QString());
+    const std::optional<QString> path =
+        services_.Dialogs.saveFile(&services_.Main.Widget(), QStringLiteral("Create new file"),
+                                   WorkingFolder(), ProjectFilter(), QString());
     if (!path)
         return;
     if (FileExists(*path) && !MayOverwrite())
@@ -223,17 +232,17 @@ void ProjectCommands::New() {
     SetTitle(*path);
 }
 
-void ProjectCommands::Open() {
+void ProjectPresenter::Open() {
     if (RefusedWhileRunning())
         return;
     if (!MayDiscardProject())
         return;
-    QTabWidget* tabs = form_.Controls().SSTab1;
+    QTabWidget* tabs = controls_.SSTab1;
     const bool tabsShown = !tabs->isHidden();
     tabs->setCurrentIndex(kTabSources);
     tabs->hide();
-    const std::optional<QString> path =
-        form_.Dialogs().openFile(&form_, QStringLiteral("Open file"), WorkingFolder(), ProjectFilter());
+    const std::optional<QString> path = services_.Dialogs.openFile(
+        &services_.Main.Widget(), QStringLiteral("Open file"), WorkingFolder(), ProjectFilter());
     if (!path) {
         tabs->setVisible(tabsShown);
         return;
@@ -260,18 +269,18 @@ void ProjectCommands::Open() {
     const QString missingPatterns = PatternsNotFoundMessage(outcome.recompute.patternUnavailable);
     if (!missingPatterns.isEmpty())
         ShowMessage(missingPatterns);
-    const Form1Controls& c = form_.Controls();
+    const ProjectControls& c = controls_;
     if (session_.RowCount() == 0) {
         // No source: the all-sources thermal quotients read 0.
-        c.Text36[0]->setText(QStringLiteral("0.00"));
-        c.Text38[0]->setText(QStringLiteral("0.00"));
+        c.Text36->setText(QStringLiteral("0.00"));
+        c.Text38->setText(QStringLiteral("0.00"));
     }
     c.DBGrid1->setFocus(Qt::OtherFocusReason);
 }
 
 // --- Save and Save as -------------------------------------------------------------------------------
 
-void ProjectCommands::Save() {
+void ProjectPresenter::Save() {
     if (RefusedWhileRunning())
         return;
     if (!session_.IsOpen())
@@ -280,15 +289,14 @@ void ProjectCommands::Save() {
     if (FileExists(path) && !MayOverwrite())
         return;
     StoreChangedBoxes();
-    form_.Controls().DBGrid1->setFocus(Qt::OtherFocusReason);
+    controls_.DBGrid1->setFocus(Qt::OtherFocusReason);
     WriteProjectFile([this](ProjectParts& parts) { SaveProject(session_, parts, GroundReflection()); });
-    int shown = form_.ShownTab();
-    form_.SSTab1_Click(shown);
+    services_.Main.RebindShownTab(controls_.SSTab1->currentIndex());
 }
 
 // Save and Save as: the window lets go of the working copy while the file is written, then shows it bound
 // again, also after a failure (the project stays open), or shows no project when it could not be bound.
-void ProjectCommands::WriteProjectFile(const std::function<void(ProjectParts&)>& write) {
+void ProjectPresenter::WriteProjectFile(const std::function<void(ProjectParts&)>& write) {
     DetachWindow();
     try {
         ProjectParts parts = Parts();
@@ -303,15 +311,15 @@ void ProjectCommands::WriteProjectFile(const std::function<void(ProjectParts&)>&
     ShowBoundWorkingCopy();
 }
 
-void ProjectCommands::SaveAs() {
+void ProjectPresenter::SaveAs() {
     if (RefusedWhileRunning())
         return;
     if (!session_.IsOpen())
         return;
-    const Form1Controls& c = form_.Controls();
+    const ProjectControls& c = controls_;
     c.DBGrid1->setFocus(Qt::OtherFocusReason);
-    const std::optional<QString> path = form_.Dialogs().saveFile(&form_, QStringLiteral("Save as ..."),
-                                                                 WorkingFolder(), ProjectFilter(), QString());
+    const std::optional<QString> path = services_.Dialogs.saveFile(
+        &services_.Main.Widget(), QStringLiteral("Save as ..."), WorkingFolder(), ProjectFilter(), QString());
     if (!path)
         return;
     if (FileExists(*path) && !MayOverwrite())
@@ -320,14 +328,13 @@ void ProjectCommands::SaveAs() {
     c.DBGrid1->setFocus(Qt::OtherFocusReason);
     WriteProjectFile(
         [this, &path](ProjectParts& parts) { SaveProjectAs(session_, parts, *path, GroundReflection()); });
-    int shown = form_.ShownTab();
-    form_.SSTab1_Click(shown);
+    services_.Main.RebindShownTab(controls_.SSTab1->currentIndex());
     SetTitle(*path);
 }
 
 // --- The source commands ----------------------------------------------------------------------------
 
-void ProjectCommands::AddSource() {
+void ProjectPresenter::AddSource() {
     if (RefusedWhileRunning())
         return;
     if (!session_.IsOpen())
@@ -342,10 +349,10 @@ void ProjectCommands::AddSource() {
     }
     session_.project().MaxSourceHeight = session_.HighestSourceHeight();
     FollowSessionRow();
-    form_.Controls().DBGrid1->setFocus(Qt::OtherFocusReason);
+    controls_.DBGrid1->setFocus(Qt::OtherFocusReason);
 }
 
-void ProjectCommands::CopySource() {
+void ProjectPresenter::CopySource() {
     if (RefusedWhileRunning())
         return;
     if (!session_.IsOpen())
@@ -360,17 +367,17 @@ void ProjectCommands::CopySource() {
     }
     session_.project().MaxSourceHeight = session_.HighestSourceHeight();
     FollowSessionRow();
-    form_.Controls().DBGrid1->setFocus(Qt::OtherFocusReason);
+    controls_.DBGrid1->setFocus(Qt::OtherFocusReason);
 }
 
-void ProjectCommands::RemoveSource() {
+void ProjectPresenter::RemoveSource() {
     if (RefusedWhileRunning())
         return;
     if (!MayRemoveSource(session_))
         return;
-    if (form_.Dialogs().message(&form_, QStringLiteral("Delete source?"), QStringLiteral("Deleting source"),
-                                UserDialogs::Buttons::YesNo,
-                                UserDialogs::Icon::Critical) != UserDialogs::Answer::Yes)
+    if (services_.Dialogs.message(&services_.Main.Widget(), QStringLiteral("Delete source?"),
+                                  QStringLiteral("Deleting source"), UserDialogs::Buttons::YesNo,
+                                  UserDialogs::Icon::Critical) != UserDialogs::Answer::Yes)
         return;
     try {
         ProjectParts parts = Parts();
@@ -383,7 +390,7 @@ void ProjectCommands::RemoveSource() {
     FollowSessionRow();
 }
 
-void ProjectCommands::RecomputeEverySourceForGroundReflection() {
+void ProjectPresenter::RecomputeEverySourceForGroundReflection() {
     if (!session_.IsOpen())
         return;
     // Two sources may share a name: the source comes back by its position.
@@ -399,67 +406,67 @@ void ProjectCommands::RecomputeEverySourceForGroundReflection() {
     }
     FollowSessionRow();
     if (session_.RowCount() == 0) {
-        const Form1Controls& c = form_.Controls();
-        c.Text36[0]->setText(QStringLiteral("0.00"));
-        c.Text38[0]->setText(QStringLiteral("0.00"));
+        const ProjectControls& c = controls_;
+        c.Text36->setText(QStringLiteral("0.00"));
+        c.Text38->setText(QStringLiteral("0.00"));
     }
 }
 
 // --- Unsaved changes --------------------------------------------------------------------------------
 
-bool ProjectCommands::MayDiscardProject() {
+bool ProjectPresenter::MayDiscardProject() {
     StoreChangedBoxes();
     if (!session_.IsOpen() || !session_.HasUnsavedChanges())
         return true;
     const UserDialogs::Answer answer =
-        form_.Dialogs().message(&form_, QStringLiteral("Save changes to the project?"),
-                                ProgramTitle(form_.State().Calculation.NationalVariant),
-                                UserDialogs::Buttons::YesNoCancel, UserDialogs::Icon::Question);
+        services_.Dialogs.message(&services_.Main.Widget(), QStringLiteral("Save changes to the project?"),
+                                  ProgramTitle(services_.State.Calculation.NationalVariant),
+                                  UserDialogs::Buttons::YesNoCancel, UserDialogs::Icon::Question);
     if (answer == UserDialogs::Answer::Cancel)
         return false;
     if (answer != UserDialogs::Answer::Yes)
         return true;
     // The user asked for the save: their own file is replaced without a second question.
-    form_.Controls().DBGrid1->setFocus(Qt::OtherFocusReason);
+    controls_.DBGrid1->setFocus(Qt::OtherFocusReason);
     WriteProjectFile([this](ProjectParts& parts) { SaveProject(session_, parts, GroundReflection()); });
     return true;
 }
 
 // --- The outcome on the window ----------------------------------------------------------------------
 
-void ProjectCommands::DetachWindow() {
+void ProjectPresenter::DetachWindow() {
     ReleaseLineResults();
     {
         const FlagScope quiet(quiet_);
         sources_->setRecordset(nullptr);
     }
-    form_.Data1.Unbind();
-    form_.Data3.Unbind();
-    form_.HRP_VRP_header.Unbind();
-    form_.HRP_VRP.Unbind();
+    const ProjectControls& c = controls_;
+    for (DataControl* data : {c.Data1, c.Data3, c.HRP_VRP_header, c.HRP_VRP})
+        data->Unbind();
 }
 
-void ProjectCommands::ShowBoundWorkingCopy() {
+void ProjectPresenter::ShowBoundWorkingCopy() {
     const QString workingCopy = QString::fromStdString(session_.WorkingCopyPath().string());
-    form_.Data1.DatabaseName = workingCopy;
-    form_.Data1.RecordSource = QStringLiteral("Systems");
-    form_.HRP_VRP_header.DatabaseName = workingCopy;
-    form_.HRP_VRP_header.RecordSource = QString::fromLatin1(kPatternHeaderQuery);
-    form_.HRP_VRP.DatabaseName = workingCopy;
-    form_.HRP_VRP.RecordSource = QString::fromLatin1(kPatternPointQuery);
+    const ProjectControls& c = controls_;
+    c.Data1->DatabaseName = workingCopy;
+    c.Data1->RecordSource = QStringLiteral("Systems");
+    c.HRP_VRP_header->DatabaseName = workingCopy;
+    c.HRP_VRP_header->RecordSource = QString::fromLatin1(kPatternHeaderQuery);
+    c.HRP_VRP->DatabaseName = workingCopy;
+    c.HRP_VRP->RecordSource = QString::fromLatin1(kPatternPointQuery);
     ShowGeneralData();
     FollowSessionRow();
     HideAllButNameColumn();
 }
 
-void ProjectCommands::ShowOpenProject() {
-    const Form1Controls& c = form_.Controls();
+void ProjectPresenter::ShowOpenProject() {
+    const ProjectControls& c = controls_;
     c.SSTab1->show();
-    for (QWidget* input : form_.ProjectInputs())
-        input->setEnabled(input != c.Text51[0]);
+    for (QWidget* input : controls_.projectInputs)
+        input->setEnabled(input != c.Text51);
     c.Text21->setEnabled(true);
-    for (const auto& boxes : {c.Text40, c.Text41, c.Text42, c.Text43})
-        boxes[0]->setEnabled(true);
+    for (QLineEdit* box : c.Text40to43)
+        box->setEnabled(true);
     c.eAddSystem->setEnabled(true);
     c.eDeleteSystem->setEnabled(true);
     c.ePrintSystem->menuAction()->setEnabled(true);
@@ -467,16 +474,16 @@ void ProjectCommands::ShowOpenProject() {
     c.eCopy->setEnabled(true);
 }
 
-void ProjectCommands::ShowNoProject() {
+void ProjectPresenter::ShowNoProject() {
     DetachWindow();
     session_.Release();
     selected_.reset();
-    const Form1Controls& c = form_.Controls();
-    form_.setWindowTitle(ProgramTitle(form_.State().Calculation.NationalVariant));
+    const ProjectControls& c = controls_;
+    services_.Main.Widget().setWindowTitle(ProgramTitle(services_.State.Calculation.NationalVariant));
     c.SSTab1->setCurrentIndex(kTabSources);
     c.SSTab1->hide();
-    form_.SetSelectedSourceCaption(kNoSourceSelected);
-    for (QWidget* input : form_.ProjectInputs())
+    SetSelectedSourceCaption(kNoSourceSelected);
+    for (QWidget* input : controls_.projectInputs)
         input->setEnabled(false);
     c.eAddSystem->setEnabled(false);
     c.eDeleteSystem->setEnabled(false);
@@ -486,13 +493,22 @@ void ProjectCommands::ShowNoProject() {
         box->clear();
 }
 
-void ProjectCommands::SetTitle(const QString& path) {
-    form_.setWindowTitle(ProgramTitle(form_.State().Calculation.NationalVariant) + QStringLiteral(" - ") +
-                         path);
+void ProjectPresenter::SetSelectedSourceCaption(const QString& caption) {
+    QString shown = caption;
+    controls_.SSTab1->setTabText(kTabSelectedSource, shown.replace(QLatin1Char('&'), QLatin1String("&&")));
 }
 
-void ProjectCommands::ShowGeneralData() {
-    const Form1Controls& c = form_.Controls();
+QString ProjectPresenter::SelectedSourceCaption() const {
+    return controls_.SSTab1->tabText(kTabSelectedSource).replace(QLatin1String("&&"), QLatin1String("&"));
+}
+
+void ProjectPresenter::SetTitle(const QString& path) {
+    services_.Main.Widget().setWindowTitle(ProgramTitle(services_.State.Calculation.NationalVariant) +
+                                           QStringLiteral(" - ") + path);
+}
+
+void ProjectPresenter::ShowGeneralData() {
+    const ProjectControls& c = controls_;
     const std::pair<QLineEdit*, const char*> boxes[] = {
         {c.Text47, "PointHeight"}, {c.Text44, "PointFrom"}, {c.Text45, "PointTo"},
         {c.Text46, "PointStep"},   {c.Text21, "Pkt1X"},     {c.Text54, "Pkt1Y"},
@@ -502,22 +518,22 @@ void ProjectCommands::ShowGeneralData() {
             FieldText(session_.GeneralField(QString::fromLatin1(field)), sources_->decimalSeparator()));
 }
 
-void ProjectCommands::HideAllButNameColumn() {
-    const Form1Controls& c = form_.Controls();
+void ProjectPresenter::HideAllButNameColumn() {
+    const ProjectControls& c = controls_;
     for (int column = 0; column < sources_->columnCount(); ++column) {
         c.DBGrid1->setColumnHidden(column, column != 0);
         c.DBGrid3->setColumnHidden(column, false);
     }
 }
 
-void ProjectCommands::StoreChangedBoxes() {
+void ProjectPresenter::StoreChangedBoxes() {
     if (!session_.IsOpen())
         return;
     for (FieldBinding* binding : bindings_)
         binding->store(); // only what the user changed
 }
 
-void ProjectCommands::StoreBox(QWidget* box) {
+void ProjectPresenter::StoreBox(QWidget* box) {
     if (!session_.IsOpen())
         return;
     for (FieldBinding* binding : bindings_)
@@ -525,7 +541,7 @@ void ProjectCommands::StoreBox(QWidget* box) {
             binding->store();
 }
 
-void ProjectCommands::FollowSessionRow() {
+void ProjectPresenter::FollowSessionRow() {
     if (!session_.IsOpen()) {
         const FlagScope quiet(quiet_);
         sources_->setRecordset(nullptr);
@@ -538,16 +554,15 @@ void ProjectCommands::FollowSessionRow() {
     SelectionWork();
 }
 
-void ProjectCommands::SelectionWork() {
+void ProjectPresenter::SelectionWork() {
     if (!session_.IsOpen() || !session_.HasCurrent())
         return;
     const db::Value name = session_.Field(0);
-    form_.SetSelectedSourceCaption(QStringLiteral("Source - ") +
-                                   (name.isNull() ? QString() : name.toString()));
+    SetSelectedSourceCaption(QStringLiteral("Source - ") + (name.isNull() ? QString() : name.toString()));
     // Tab 1 shows the line points of the source that is current: a recalculation never writes one
     // source's results into another's line row.
-    if (form_.ShownTab() == kTabSelectedSource)
-        form_.BindLineResults();
+    if (controls_.SSTab1->currentIndex() == kTabSelectedSource)
+        services_.Main.BindLineResults();
     // A missing pattern file is named once each time its source becomes current, not again when the
     // same source is only shown anew (Save, ground reflection, the source list's focus).
     const std::optional<SelectedSource> now = CurrentSelection();
@@ -555,11 +570,11 @@ void ProjectCommands::SelectionWork() {
     selected_ = now;
     ProjectParts parts = Parts();
     LoadSourcePattern(session_, parts, showMessage);
-    form_.ObliczStrefy();
-    form_.RysujGeom();
+    services_.Main.Recalculate();
+    services_.Main.RedrawGeometry();
 }
 
-std::optional<ProjectCommands::SelectedSource> ProjectCommands::CurrentSelection() const {
+std::optional<ProjectPresenter::SelectedSource> ProjectPresenter::CurrentSelection() const {
     if (!session_.IsOpen() || !session_.HasCurrent())
         return std::nullopt;
     const db::Value order = session_.Field(QStringLiteral("Kolejnosc"));
@@ -568,29 +583,29 @@ std::optional<ProjectCommands::SelectedSource> ProjectCommands::CurrentSelection
                           file.isNull() ? QString() : file.toString()};
 }
 
-void ProjectCommands::RestoreCurrentSourcePattern() {
+void ProjectPresenter::RestoreCurrentSourcePattern() {
     if (!session_.IsOpen() || !session_.HasCurrent())
         return;
     ProjectParts parts = Parts();
     LoadSourcePattern(session_, parts, 0);
 }
 
-void ProjectCommands::Dbgrid1GotFocus() {
-    QTableView* grid = form_.Controls().DBGrid1;
+void ProjectPresenter::Dbgrid1GotFocus() {
+    QTableView* grid = controls_.DBGrid1;
     if (!session_.IsOpen() || grid->currentIndex().column() <= 0)
         return; // the name column: nothing to do
     for (int column = 1; column <= 24 && column < sources_->columnCount(); ++column)
         grid->setColumnHidden(column, true);
     ProjectParts parts = Parts();
     LoadSourcePattern(session_, parts, 0); // the source is current already: its message has been shown
-    form_.ObliczStrefy();
+    services_.Main.Recalculate();
 }
 
 } // namespace vorlanta::ui
 
 namespace vorlanta::ui {
 
-int ProjectCommands::SourceGridKey(int key, bool wrap) {
+int ProjectPresenter::SourceGridKey(int key, bool wrap) {
     if (key != kKeyEnter || !session_.IsOpen())
         return key;
     if (!sources_->moveNext() && wrap)
@@ -600,7 +615,7 @@ int ProjectCommands::SourceGridKey(int key, bool wrap) {
 
 // --- The line results of tab 1 ----------------------------------------------------------------------
 
-bool ProjectCommands::BindLineResults() {
+bool ProjectPresenter::BindLineResults() {
     ReleaseLineResults();
     if (!session_.IsOpen() || !session_.HasCurrent())
         return false;
@@ -628,24 +643,55 @@ bool ProjectCommands::BindLineResults() {
             });
         lineResults_->setColumnAlignment(column, Qt::AlignCenter);
     }
-    form_.Data3.DatabaseName = QString::fromStdString(session_.WorkingCopyPath().string());
-    form_.Data3.RecordSource = QStringLiteral("Systems2");
-    form_.LayOutLineResultsGrid(fieldCount);
+    const ProjectControls& c = controls_;
+    c.Data3->DatabaseName = QString::fromStdString(session_.WorkingCopyPath().string());
+    c.Data3->RecordSource = QStringLiteral("Systems2");
+    LayOutLineResultsGrid(fieldCount);
     return points->RecordCount() > 0;
 }
 
-void ProjectCommands::ReleaseLineResults() {
+void ProjectPresenter::LayOutLineResultsGrid(int fieldCount) {
+    QTableView* grid = controls_.DBGrid2;
+    QAbstractItemModel* model = grid->model();
+    if (!model)
+        return;
+    const LineResultsGridLayout layout = LineResultsLayoutFor(fieldCount);
+    for (int column = 0; column < model->columnCount(); ++column)
+        grid->setColumnHidden(column, column != layout.distanceColumn && column != layout.densityColumn);
+    QHeaderView* header = grid->horizontalHeader();
+    // The captions wrap at their blanks; a column narrower than a caption's longest word would cut that
+    // word at both ends (the text is centred), so it widens to fit it with the header's margins.
+    // The caption of the current point's column is drawn in bold. A unit starts a line of its own: the
+    // line breaker may break after its "/", so beside another word "[mW/m2]" would be split.
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
+    const auto setColumn = [&](int column, const QString& caption, int twips) {
+        model->setHeaderData(column, Qt::Horizontal, caption);
+        int widestWord = 0;
+        for (const QString& word : caption.simplified().split(QLatin1Char(' ')))
+            widestWord = std::max(widestWord, metrics.horizontalAdvance(word));
+        grid->setColumnWidth(column, std::max(Twips(twips), widestWord + margins));
+    };
+    setColumn(layout.distanceColumn, QStringLiteral("Horizontal distance [m]"), 800);
+    setColumn(layout.densityColumn, QStringLiteral("Power density\n[mW/m2]"), 1150);
+    header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    header->setFixedHeight(3 * header->fontMetrics().lineSpacing() + 6);
+}
+
+void ProjectPresenter::ReleaseLineResults() {
     {
         const FlagScope quiet(quiet_);
         lineResults_->setRecordset(nullptr);
     }
     session_.ReleaseLineResults();
-    form_.Data3.Unbind();
+    controls_.Data3->Unbind();
 }
 
 // --- What a recalculation tells ---------------------------------------------------------------------
 
-void ProjectCommands::ShowComputedFields(const QStringList& sourceFields, const QStringList& pointFields) {
+void ProjectPresenter::ShowComputedFields(const QStringList& sourceFields, const QStringList& pointFields) {
     const FlagScope quiet(quiet_);
     const std::pair<RecordsetTableModel*, const QStringList*> models[] = {{sources_, &sourceFields},
                                                                           {lineResults_, &pointFields}};
@@ -661,14 +707,14 @@ void ProjectCommands::ShowComputedFields(const QStringList& sourceFields, const 
     }
 }
 
-void ProjectCommands::NotePatternAvailability(int order, bool available) {
+void ProjectPresenter::NotePatternAvailability(int order, bool available) {
     if (available)
         withoutPattern_.erase(order);
     else
         withoutPattern_.insert(order);
 }
 
-void ProjectCommands::TakeReport(const RecomputeReport& report) {
+void ProjectPresenter::TakeReport(const RecomputeReport& report) {
     withoutPattern_.clear();
     if (!session_.IsOpen())
         return;
@@ -685,7 +731,7 @@ void ProjectCommands::TakeReport(const RecomputeReport& report) {
         withoutPattern_.insert(systems.RowField(source.position, orderColumn).toInt());
 }
 
-QStringList ProjectCommands::SourcesWithoutPattern() const {
+QStringList ProjectPresenter::SourcesWithoutPattern() const {
     QStringList names;
     if (withoutPattern_.empty() || !session_.IsOpen())
         return names;
