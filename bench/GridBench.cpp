@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <cmath>
 
-#include "app/AppState.h"
 #include "calc/SourceRules.h"
 #include "grid/GridCsv.h"
 #include "grid/GridMap.h"
@@ -18,6 +17,7 @@
 #include "grid/MapPage.h"
 #include "grid/gui/OverlayPicture.h"
 #include "platform/gui/PainterCanvas.h"
+#include "program/AppState.h"
 #include "project/ProjectSession.h"
 #include "support/WorkedExample.h"
 #include "support/builders/ProjectBuilder.h"

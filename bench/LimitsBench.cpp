@@ -2,13 +2,13 @@
 
 #include <QTemporaryDir>
 
-#include "app/ProgramSettings.h"
 #include "calc/LimitsFile.h"
 #include "limits/LimitGrid.h"
 #include "limits/LimitsDecision.h"
 #include "limits/ReferenceLevelChart.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/db/Database.h"
+#include "program/ProgramSettings.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/AppState.h"
 #include "calc/PatternInterpolation.h"
 #include "calc/PointCalculation.h"
+#include "program/AppState.h"
 #include "support/WorkedExample.h"
 
 // Counting allocator: every malloc of the process (operator new and Qt's containers included) passes

@@ -1,10 +1,10 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "app/AppState.h"
-#include "app/StartUp.h"
 #include "app/ui/Form1.h"
 #include "platform/ui/QtUserDialogs.h"
+#include "program/AppState.h"
+#include "program/StartUp.h"
 
 // The start: the process-wide state, the main window with its load handler, the splash over it, then the
 // event loop. Problems the start-up worked around are told once the main window is up.

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <functional>
 
-#include "app/AppState.h"
 #include "platform/ui/WindowRegistry.h"
+#include "program/AppState.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/ui/ScriptedUserDialogs.h"
 #include "view3d/ui/Form8.h"

@@ -9,12 +9,12 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
-#include "app/AppState.h"
 #include "app/ui/Form1.h"
 #include "app/ui/Form1Controls.h"
 #include "grid/GridRun.h"
 #include "grid/ui/Form6.h"
 #include "platform/Text.h"
+#include "program/AppState.h"
 #include "project/ProjectSession.h"
 #include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"

@@ -17,11 +17,11 @@
 #include <memory>
 #include <utility>
 
-#include "app/AppState.h"
-#include "app/StartUp.h"
 #include "import/CsvPatternImport.h"
 #include "import/PatternImports.h"
 #include "import/ui/frmImportVRP.h"
+#include "program/AppState.h"
+#include "program/StartUp.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/WindowBench.h"
 #include "support/ui/ScriptedUserDialogs.h"

@@ -11,12 +11,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/AppState.h"
 #include "app/ui/Form1.h"
 #include "line/LineRun.h"
 #include "line/ui/Form10.h"
 #include "platform/Text.h"
 #include "platform/ui/WindowRegistry.h"
+#include "program/AppState.h"
 #include "project/ProjectCommands.h"
 #include "project/ProjectSession.h"
 #include "project/ui/ProjectPresenter.h"

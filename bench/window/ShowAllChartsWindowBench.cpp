@@ -15,7 +15,6 @@
 #include <QTest>
 #include <memory>
 
-#include "app/AppState.h"
 #include "app/ui/Form1.h"
 #include "app/ui/Form1Controls.h"
 #include "charts/ChartMemory.h"
@@ -24,6 +23,7 @@
 #include "charts/ui/Form2.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/ui/WindowRegistry.h"
+#include "program/AppState.h"
 #include "project/ProjectSession.h"
 #include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"

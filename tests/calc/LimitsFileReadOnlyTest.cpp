@@ -5,12 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/AppState.h"
-#include "app/Settings.h"
-#include "app/StartUp.h"
 #include "calc/LimitsFile.h"
 #include "platform/db/Database.h"
 #include "platform/db/JournalFixture.h"
+#include "program/AppState.h"
+#include "program/Settings.h"
+#include "program/StartUp.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/TestFiles.h"
 

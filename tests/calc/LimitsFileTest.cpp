@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/AppState.h"
 #include "calc/LimitsFile.h"
 #include "platform/db/Database.h"
+#include "program/AppState.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/TestFiles.h"
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/AppState.h"
 #include "calc/ProjectPattern.h"
 #include "platform/db/Database.h"
+#include "program/AppState.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/builders/ProjectBuilder.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/ProgramSettings.h"
 #include "calc/ReferenceLevels.h"
 #include "limits/LimitGrid.h"
 #include "limits/LimitsFixture.h"
+#include "program/ProgramSettings.h"
 #include "support/TempWorkingDirectory.h"
 
 namespace vorlanta {

@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
-#include "app/ProgramSettings.h"
 #include "calc/LimitsFile.h"
 #include "calc/ReferenceLevels.h"
 #include "limits/LimitsDecision.h"
 #include "limits/LimitsFixture.h"
+#include "program/ProgramSettings.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/TestFiles.h"
 

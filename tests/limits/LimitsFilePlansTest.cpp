@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/ProgramSettings.h"
 #include "calc/LimitsFile.h"
 #include "calc/ReferenceLevels.h"
 #include "limits/LimitsFilePlans.h"
 #include "limits/LimitsFixture.h"
+#include "program/ProgramSettings.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/TestFiles.h"
 

@@ -3,8 +3,8 @@
 #include <QStringList>
 #include <memory>
 
-#include "app/AppState.h"
 #include "platform/db/Database.h"
+#include "program/AppState.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/TestFiles.h"
 #include "support/builders/ProjectBuilder.h"

@@ -5,8 +5,8 @@
 #include <QFile>
 #include <filesystem>
 
-#include "app/AppState.h"
 #include "platform/db/Database.h"
+#include "program/AppState.h"
 #include "project/ProjectFile.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/TestFiles.h"

@@ -21,13 +21,10 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "app/AppState.h"
-#include "app/StartUp.h"
 #include "app/ui/Form4.h"
 #include "app/ui/LineFields.h"
 #include "app/ui/PowerGainFields.h"
 #include "app/ui/SourceFields.h"
-#include "app/ui/WindowServices.h"
 #include "app/ui/frmAbout.h"
 #include "calc/NumberEntry.h"
 #include "calc/SourceRules.h"
@@ -45,6 +42,9 @@
 #include "platform/ui/MouseEvents.h"
 #include "platform/ui/RecordsetTableModel.h"
 #include "platform/ui/Twips.h"
+#include "program/AppState.h"
+#include "program/StartUp.h"
+#include "program/ui/WindowServices.h"
 #include "project/ui/ProjectPresenter.h"
 #include "totalexp/ui/Form5.h"
 #include "views/GeometryViews.h"

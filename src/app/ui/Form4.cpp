@@ -6,14 +6,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/AppState.h"
-#include "app/Settings.h"
 #include "calc/NumberEntry.h"
 #include "platform/Text.h"
 #include "platform/ui/BoxEvents.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/KeyEvents.h"
 #include "platform/ui/UserDialogs.h"
+#include "program/AppState.h"
+#include "program/Settings.h"
 
 namespace vorlanta::ui {
 

@@ -5,13 +5,13 @@
 #include <QLineEdit>
 #include <QTableView>
 
-#include "app/AppState.h"
 #include "app/ui/Form1.h"
 #include "calc/NumberEntry.h"
 #include "platform/ui/BoxEvents.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/KeyEvents.h"
 #include "platform/ui/RecordsetTableModel.h"
+#include "program/AppState.h"
 #include "project/ui/ProjectPresenter.h"
 
 namespace vorlanta::ui {

@@ -5,11 +5,11 @@
 #include <QPixmap>
 #include <QTimer>
 
-#include "app/AppState.h"
 #include "app/Emblems.h"
-#include "app/StartUp.h"
 #include "platform/gui/PainterCanvas.h"
 #include "platform/ui/Controls.h"
+#include "program/AppState.h"
+#include "program/StartUp.h"
 
 namespace vorlanta::ui {
 

@@ -13,8 +13,6 @@
 #include <QStringList>
 #include <QTabWidget>
 
-#include "app/AppState.h"
-#include "app/ui/WindowServices.h"
 #include "calc/NumberEntry.h"
 #include "calc/ResultFormats.h"
 #include "calc/ResultTexts.h"
@@ -23,6 +21,8 @@
 #include "patterns/PatternLookup.h"
 #include "platform/Text.h"
 #include "platform/ui/Controls.h"
+#include "program/AppState.h"
+#include "program/ui/WindowServices.h"
 #include "project/ProjectCommands.h"
 #include "project/ProjectSession.h"
 #include "project/RunPreparation.h"

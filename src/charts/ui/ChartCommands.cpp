@@ -6,9 +6,6 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
-#include "app/AppState.h"
-#include "app/StartUp.h"
-#include "app/ui/WindowServices.h"
 #include "charts/ChartRows.h"
 #include "charts/DistanceChart.h"
 #include "charts/ui/Form2.h"
@@ -16,6 +13,9 @@
 #include "platform/db/Database.h"
 #include "platform/ui/UserDialogs.h"
 #include "platform/ui/WindowRegistry.h"
+#include "program/AppState.h"
+#include "program/StartUp.h"
+#include "program/ui/WindowServices.h"
 #include "project/ProjectSession.h"
 
 namespace vorlanta::ui {

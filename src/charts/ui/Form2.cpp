@@ -8,8 +8,6 @@
 #include <QResizeEvent>
 #include <cmath>
 
-#include "app/AppState.h"
-#include "app/Settings.h"
 #include "calc/NumberEntry.h"
 #include "calc/ReferenceLevels.h"
 #include "charts/CurveImport.h"
@@ -19,6 +17,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/MouseEvents.h"
 #include "platform/ui/UserDialogs.h"
+#include "program/AppState.h"
+#include "program/Settings.h"
 
 namespace vorlanta::ui {
 

@@ -12,10 +12,10 @@
 #include <QWebEngineView>
 #include <unistd.h>
 
-#include "app/AppState.h"
-#include "app/StartUp.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/WindowRegistry.h"
+#include "program/AppState.h"
+#include "program/StartUp.h"
 
 namespace vorlanta::ui {
 

@@ -4,8 +4,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "app/ui/WindowServices.h"
 #include "platform/ui/HandlerGuard.h"
+#include "program/ui/WindowServices.h"
 
 class QLabel;
 class QPushButton;

@@ -17,8 +17,6 @@
 #include <QScreen>
 #include <filesystem>
 
-#include "app/AppState.h"
-#include "app/StartUp.h"
 #include "calc/NumberEntry.h"
 #include "grid/GridCsv.h"
 #include "grid/GridMap.h"
@@ -39,6 +37,8 @@
 #include "platform/ui/KeyEvents.h"
 #include "platform/ui/UserDialogs.h"
 #include "platform/ui/WindowRegistry.h"
+#include "program/AppState.h"
+#include "program/StartUp.h"
 #include "project/ProjectSession.h"
 #include "view3d/ui/OpenGlView.h"
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/ui/WindowServices.h"
 #include "grid/GridResult.h"
 #include "platform/Color.h"
 #include "platform/ui/HandlerGuard.h"
+#include "program/ui/WindowServices.h"
 
 class QCheckBox;
 class QGroupBox;

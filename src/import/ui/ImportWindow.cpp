@@ -11,13 +11,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/AppState.h"
-#include "app/StartUp.h"
-#include "app/ui/WindowServices.h"
 #include "import/ImportSource.h"
 #include "platform/Error.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/UserDialogs.h"
+#include "program/AppState.h"
+#include "program/StartUp.h"
+#include "program/ui/WindowServices.h"
 
 namespace vorlanta::ui {
 

@@ -5,9 +5,9 @@
 #include <QWidget>
 #include <functional>
 
-#include "app/ui/WindowServices.h"
 #include "import/PatternImportWriter.h"
 #include "platform/ui/HandlerGuard.h"
+#include "program/ui/WindowServices.h"
 
 class QGroupBox;
 class QLabel;

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/ui/WindowServices.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/WindowRegistry.h"
+#include "program/ui/WindowServices.h"
 
 namespace vorlanta::ui {
 

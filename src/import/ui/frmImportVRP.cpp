@@ -9,8 +9,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "app/AppState.h"
-#include "app/ui/WindowServices.h"
 #include "calc/NumberEntry.h"
 #include "import/CsvPatternImport.h"
 #include "import/ImportPreview.h"
@@ -21,6 +19,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/KeyEvents.h"
 #include "platform/ui/WindowRegistry.h"
+#include "program/AppState.h"
+#include "program/ui/WindowServices.h"
 
 namespace vorlanta::ui {
 

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/ui/WindowServices.h"
 #include "platform/ui/WindowRegistry.h"
+#include "program/ui/WindowServices.h"
 
 namespace vorlanta::ui {
 

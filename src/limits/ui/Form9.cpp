@@ -15,8 +15,6 @@
 #include <cmath>
 #include <limits>
 
-#include "app/AppState.h"
-#include "app/Settings.h"
 #include "calc/LimitsFile.h"
 #include "calc/NumberEntry.h"
 #include "limits/LimitsDecision.h"
@@ -29,6 +27,8 @@
 #include "platform/ui/KeyEvents.h"
 #include "platform/ui/RecordsetTableModel.h"
 #include "platform/ui/UserDialogs.h"
+#include "program/AppState.h"
+#include "program/Settings.h"
 #include "project/ProjectSession.h"
 
 namespace vorlanta::ui {

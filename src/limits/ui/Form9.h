@@ -5,10 +5,10 @@
 #include <array>
 #include <memory>
 
-#include "app/ui/WindowServices.h"
 #include "limits/LimitGrid.h"
 #include "platform/db/Database.h"
 #include "platform/ui/HandlerGuard.h"
+#include "program/ui/WindowServices.h"
 
 class QGroupBox;
 class QLabel;

@@ -2,13 +2,13 @@
 
 #include <QLineEdit>
 
-#include "app/AppState.h"
-#include "app/ui/WindowServices.h"
 #include "charts/ui/Form2.h"
 #include "limits/LimitsDecision.h"
 #include "limits/ui/Form9.h"
 #include "platform/ui/UserDialogs.h"
 #include "platform/ui/WindowRegistry.h"
+#include "program/AppState.h"
+#include "program/ui/WindowServices.h"
 
 namespace vorlanta::ui {
 

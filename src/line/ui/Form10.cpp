@@ -17,9 +17,6 @@
 #include <cfloat>
 #include <cmath>
 
-#include "app/AppState.h"
-#include "app/Settings.h"
-#include "app/StartUp.h"
 #include "calc/NumberEntry.h"
 #include "calc/ProjectPattern.h"
 #include "line/LineChart.h"
@@ -34,6 +31,9 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/KeyEvents.h"
 #include "platform/ui/UserDialogs.h"
+#include "program/AppState.h"
+#include "program/Settings.h"
+#include "program/StartUp.h"
 #include "project/ProjectSession.h"
 
 namespace vorlanta::ui {

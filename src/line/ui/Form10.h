@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "app/ui/WindowServices.h"
 #include "line/LineRun.h"
 #include "platform/ui/HandlerGuard.h"
+#include "program/ui/WindowServices.h"
 
 class QGroupBox;
 class QLabel;

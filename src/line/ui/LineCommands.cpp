@@ -8,9 +8,6 @@
 #include <QTabWidget>
 #include <QTableView>
 
-#include "app/AppState.h"
-#include "app/StartUp.h"
-#include "app/ui/WindowServices.h"
 #include "calc/NumberEntry.h"
 #include "line/LineCsv.h"
 #include "line/ui/Form10.h"
@@ -19,6 +16,9 @@
 #include "platform/Text.h"
 #include "platform/ui/UserDialogs.h"
 #include "platform/ui/WindowRegistry.h"
+#include "program/AppState.h"
+#include "program/StartUp.h"
+#include "program/ui/WindowServices.h"
 #include "project/ProjectSession.h"
 
 namespace vorlanta::ui {

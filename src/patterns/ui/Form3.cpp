@@ -16,8 +16,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/AppState.h"
-#include "app/StartUp.h"
 #include "calc/ProjectPattern.h"
 #include "patterns/PatternChart.h"
 #include "patterns/PatternLoading.h"
@@ -30,6 +28,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/UserDialogs.h"
 #include "platform/ui/WindowRegistry.h"
+#include "program/AppState.h"
+#include "program/StartUp.h"
 #include "project/ProjectSession.h"
 #include "view3d/ui/OpenGlView.h"
 

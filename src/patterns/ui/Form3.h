@@ -4,8 +4,8 @@
 #include <QWidget>
 #include <filesystem>
 
-#include "app/ui/WindowServices.h"
 #include "platform/ui/HandlerGuard.h"
+#include "program/ui/WindowServices.h"
 
 class QComboBox;
 class QLabel;

@@ -3,15 +3,15 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "app/AppState.h"
-#include "app/StartUp.h"
-#include "app/ui/WindowServices.h"
 #include "patterns/PatternLoading.h"
 #include "patterns/PatternLookup.h"
 #include "patterns/ui/Form3.h"
 #include "platform/Error.h"
 #include "platform/ui/UserDialogs.h"
 #include "platform/ui/WindowRegistry.h"
+#include "program/AppState.h"
+#include "program/StartUp.h"
+#include "program/ui/WindowServices.h"
 #include "project/ProjectSession.h"
 
 namespace vorlanta::ui {

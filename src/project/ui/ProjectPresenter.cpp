@@ -16,9 +16,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/AppState.h"
-#include "app/StartUp.h"
-#include "app/ui/WindowServices.h"
 #include "patterns/PatternLoading.h"
 #include "patterns/PatternLookup.h"
 #include "platform/Error.h"
@@ -31,6 +28,9 @@
 #include "platform/ui/RecordsetTableModel.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/UserDialogs.h"
+#include "program/AppState.h"
+#include "program/StartUp.h"
+#include "program/ui/WindowServices.h"
 #include "project/SourceRows.h"
 
 namespace vorlanta::ui {

@@ -14,8 +14,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
-#include "app/AppState.h"
-#include "app/StartUp.h"
 #include "line/LineCsv.h"
 #include "line/ui/LineCommands.h"
 #include "platform/ui/CanvasWidget.h"
@@ -23,6 +21,8 @@
 #include "platform/ui/MouseEvents.h"
 #include "platform/ui/UserDialogs.h"
 #include "platform/ui/WindowRegistry.h"
+#include "program/AppState.h"
+#include "program/StartUp.h"
 #include "project/ProjectSession.h"
 #include "totalexp/TotalExposureChart.h"
 

@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "app/ui/WindowServices.h"
 #include "platform/ui/HandlerGuard.h"
+#include "program/ui/WindowServices.h"
 
 class QCheckBox;
 class QListWidget;

@@ -11,11 +11,11 @@
 #include <QTimer>
 #include <memory>
 
-#include "app/AppState.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/ui/UserDialogs.h"
 #include "platform/ui/WindowRegistry.h"
+#include "program/AppState.h"
 #include "view3d/ui/Form8.h"
 
 namespace vorlanta::ui {

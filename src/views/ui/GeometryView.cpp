@@ -1,12 +1,12 @@
 #include "views/ui/GeometryView.h"
 
-#include "app/AppState.h"
-#include "app/StartUp.h"
-#include "app/ui/WindowServices.h"
 #include "calc/ProjectPattern.h"
 #include "patterns/PatternLoading.h"
 #include "platform/Text.h"
 #include "platform/ui/UserDialogs.h"
+#include "program/AppState.h"
+#include "program/StartUp.h"
+#include "program/ui/WindowServices.h"
 #include "project/ProjectSession.h"
 #include "views/ui/SourceReportCommands.h"
 

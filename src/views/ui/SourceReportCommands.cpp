@@ -2,13 +2,13 @@
 
 #include <QWidget>
 
-#include "app/AppState.h"
-#include "app/StartUp.h"
-#include "app/ui/WindowServices.h"
 #include "calc/SourceRules.h"
 #include "platform/Error.h"
 #include "platform/gui/PainterCanvas.h"
 #include "platform/ui/UserDialogs.h"
+#include "program/AppState.h"
+#include "program/StartUp.h"
+#include "program/ui/WindowServices.h"
 #include "project/ProjectCommands.h"
 #include "project/ProjectSession.h"
 #include "project/RunPreparation.h"

@@ -1,10 +1,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/AppState.h"
-#include "app/StartUp.h"
 #include "app/ui/Form4.h"
 #include "app/ui/frmAbout.h"
+#include "program/AppState.h"
+#include "program/StartUp.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/ScriptedUserDialogs.h"

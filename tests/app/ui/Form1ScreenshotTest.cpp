@@ -6,8 +6,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/AppState.h"
 #include "app/ui/Form1.h"
+#include "program/AppState.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/ScriptedUserDialogs.h"

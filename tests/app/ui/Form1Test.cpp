@@ -34,13 +34,13 @@
 #include <string_view>
 #include <tuple>
 
-#include "app/AppState.h"
-#include "app/StartUp.h"
 #include "app/ui/Form1.h"
 #include "app/ui/Form4.h"
 #include "app/ui/frmAbout.h"
 #include "platform/Error.h"
 #include "platform/ui/Controls.h"
+#include "program/AppState.h"
+#include "program/StartUp.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/ui/ScriptedUserDialogs.h"
 

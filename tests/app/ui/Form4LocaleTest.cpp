@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/AppState.h"
-#include "app/StartUp.h"
 #include "app/ui/Form4.h"
 #include "platform/CLocaleGuard.h"
+#include "program/AppState.h"
+#include "program/StartUp.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/ui/ScriptedUserDialogs.h"
 

@@ -8,11 +8,11 @@
 #include <QTest>
 #include <filesystem>
 
-#include "app/AppState.h"
-#include "app/Settings.h"
-#include "app/SettingsFixture.h"
-#include "app/StartUp.h"
 #include "app/ui/Form4.h"
+#include "program/AppState.h"
+#include "program/Settings.h"
+#include "program/SettingsFixture.h"
+#include "program/StartUp.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/TestFiles.h"
 #include "support/ui/ScriptedUserDialogs.h"

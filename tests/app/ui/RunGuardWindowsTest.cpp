@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
 #include "app/ui/Form1.h"
 #include "app/ui/Form1Controls.h"
 #include "charts/ui/Form2.h"
 #include "grid/GridFixture.h"
 #include "grid/ui/Form6.h"
+#include "program/AppState.h"
 #include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/ui/Screenshot.h"

@@ -11,10 +11,10 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/AppState.h"
 #include "app/ui/Form1.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/RecordsetTableModel.h"
+#include "program/AppState.h"
 #include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/ui/Screenshot.h"

@@ -6,8 +6,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/AppState.h"
 #include "app/ui/frmAbout.h"
+#include "program/AppState.h"
 
 namespace vorlanta::ui {
 namespace {

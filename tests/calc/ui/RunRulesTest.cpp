@@ -17,10 +17,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/AppState.h"
 #include "app/ui/Form1.h"
 #include "app/ui/Form1Controls.h"
 #include "grid/ui/Form6.h"
+#include "program/AppState.h"
 #include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/builders/ProjectBuilder.h"

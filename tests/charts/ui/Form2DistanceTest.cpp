@@ -9,12 +9,12 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "app/AppState.h"
-#include "app/Settings.h"
 #include "app/ui/Form1.h"
 #include "charts/ui/Form2.h"
 #include "platform/ui/CanvasWidget.h"
 #include "platform/ui/Twips.h"
+#include "program/AppState.h"
+#include "program/Settings.h"
 #include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/TestFiles.h"

@@ -8,14 +8,14 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "app/AppState.h"
-#include "app/Settings.h"
 #include "app/ui/Form1.h"
 #include "charts/ui/Form2.h"
 #include "limits/ReferenceLevelChart.h"
 #include "platform/gui/PainterCanvas.h"
 #include "platform/ui/CanvasWidget.h"
 #include "platform/ui/Twips.h"
+#include "program/AppState.h"
+#include "program/Settings.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/ScriptedUserDialogs.h"

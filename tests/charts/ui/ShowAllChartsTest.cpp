@@ -13,12 +13,12 @@
 #include <map>
 #include <memory>
 
-#include "app/AppState.h"
 #include "app/ui/Form1.h"
 #include "app/ui/Form1Controls.h"
 #include "charts/ChartMemory.h"
 #include "charts/ui/Form2.h"
 #include "platform/ui/WindowRegistry.h"
+#include "program/AppState.h"
 #include "project/ProjectSession.h"
 #include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"

@@ -21,7 +21,6 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/AppState.h"
 #include "app/ui/Form1.h"
 #include "app/ui/Form1Controls.h"
 #include "grid/GridFixture.h"
@@ -31,6 +30,7 @@
 #include "grid/ui/Form6.h"
 #include "platform/gui/PainterCanvas.h"
 #include "platform/ui/CanvasWidget.h"
+#include "program/AppState.h"
 #include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/ui/Screenshot.h"

@@ -14,8 +14,6 @@
 #include <QTimer>
 #include <memory>
 
-#include "app/AppState.h"
-#include "app/StartUp.h"
 #include "import/CsvPatternImport.h"
 #include "import/ImportFixtures.h"
 #include "import/PatternImports.h"
@@ -26,6 +24,8 @@
 #include "patterns/PatternWindowRules.h"
 #include "platform/Text.h"
 #include "platform/ui/Controls.h"
+#include "program/AppState.h"
+#include "program/StartUp.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/TestFiles.h"
 #include "support/builders/PatternFileBuilder.h"

@@ -15,8 +15,6 @@
 #include <optional>
 #include <stdexcept>
 
-#include "app/AppState.h"
-#include "app/Settings.h"
 #include "app/ui/Form1.h"
 #include "calc/ReferenceLevels.h"
 #include "charts/ui/Form2.h"
@@ -25,6 +23,8 @@
 #include "platform/ui/CanvasWidget.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/RecordsetTableModel.h"
+#include "program/AppState.h"
+#include "program/Settings.h"
 #include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/TestFiles.h"

@@ -11,12 +11,12 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/AppState.h"
-#include "app/Settings.h"
 #include "app/ui/Form1.h"
 #include "line/LineFixture.h"
 #include "line/ui/Form10.h"
 #include "platform/ui/CanvasWidget.h"
+#include "program/AppState.h"
+#include "program/Settings.h"
 #include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/TestFiles.h"

@@ -16,7 +16,6 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/AppState.h"
 #include "app/ui/Form1.h"
 #include "app/ui/Form1Controls.h"
 #include "patterns/PatternLoading.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/CanvasWidget.h"
 #include "platform/ui/RecordsetTableModel.h"
 #include "platform/ui/Twips.h"
+#include "program/AppState.h"
 #include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/builders/PatternFileBuilder.h"

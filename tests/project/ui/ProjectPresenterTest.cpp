@@ -20,13 +20,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/AppState.h"
 #include "app/ui/Form1.h"
 #include "platform/Files.h"
 #include "platform/db/DatabaseInternal.h"
 #include "platform/db/FaultInjection.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/RecordsetTableModel.h"
+#include "program/AppState.h"
 #include "project/OlderProjectFiles.h"
 #include "project/ProjectFixture.h"
 #include "project/ui/ProjectPresenter.h"

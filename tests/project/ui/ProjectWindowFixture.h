@@ -15,9 +15,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/AppState.h"
 #include "app/ui/Form1.h"
 #include "platform/ui/RecordsetTableModel.h"
+#include "program/AppState.h"
 #include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/builders/ProjectBuilder.h"

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/AppState.h"
 #include "app/ui/Form1.h"
-#include "app/ui/WindowServices.h"
 #include "platform/Text.h"
 #include "platform/ui/WindowRegistry.h"
+#include "program/AppState.h"
+#include "program/ui/WindowServices.h"
 #include "project/ProjectCommands.h"
 #include "project/ProjectSession.h"
 

@@ -9,11 +9,11 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/AppState.h"
 #include "app/ui/Form1.h"
 #include "line/LineFixture.h"
 #include "platform/ui/CanvasWidget.h"
 #include "platform/ui/Twips.h"
+#include "program/AppState.h"
 #include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/TestFiles.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "app/AppState.h"
+#include "program/AppState.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/builders/ProjectBuilder.h"
 #include "support/ui/Screenshot.h"

@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "app/AppState.h"
 #include "app/ui/Form1.h"
 #include "app/ui/Form1Controls.h"
 #include "platform/ui/RecordsetTableModel.h"
+#include "program/AppState.h"
 #include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/builders/ProjectBuilder.h"

@@ -22,12 +22,12 @@
 #include <memory>
 #include <unistd.h>
 
-#include "app/AppState.h"
 #include "app/ui/Form1.h"
 #include "app/ui/Form1Controls.h"
 #include "grid/GridFixture.h"
 #include "grid/ui/Form11.h"
 #include "grid/ui/Form6.h"
+#include "program/AppState.h"
 #include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/ui/Screenshot.h"

@@ -11,9 +11,9 @@
 #include <cmath>
 #include <functional>
 
-#include "app/AppState.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowRegistry.h"
+#include "program/AppState.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/ScriptedUserDialogs.h"

@@ -9,13 +9,13 @@
 #include <functional>
 #include <memory>
 
-#include "app/AppState.h"
 #include "app/ui/Form1.h"
 #include "app/ui/Form1Controls.h"
 #include "grid/GridFixture.h"
 #include "grid/ui/Form6.h"
 #include "patterns/ui/Form3.h"
 #include "platform/ui/RecordsetTableModel.h"
+#include "program/AppState.h"
 #include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/builders/PatternFileBuilder.h"

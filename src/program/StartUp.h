@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <filesystem>
 
-#include "app/AppState.h"
+#include "program/AppState.h"
 
 namespace vorlanta {
 

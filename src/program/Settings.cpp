@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "program/Settings.h"
 
 #include <QFile>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "app/ui/WindowServices.h"
+#include "program/ui/WindowServices.h"
 
-#include "app/AppState.h"
-#include "app/StartUp.h"
 #include "platform/RunGuard.h"
 #include "platform/ui/UserDialogs.h"
+#include "program/AppState.h"
+#include "program/StartUp.h"
 
 namespace vorlanta::ui {
 

@@ -6,10 +6,10 @@
 #include <random>
 #include <vector>
 
-#include "app/AppState.h"
-#include "app/Settings.h"
-#include "app/SettingsFixture.h"
 #include "platform/Error.h"
+#include "program/AppState.h"
+#include "program/Settings.h"
+#include "program/SettingsFixture.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/TestFiles.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/AppState.h"
+#include "program/AppState.h"
 
 namespace vorlanta {
 

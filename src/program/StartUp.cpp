@@ -1,15 +1,15 @@
-#include "app/StartUp.h"
+#include "program/StartUp.h"
 
 #include <QStandardPaths>
 #include <QString>
 #include <array>
 #include <system_error>
 
-#include "app/AppState.h"
-#include "app/Settings.h"
 #include "calc/LimitsFile.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "program/AppState.h"
+#include "program/Settings.h"
 
 namespace vorlanta {
 

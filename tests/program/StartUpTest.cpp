@@ -11,11 +11,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/AppState.h"
-#include "app/Settings.h"
-#include "app/SettingsFixture.h"
-#include "app/StartUp.h"
 #include "platform/db/Database.h"
+#include "program/AppState.h"
+#include "program/Settings.h"
+#include "program/SettingsFixture.h"
+#include "program/StartUp.h"
 #include "support/TempWorkingDirectory.h"
 #include "support/TestFiles.h"
 

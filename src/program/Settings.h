@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <filesystem>
 
-#include "app/ProgramSettings.h"
 #include "calc/LimitsInForce.h"
+#include "program/ProgramSettings.h"
 
 namespace vorlanta {
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/ProgramSettings.h"
 #include "calc/CalculationSettings.h"
 #include "calc/CurrentPattern.h"
 #include "calc/ExposureTotals.h"
@@ -13,6 +12,7 @@
 #include "patterns/PatternHeaderTexts.h"
 #include "patterns/PatternWindowState.h"
 #include "platform/RunGuard.h"
+#include "program/ProgramSettings.h"
 #include "project/ProjectState.h"
 #include "totalexp/TotalExposureState.h"
 

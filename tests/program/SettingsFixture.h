@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <array>
 
-#include "app/ProgramSettings.h"
+#include "program/ProgramSettings.h"
 
 namespace vorlanta::test {
 
