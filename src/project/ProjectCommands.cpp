@@ -105,8 +105,59 @@ void AppendAll(db::Database& source, db::Database& target, const char* table, co
     }
 }
 
+// Attaches the working copy to the new file's connection as working_copy, to be read from there. False
+// when it cannot be attached and read (a cipher library whose settings for attached files differ from
+// the pinned ones): the rows are then copied one by one.
+bool AttachWorkingCopy(db::Database& workingCopy, db::Database& target, const QString& password) {
+    try {
+        target.Execute(QStringLiteral("ATTACH DATABASE ? AS working_copy KEY ?"),
+                       {QString::fromStdString(workingCopy.path().string()), password});
+    } catch (const Error&) {
+        return false;
+    }
+    try {
+        target.OpenRecordset(QStringLiteral("SELECT count(*) FROM working_copy.sqlite_master"));
+    } catch (const Error&) {
+        try {
+            target.Execute(QStringLiteral("DETACH DATABASE working_copy"));
+        } catch (const Error&) {
+        }
+        return false;
+    }
+    return true;
+}
+
+// Copies the point rows of the embedded patterns, the bulk of a project, in one statement from the
+// attached working copy, in its row order as AppendAll copies them; the new file's checks and the
+// rounding of its Single fields apply as to every write.
+void CopyPointRowsFromAttached(db::Database& target) {
+    QStringList columns;
+    for (const QString& name : FieldNames(QStringLiteral("HRP_VRP")))
+        columns << QStringLiteral("\"%1\"").arg(name);
+    const QString list = columns.join(QStringLiteral(", "));
+    target.Execute(
+        QStringLiteral("INSERT INTO main.HRP_VRP (%1) SELECT %1 FROM working_copy.HRP_VRP ORDER BY rowid")
+            .arg(list));
+}
+
 // Fills the new project file `target` (made by CreateProjectDatabase) with every row of the working copy.
-void CopyProjectRows(db::Database& workingCopy, db::Database& target) {
+void CopyProjectRows(db::Database& workingCopy, db::Database& target, const QString& password) {
+    // Attaching is refused inside a transaction.
+    const bool attached = AttachWorkingCopy(workingCopy, target, password);
+    struct Detach {
+        db::Database& target;
+        bool attached;
+        ~Detach() {
+            if (!attached)
+                return;
+            try {
+                target.Execute(QStringLiteral("DETACH DATABASE working_copy"));
+            } catch (const Error&) {
+                // The new file's connection is closed next, which lets the working copy go as well.
+            }
+        }
+    } detach{target, attached};
+
     db::Transaction transaction(target);
 
     const QStringList generalFields = FieldNames(QStringLiteral("GeneralData"));
@@ -142,8 +193,12 @@ void CopyProjectRows(db::Database& workingCopy, db::Database& target) {
         }
     }
 
-    for (const char* table : {"Systems2", "HRP_VRP_header", "HRP_VRP"})
+    for (const char* table : {"Systems2", "HRP_VRP_header"})
         AppendAll(workingCopy, target, table, FieldNames(QString::fromLatin1(table)));
+    if (attached)
+        CopyPointRowsFromAttached(target);
+    else
+        AppendAll(workingCopy, target, "HRP_VRP", FieldNames(QStringLiteral("HRP_VRP")));
     transaction.Commit();
 }
 
@@ -159,10 +214,9 @@ bool SaveTo(ProjectSession& session, ProjectParts& parts, const QString& targetT
     // 1. The new file, built beside the target; the working copy is only read.
     const std::filesystem::path temporary = files::TemporaryBeside(target);
     try {
-        CreateProjectDatabase(temporary, parts.password, target);
-        auto built = db::Database::Open(temporary, parts.password, target);
+        auto built = CreateAndOpenProjectDatabase(temporary, parts.password, target);
         try {
-            CopyProjectRows(session.Database(), *built);
+            CopyProjectRows(session.Database(), *built, parts.password);
         } catch (...) {
             built->Close();
             throw;
@@ -317,6 +371,7 @@ RecomputeReport RecomputeEverySource(ProjectSession& session, ProjectParts& part
     std::vector<Computed> computed(static_cast<std::size_t>(count));
     const RunPatternLookup lookup = RunPatternLookupOf(session, parts);
     RunSources prepared = PrepareRunSources(session, lookup, RunPatterns::None);
+    const EmbeddedPatternRows embedded = ReadEmbeddedPatterns(session);
     for (int position = 0; position < count; ++position) {
         Computed& entry = computed[static_cast<std::size_t>(position)];
         if (fillEmptyFields) {
@@ -329,7 +384,7 @@ RecomputeReport RecomputeEverySource(ProjectSession& session, ProjectParts& part
         entry.source = std::move(prepared.sources[static_cast<std::size_t>(position)].record);
         // Each source in turn in the shared memory, which keeps the last one as the selection expects;
         // silent: the report names every source whose file is missing.
-        LoadRunSourcePattern(session, lookup, entry.source, parts.pattern);
+        LoadRunSourcePattern(embedded, lookup, entry.source, parts.pattern);
         PointCalculationContext context(parts.calculation, parts.limits, parts.pattern, parts.totals,
                                         position);
         entry.outcome =

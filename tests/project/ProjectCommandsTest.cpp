@@ -6,6 +6,7 @@
 #include "calc/LimitsFile.h"
 #include "platform/Files.h"
 #include "platform/db/FaultInjection.h"
+#include "project/ProjectFile.h"
 #include "project/ProjectFixture.h"
 #include "support/TestFiles.h"
 #include "support/builders/ProjectBuilder.h"
@@ -178,7 +179,7 @@ TEST(SaveProject, AFailureLeavesTheOldFileAndTheWorkingCopyAsTheyWere) {
         Fault fault;
     };
     const std::vector<Case> cases = {
-        {"a write midway through the pattern rows", Fault::WriteMidway},
+        {"the write of the pattern rows", Fault::WriteMidway},
         {"a write after which the engine ends the transaction", Fault::WriteEndsTransaction},
         {"the rename into place", Fault::Rename},
         // The new file is in place then, but the working copy must stay whole and bound.
@@ -198,13 +199,22 @@ TEST(SaveProject, AFailureLeavesTheOldFileAndTheWorkingCopyAsTheyWere) {
 
         QString message;
         {
+            // The writes that build the new file: those of a new project file, then the GeneralData row,
+            // the two sources, the pattern's header row and its point rows, which are copied last.
+            int pointRowsWrite = 0;
+            {
+                db::faults::Injection counting;
+                CreateProjectDatabase(env.file("counted.exp"), test::kProjectPassword);
+                pointRowsWrite = counting.writesInTransactions() + 5;
+                std::filesystem::remove(env.file("counted.exp"));
+            }
             db::faults::Injection injection;
             switch (c.fault) {
             case Fault::WriteMidway:
-                injection.FailWrite(400);
+                injection.FailWrite(pointRowsWrite);
                 break;
             case Fault::WriteEndsTransaction:
-                injection.FailWrite(400, true);
+                injection.FailWrite(pointRowsWrite, true);
                 break;
             case Fault::Rename:
                 injection.FailFileStep(db::faults::FileStep::Rename);
