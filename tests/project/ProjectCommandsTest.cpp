@@ -8,6 +8,7 @@
 #include "platform/db/FaultInjection.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectFixture.h"
+#include "project/RunPreparation.h"
 #include "support/TestFiles.h"
 #include "support/builders/ProjectBuilder.h"
 
@@ -645,6 +646,56 @@ TEST(SourceCommands, RemoveKeepsThePatternOfAnotherSourceWithTheSameNumber) {
     ASSERT_TRUE(RemoveSource(env.session, env.parts, false));
     EXPECT_EQ(RowsUnderOrder(env.session.Database(), "HRP_VRP", 2), test::kTwoCutPatternRows);
     EXPECT_EQ(RowsUnderOrder(env.session.Database(), "HRP_VRP_header", 2), 1);
+}
+
+// The embedded patterns are read once per command: rows written since the last command (by a statement of
+// another's, the pattern recordsets not read again) are what the next command computes with, never the
+// rows it read before. The figures are those of a project that held the new rows from the start, and a
+// pattern removed is named missing by the recompute and by the run list alike.
+TEST(RecomputeEverySource, APatternReplacedOrRemovedIsNeverServedStale) {
+    const auto build = [](float twoCutValue) {
+        ProjectBuilder builder(4);
+        builder.source(0).WithPattern(test::TwoCutPattern(twoCutValue));
+        builder.source(2).WithPattern(test::ThreeDPattern(0.25f));
+        builder.source(3).Set("VRPfile", QStringLiteral("missing.vlp")); // embedded nowhere, found nowhere
+        return builder;
+    };
+    const UnavailablePattern missingFile{3, QStringLiteral("Source 4"), QStringLiteral("missing.vlp"), false};
+
+    ProjectEnvironment reference;
+    OpenNew(reference, build(1.0f));
+    const std::vector<std::string> referenceRows = test::TableRows(reference.session.Database(), "Systems");
+
+    ProjectEnvironment env;
+    const auto file = env.file("site.exp");
+    build(0.5f).Write(file, test::kProjectPassword);
+    const OpenOutcome opened = OpenProject(env.session, env.parts, Text(file));
+    EXPECT_EQ(opened.recompute.patternUnavailable, std::vector<UnavailablePattern>{missingFile});
+    const std::vector<std::string> before = test::TableRows(env.session.Database(), "Systems");
+    ASSERT_EQ(before.size(), 4u);
+    EXPECT_NE(before[0], referenceRows[0]); // the two-cut value shows in the figures
+    EXPECT_EQ(before[2], referenceRows[2]);
+
+    // Replaced: every figure as in the project that had these rows from the start.
+    env.session.Database().Execute(QStringLiteral("UPDATE HRP_VRP SET F_value = 1.0 WHERE Kol = 1"));
+    const RecomputeReport replaced = RecomputeEverySource(env.session, env.parts, false);
+    EXPECT_EQ(replaced.patternUnavailable, std::vector<UnavailablePattern>{missingFile});
+    EXPECT_EQ(test::TableRows(env.session.Database(), "Systems"), referenceRows);
+
+    // Removed: named missing with the file found nowhere, by the recompute and by the run list.
+    env.session.Database().Execute(QStringLiteral("DELETE FROM HRP_VRP WHERE Kol = 1"));
+    const std::vector<UnavailablePattern> bothMissing = {
+        {0, QStringLiteral("Source 1"), QStringLiteral("panel1.vlp"), false}, missingFile};
+    EXPECT_EQ(RecomputeEverySource(env.session, env.parts, false).patternUnavailable, bothMissing);
+    const RunSources prepared =
+        PrepareRunSources(env.session, RunPatternLookupOf(env.session, env.parts), RunPatterns::EachOwn);
+    EXPECT_EQ(prepared.missingPatterns, bothMissing);
+    ASSERT_EQ(prepared.Count(), 4);
+    EXPECT_EQ(prepared.sources[0].pattern, nullptr);
+    EXPECT_EQ(prepared.sources[1].pattern, nullptr); // no pattern file
+    ASSERT_NE(prepared.sources[2].pattern, nullptr);
+    EXPECT_TRUE(prepared.sources[2].pattern->HoldsPatternOf(3, QStringLiteral("panel3.vl3")));
+    EXPECT_EQ(prepared.sources[2].pattern->Pattern3DTable()[180].values[90], 0.25f);
 }
 
 } // namespace
