@@ -71,6 +71,36 @@ void MakeWorkingCopy(ProjectSession& session, const ProjectParts& parts,
     session.Bind(workingCopy, parts.password, projectFile);
 }
 
+void ReportProgress(const ProjectParts& parts, int done, int total) {
+    if (parts.progress)
+        parts.progress->Report(done, total);
+}
+
+// The same parts, with the steps of a part of a command reported as the span [first, last] of `total`
+// steps of the whole command (the hook lives as long as the returned parts are used).
+struct ProgressSpan {
+    ProjectProgress hook;
+    ProjectParts parts;
+
+    ProgressSpan(const ProjectParts& whole, int first, int last, int total) : parts(whole) {
+        if (!whole.progress)
+            return;
+        const ProjectProgress* outer = whole.progress;
+        hook.stepDone = [outer, first, last, total](int done, int steps) {
+            if (outer->stepDone)
+                outer->stepDone(first + static_cast<int>(static_cast<long long>(last - first) * done / steps),
+                                total);
+        };
+        hook.letEventsThrough = outer->letEventsThrough;
+        parts.progress = &hook;
+    }
+    ProgressSpan(const ProgressSpan&) = delete;
+    ProgressSpan& operator=(const ProgressSpan&) = delete;
+};
+
+// The steps of Open and Save as a thousand: the file steps first, the recompute of every source last.
+constexpr int kCommandSteps = 1000;
+
 void ToCleanState(ProjectSession& session) {
     session.Release();
     session.project().ProjectPath.clear();
@@ -212,6 +242,7 @@ bool SaveTo(ProjectSession& session, ProjectParts& parts, const QString& targetT
     files::RemoveLeftoverTemporariesOf(target);
 
     // 1. The new file, built beside the target; the working copy is only read.
+    ReportProgress(parts, 0, kCommandSteps);
     const std::filesystem::path temporary = files::TemporaryBeside(target);
     try {
         auto built = CreateAndOpenProjectDatabase(temporary, parts.password, target);
@@ -222,6 +253,7 @@ bool SaveTo(ProjectSession& session, ProjectParts& parts, const QString& targetT
             throw;
         }
         built->Close();
+        ReportProgress(parts, 400, kCommandSteps);
     } catch (const Error& error) {
         db::Database::CloseFile(temporary);
         files::RemoveTemporary(temporary);
@@ -248,9 +280,12 @@ bool SaveTo(ProjectSession& session, ProjectParts& parts, const QString& targetT
         session.Bind(workingCopy, parts.password, workingCopy);
         FailNaming(lead, targetText, error);
     }
+    ReportProgress(parts, 500, kCommandSteps);
     session.Bind(workingCopy, parts.password, target);
     session.MarkSaved();
-    RecomputeEverySource(session, parts, groundReflection);
+    ReportProgress(parts, 700, kCommandSteps);
+    ProgressSpan recompute(parts, 700, kCommandSteps, kCommandSteps);
+    RecomputeEverySource(session, recompute.parts, groundReflection);
     return true;
 }
 
@@ -372,6 +407,9 @@ RecomputeReport RecomputeEverySource(ProjectSession& session, ProjectParts& part
     const RunPatternLookup lookup = RunPatternLookupOf(session, parts);
     RunSources prepared = PrepareRunSources(session, lookup, RunPatterns::None);
     const EmbeddedPatternRows embedded = ReadEmbeddedPatterns(session);
+    // Steps: each source computed, then each source's results written.
+    const int steps = 2 * count;
+    ReportProgress(parts, 0, steps);
     for (int position = 0; position < count; ++position) {
         Computed& entry = computed[static_cast<std::size_t>(position)];
         if (fillEmptyFields) {
@@ -395,6 +433,7 @@ RecomputeReport RecomputeEverySource(ProjectSession& session, ProjectParts& part
                  PatternFileStatesNoGain(entry.source.VRPfile, lookup.places, lookup.patternKey)});
         project.SourceAntennaHeights[static_cast<std::size_t>(position)] = entry.source.hant;
         project.SourceHorizontalDistances[static_cast<std::size_t>(position)] = entry.source.OdlPoziom;
+        ReportProgress(parts, position + 1, steps);
     }
     db::Transaction transaction(session.Database());
     for (int position = 0; position < count; ++position) {
@@ -417,6 +456,7 @@ RecomputeReport RecomputeEverySource(ProjectSession& session, ProjectParts& part
             throw Error(
                 QStringLiteral("Source \"%1\": %2").arg(entry.source.SystemName, error.description()));
         }
+        ReportProgress(parts, count + position + 1, steps);
     }
     transaction.Commit();
     session.MoveFirst();
@@ -500,6 +540,7 @@ OpenOutcome OpenProject(ProjectSession& session, ProjectParts& parts, const QStr
         // a copy that changed takes the file's place only once the project is open, so a failed open
         // leaves the file as it was, and a file that needed nothing is only read.
         EnsureTempFolder(workingCopy);
+        ReportProgress(parts, 0, kCommandSteps);
         UpgradedProjectFile upgraded(path,
                                      ProjectUpgradeParts{parts.workingDirectory, parts.password,
                                                          parts.patternKey, parts.pattern, parts.patternTexts,
@@ -514,13 +555,16 @@ OpenOutcome OpenProject(ProjectSession& session, ProjectParts& parts, const QStr
                                                             : error.reason()));
         }
         copied = true;
+        ReportProgress(parts, 350, kCommandSteps);
         session.Bind(workingCopy, parts.password, chosen);
+        ReportProgress(parts, 700, kCommandSteps);
 
         OpenOutcome outcome;
         outcome.limitsMessage =
             ApplyProjectLimitsFile(session.GeneralField(QStringLiteral("LimitsFile")).toString(),
                                    parts.limits, parts.workingDirectory, parts.password);
-        outcome.recompute = RecomputeEverySource(session, parts, false, true);
+        ProgressSpan recompute(parts, 700, kCommandSteps, kCommandSteps);
+        outcome.recompute = RecomputeEverySource(session, recompute.parts, false, true);
         upgraded.Commit();
         session.MarkSaved();
         return outcome;

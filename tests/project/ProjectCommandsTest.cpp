@@ -698,5 +698,49 @@ TEST(RecomputeEverySource, APatternReplacedOrRemovedIsNeverServedStale) {
     EXPECT_EQ(prepared.sources[2].pattern->Pattern3DTable()[180].values[90], 0.25f);
 }
 
+// Open, Save and Add new source tell a window how far they are through the hook in the parts: steps that
+// never fall back, of a total that stays, ending at the total, each followed by a chance to let events
+// through; the project is the same as without the hook.
+TEST(ProjectProgress, OpenSaveAndAddNewSourceReportStepsThatNeverFallBack) {
+    ProjectBuilder builder(3);
+    builder.source(1).WithPattern(test::TwoCutPattern(0.5f));
+    ProjectEnvironment quiet;
+    OpenNew(quiet, builder);
+
+    ProjectEnvironment env;
+    const auto file = env.file("site.exp");
+    builder.Write(file, test::kProjectPassword);
+    std::vector<std::pair<int, int>> steps;
+    int eventChances = 0;
+    const ProjectProgress progress{[&steps](int done, int total) { steps.emplace_back(done, total); },
+                                   [&eventChances] { ++eventChances; }};
+    env.parts.progress = &progress;
+    const auto expectSteps = [&](const char* command) {
+        SCOPED_TRACE(command);
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ(eventChances, static_cast<int>(steps.size()));
+        for (std::size_t k = 0; k < steps.size(); ++k) {
+            EXPECT_GT(steps[k].second, 0);
+            EXPECT_EQ(steps[k].second, steps.front().second);
+            EXPECT_GE(steps[k].first, k == 0 ? 0 : steps[k - 1].first);
+        }
+        EXPECT_EQ(steps.back().first, steps.back().second);
+        steps.clear();
+        eventChances = 0;
+    };
+
+    OpenProject(env.session, env.parts, Text(file));
+    expectSteps("Open");
+    EXPECT_EQ(test::TableRows(env.session.Database(), "Systems"),
+              test::TableRows(quiet.session.Database(), "Systems"));
+    SaveProject(env.session, env.parts, false);
+    expectSteps("Save");
+    AddNewSource(env.session, env.parts, false);
+    AddNewSource(quiet.session, quiet.parts, false);
+    expectSteps("Add new source");
+    EXPECT_EQ(test::TableRows(env.session.Database(), "Systems"),
+              test::TableRows(quiet.session.Database(), "Systems"));
+}
+
 } // namespace
 } // namespace vorlanta
