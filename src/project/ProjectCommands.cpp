@@ -70,6 +70,36 @@ void MakeWorkingCopy(ProjectSession& session, const ProjectParts& parts,
     session.Bind(workingCopy, parts.password, projectFile);
 }
 
+void ReportProgress(const ProjectParts& parts, int done, int total) {
+    if (parts.progress)
+        parts.progress->Report(done, total);
+}
+
+// The same parts, with the steps of a part of a command reported as the span [first, last] of `total`
+// steps of the whole command (the hook lives as long as the returned parts are used).
+struct ProgressSpan {
+    ProjectProgress hook;
+    ProjectParts parts;
+
+    ProgressSpan(const ProjectParts& whole, int first, int last, int total) : parts(whole) {
+        if (!whole.progress)
+            return;
+        const ProjectProgress* outer = whole.progress;
+        hook.stepDone = [outer, first, last, total](int done, int steps) {
+            if (outer->stepDone)
+                outer->stepDone(first + static_cast<int>(static_cast<long long>(last - first) * done / steps),
+                                total);
+        };
+        hook.letEventsThrough = outer->letEventsThrough;
+        parts.progress = &hook;
+    }
+    ProgressSpan(const ProgressSpan&) = delete;
+    ProgressSpan& operator=(const ProgressSpan&) = delete;
+};
+
+// The steps of Open and Save as a thousand: the file steps first, the recompute of every source last.
+constexpr int kCommandSteps = 1000;
+
 void ToCleanState(ProjectSession& session) {
     session.Release();
     session.project().ProjectPath.clear();
@@ -104,8 +134,59 @@ void AppendAll(db::Database& source, db::Database& target, const char* table, co
     }
 }
 
+// Attaches the working copy to the new file's connection as working_copy, to be read from there. False
+// when it cannot be attached and read (a cipher library whose settings for attached files differ from
+// the pinned ones): the rows are then copied one by one.
+bool AttachWorkingCopy(db::Database& workingCopy, db::Database& target, const QString& password) {
+    try {
+        target.Execute(QStringLiteral("ATTACH DATABASE ? AS working_copy KEY ?"),
+                       {QString::fromStdString(workingCopy.path().string()), password});
+    } catch (const Error&) {
+        return false;
+    }
+    try {
+        target.OpenRecordset(QStringLiteral("SELECT count(*) FROM working_copy.sqlite_master"));
+    } catch (const Error&) {
+        try {
+            target.Execute(QStringLiteral("DETACH DATABASE working_copy"));
+        } catch (const Error&) {
+        }
+        return false;
+    }
+    return true;
+}
+
+// Copies the point rows of the embedded patterns, the bulk of a project, in one statement from the
+// attached working copy, in its row order as AppendAll copies them; the new file's checks and the
+// rounding of its Single fields apply as to every write.
+void CopyPointRowsFromAttached(db::Database& target) {
+    QStringList columns;
+    for (const QString& name : FieldNames(QStringLiteral("HRP_VRP")))
+        columns << QStringLiteral("\"%1\"").arg(name);
+    const QString list = columns.join(QStringLiteral(", "));
+    target.Execute(
+        QStringLiteral("INSERT INTO main.HRP_VRP (%1) SELECT %1 FROM working_copy.HRP_VRP ORDER BY rowid")
+            .arg(list));
+}
+
 // Fills the new project file `target` (made by CreateProjectDatabase) with every row of the working copy.
-void CopyProjectRows(db::Database& workingCopy, db::Database& target) {
+void CopyProjectRows(db::Database& workingCopy, db::Database& target, const QString& password) {
+    // Attaching is refused inside a transaction.
+    const bool attached = AttachWorkingCopy(workingCopy, target, password);
+    struct Detach {
+        db::Database& target;
+        bool attached;
+        ~Detach() {
+            if (!attached)
+                return;
+            try {
+                target.Execute(QStringLiteral("DETACH DATABASE working_copy"));
+            } catch (const Error&) {
+                // The new file's connection is closed next, which lets the working copy go as well.
+            }
+        }
+    } detach{target, attached};
+
     db::Transaction transaction(target);
 
     const QStringList generalFields = FieldNames(QStringLiteral("GeneralData"));
@@ -141,8 +222,12 @@ void CopyProjectRows(db::Database& workingCopy, db::Database& target) {
         }
     }
 
-    for (const char* table : {"Systems2", "HRP_VRP_header", "HRP_VRP"})
+    for (const char* table : {"Systems2", "HRP_VRP_header"})
         AppendAll(workingCopy, target, table, FieldNames(QString::fromLatin1(table)));
+    if (attached)
+        CopyPointRowsFromAttached(target);
+    else
+        AppendAll(workingCopy, target, "HRP_VRP", FieldNames(QStringLiteral("HRP_VRP")));
     transaction.Commit();
 }
 
@@ -156,17 +241,18 @@ bool SaveTo(ProjectSession& session, ProjectParts& parts, const QString& targetT
     files::RemoveLeftoverTemporariesOf(target);
 
     // 1. The new file, built beside the target; the working copy is only read.
+    ReportProgress(parts, 0, kCommandSteps);
     const std::filesystem::path temporary = files::TemporaryBeside(target);
     try {
-        CreateProjectDatabase(temporary, parts.password, target);
-        auto built = db::Database::Open(temporary, parts.password, target);
+        auto built = CreateAndOpenProjectDatabase(temporary, parts.password, target);
         try {
-            CopyProjectRows(session.Database(), *built);
+            CopyProjectRows(session.Database(), *built, parts.password);
         } catch (...) {
             built->Close();
             throw;
         }
         built->Close();
+        ReportProgress(parts, 400, kCommandSteps);
     } catch (const Error& error) {
         db::Database::CloseFile(temporary);
         files::RemoveTemporary(temporary);
@@ -193,9 +279,12 @@ bool SaveTo(ProjectSession& session, ProjectParts& parts, const QString& targetT
         session.Bind(workingCopy, parts.password, workingCopy);
         FailNaming(lead, targetText, error);
     }
+    ReportProgress(parts, 500, kCommandSteps);
     session.Bind(workingCopy, parts.password, target);
     session.MarkSaved();
-    RecomputeEverySource(session, parts, groundReflection);
+    ReportProgress(parts, 700, kCommandSteps);
+    ProgressSpan recompute(parts, 700, kCommandSteps, kCommandSteps);
+    RecomputeEverySource(session, recompute.parts, groundReflection);
     return true;
 }
 
@@ -316,6 +405,10 @@ RecomputeReport RecomputeEverySource(ProjectSession& session, ProjectParts& part
     std::vector<Computed> computed(static_cast<std::size_t>(count));
     const RunPatternLookup lookup = RunPatternLookupOf(session, parts);
     RunSources prepared = PrepareRunSources(session, lookup, RunPatterns::None);
+    const EmbeddedPatternRows embedded = ReadEmbeddedPatterns(session);
+    // Steps: each source computed, then each source's results written.
+    const int steps = 2 * count;
+    ReportProgress(parts, 0, steps);
     for (int position = 0; position < count; ++position) {
         Computed& entry = computed[static_cast<std::size_t>(position)];
         if (fillEmptyFields) {
@@ -328,7 +421,7 @@ RecomputeReport RecomputeEverySource(ProjectSession& session, ProjectParts& part
         entry.source = std::move(prepared.sources[static_cast<std::size_t>(position)].record);
         // Each source in turn in the shared memory, which keeps the last one as the selection expects;
         // silent: the report names every source whose file is missing.
-        LoadRunSourcePattern(session, lookup, entry.source, parts.pattern);
+        LoadRunSourcePattern(embedded, lookup, entry.source, parts.pattern);
         PointCalculationContext context(parts.calculation, parts.limits, parts.pattern, parts.totals,
                                         position);
         entry.outcome =
@@ -339,6 +432,7 @@ RecomputeReport RecomputeEverySource(ProjectSession& session, ProjectParts& part
                  PatternFileStatesNoGain(entry.source.VRPfile, lookup.places, lookup.patternKey)});
         project.SourceAntennaHeights[static_cast<std::size_t>(position)] = entry.source.hant;
         project.SourceHorizontalDistances[static_cast<std::size_t>(position)] = entry.source.OdlPoziom;
+        ReportProgress(parts, position + 1, steps);
     }
     db::Transaction transaction(session.Database());
     for (int position = 0; position < count; ++position) {
@@ -361,6 +455,7 @@ RecomputeReport RecomputeEverySource(ProjectSession& session, ProjectParts& part
             throw Error(
                 QStringLiteral("Source \"%1\": %2").arg(entry.source.SystemName, error.description()));
         }
+        ReportProgress(parts, count + position + 1, steps);
     }
     transaction.Commit();
     session.MoveFirst();
@@ -444,6 +539,7 @@ OpenOutcome OpenProject(ProjectSession& session, ProjectParts& parts, const QStr
         // a copy that changed takes the file's place only once the project is open, so a failed open
         // leaves the file as it was, and a file that needed nothing is only read.
         EnsureTempFolder(workingCopy);
+        ReportProgress(parts, 0, kCommandSteps);
         UpgradedProjectFile upgraded(path,
                                      ProjectUpgradeParts{parts.workingDirectory, parts.password,
                                                          parts.patternKey, parts.pattern, parts.patternTexts,
@@ -458,13 +554,16 @@ OpenOutcome OpenProject(ProjectSession& session, ProjectParts& parts, const QStr
                                                             : error.reason()));
         }
         copied = true;
+        ReportProgress(parts, 350, kCommandSteps);
         session.Bind(workingCopy, parts.password, chosen);
+        ReportProgress(parts, 700, kCommandSteps);
 
         OpenOutcome outcome;
         outcome.limitsMessage =
             ApplyProjectLimitsFile(session.GeneralField(QStringLiteral("LimitsFile")).toString(),
                                    parts.limits, parts.workingDirectory, parts.password);
-        outcome.recompute = RecomputeEverySource(session, parts, false, true);
+        ProgressSpan recompute(parts, 700, kCommandSteps, kCommandSteps);
+        outcome.recompute = RecomputeEverySource(session, recompute.parts, false, true);
         upgraded.Commit();
         session.MarkSaved();
         return outcome;

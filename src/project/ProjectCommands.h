@@ -31,6 +31,23 @@ namespace vorlanta {
 using PatternFileLoader = std::function<bool(const QString& fileName, int showMessage,
                                              const PatternPlaces& places, PatternMemory& pattern)>;
 
+// How a long project command tells its window how far it is: stepDone(done, total) after each step
+// (0 <= done <= total, total > 0, done never falls within one command), and letEventsThrough() right
+// after it, where the window may let pending events through (paint, progress; every other command is
+// refused by the run guard meanwhile). Either may be empty. The steps come often (one per source): a
+// window lets events through every few tens of milliseconds, not at every call.
+struct ProjectProgress {
+    std::function<void(int done, int total)> stepDone;
+    std::function<void()> letEventsThrough;
+
+    void Report(int done, int total) const {
+        if (stepDone)
+            stepDone(done, total);
+        if (letEventsThrough)
+            letEventsThrough();
+    }
+};
+
 // The parts of the program's state the commands read and write, and what they need to know.
 struct ProjectParts {
     ExposureTotals& totals;
@@ -43,6 +60,9 @@ struct ProjectParts {
     QString password;               // the DatabasePassword setting
     QByteArray patternKey;          // the PatternScrambleKey setting, in code page 1252
     PatternFileLoader patternFiles; // empty: a pattern that is not embedded cannot be loaded
+    // Where Open, Save, Save as and the recompute of every source (also that of the source commands)
+    // report their steps; null: nowhere. Not owned.
+    const ProjectProgress* progress = nullptr;
 };
 
 // Where the pattern files of the open project are looked for: the Library folder of the working

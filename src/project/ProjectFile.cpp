@@ -104,6 +104,12 @@ const TableDef& ProjectTableDef(const QString& name) {
 
 void CreateProjectDatabase(const std::filesystem::path& path, const QString& password,
                            const std::filesystem::path& shownPath) {
+    CreateAndOpenProjectDatabase(path, password, shownPath)->Close();
+}
+
+std::shared_ptr<db::Database> CreateAndOpenProjectDatabase(const std::filesystem::path& path,
+                                                           const QString& password,
+                                                           const std::filesystem::path& shownPath) {
     const auto database =
         db::Database::Create(path, QString::fromLatin1(db::kGeneralLocale), password, shownPath);
     try {
@@ -116,7 +122,6 @@ void CreateProjectDatabase(const std::filesystem::path& path, const QString& pas
                 AddFirstSource(*database);
         }
         transaction.Commit();
-        database->Close();
     } catch (...) {
         // Create made the file, so no file of the user's is lost here.
         const auto created = database->path();
@@ -125,6 +130,7 @@ void CreateProjectDatabase(const std::filesystem::path& path, const QString& pas
         std::filesystem::remove(created, ec);
         throw;
     }
+    return database;
 }
 
 } // namespace vorlanta

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "platform/db/Database.h"
@@ -22,5 +23,10 @@ const db::TableDef& ProjectTableDef(const QString& name);
 // shownPath when path is a temporary file built for it (empty: path itself).
 void CreateProjectDatabase(const std::filesystem::path& path, const QString& password,
                            const std::filesystem::path& shownPath = {});
+// The same, the new file left open for more writes (Save fills it at once: opening it again would derive
+// its key a second time).
+std::shared_ptr<db::Database> CreateAndOpenProjectDatabase(const std::filesystem::path& path,
+                                                           const QString& password,
+                                                           const std::filesystem::path& shownPath = {});
 
 } // namespace vorlanta

@@ -8,12 +8,19 @@
 
 namespace vorlanta {
 
-bool LoadRunSourcePattern(ProjectSession& session, const RunPatternLookup& lookup, const SourceRecord& source,
-                          PatternMemory& pattern) {
+EmbeddedPatternRows ReadEmbeddedPatterns(ProjectSession& session) {
+    // Rows just read (Open, Save, a source command's requery) are read once, not twice.
+    if (!session.PatternHeaders().RowsReadSinceLastWrite() ||
+        !session.PatternPoints().RowsReadSinceLastWrite())
+        session.RequeryPatterns();
+    return EmbeddedPatternRows(session.PatternHeaders(), session.PatternPoints());
+}
+
+bool LoadRunSourcePattern(const EmbeddedPatternRows& embedded, const RunPatternLookup& lookup,
+                          const SourceRecord& source, PatternMemory& pattern) {
     if (source.VRPfile.isEmpty())
         return true;
-    if (LoadProjectPattern(pattern, session.PatternHeaders(), session.PatternPoints(), source.VRPfile,
-                           source.Kolejnosc))
+    if (embedded.Load(pattern, source.VRPfile, source.Kolejnosc))
         return true;
     if (lookup.files && lookup.files(source.VRPfile, 0, lookup.places, pattern)) {
         pattern.SetSource(source.Kolejnosc, source.VRPfile);
@@ -43,13 +50,14 @@ RunSources PrepareRunSources(ProjectSession& session, const RunPatternLookup& lo
 
 void LoadRunPatterns(ProjectSession& session, const RunPatternLookup& lookup, RunSources& prepared) {
     prepared.missingPatterns.clear();
+    const EmbeddedPatternRows embedded = ReadEmbeddedPatterns(session);
     for (PreparedSource& source : prepared.sources) {
         source.pattern.reset();
         source.patternAvailable = true;
         if (source.record.VRPfile.isEmpty())
             continue;
         auto pattern = std::make_unique<PatternMemory>();
-        if (LoadRunSourcePattern(session, lookup, source.record, *pattern)) {
+        if (LoadRunSourcePattern(embedded, lookup, source.record, *pattern)) {
             source.pattern = std::move(pattern);
             continue;
         }

@@ -7,6 +7,7 @@
 
 #include "calc/CurrentPattern.h"
 #include "calc/PointCalculation.h"
+#include "calc/ProjectPattern.h"
 #include "project/ProjectCommands.h"
 
 namespace vorlanta {
@@ -68,10 +69,17 @@ void LoadRunPatterns(ProjectSession& session, const RunPatternLookup& lookup, Ru
 // The lookup of the project commands: the embedded rows, then parts.patternFiles in the project's places.
 RunPatternLookup RunPatternLookupOf(const ProjectSession& session, const ProjectParts& parts);
 
+// The embedded patterns of the open project for a command that loads many sources' patterns: both
+// pattern recordsets of the session, read again when anything was written to the project since they
+// were read (so that rows written elsewhere are seen), then each once, in its order, split by order
+// number.
+EmbeddedPatternRows ReadEmbeddedPatterns(ProjectSession& session);
+
 // Loads the pattern of `source` into `pattern` as the preparation does: nothing when it has no pattern
-// file (true), else the embedded rows under its Kolejnosc, else its file through the lookup. True when
-// `pattern` now holds the source's own pattern, marked as its own.
-bool LoadRunSourcePattern(ProjectSession& session, const RunPatternLookup& lookup, const SourceRecord& source,
-                          PatternMemory& pattern);
+// file (true), else the embedded rows under its Kolejnosc (from `embedded`, read for this command),
+// else its file through the lookup. True when `pattern` now holds the source's own pattern, marked as
+// its own.
+bool LoadRunSourcePattern(const EmbeddedPatternRows& embedded, const RunPatternLookup& lookup,
+                          const SourceRecord& source, PatternMemory& pattern);
 
 } // namespace vorlanta

@@ -281,5 +281,82 @@ TEST_F(ProjectPatternTest, IncompleteOrMissingPatternsChangeNothing) {
     }
 }
 
+// Whether two pattern memories hold the same pattern, bit for bit, marked for the same source.
+void ExpectSamePattern(const PatternMemory& a, const PatternMemory& b, const std::string& what) {
+    EXPECT_EQ(a.VrpTable(), b.VrpTable()) << what;
+    EXPECT_EQ(a.HrpTable(), b.HrpTable()) << what;
+    EXPECT_EQ(a.VrpChartValues, b.VrpChartValues) << what;
+    EXPECT_EQ(a.HrpChartValues, b.HrpChartValues) << what;
+    EXPECT_EQ(a.VrpChartAngles, b.VrpChartAngles) << what;
+    EXPECT_EQ(a.HrpChartAngles, b.HrpChartAngles) << what;
+    ASSERT_EQ(a.Pattern3DTable().size(), b.Pattern3DTable().size()) << what;
+    for (std::size_t phi = 0; phi < a.Pattern3DTable().size(); ++phi) {
+        EXPECT_EQ(a.Pattern3DTable()[phi].values, b.Pattern3DTable()[phi].values) << what << " PHI " << phi;
+        EXPECT_EQ(a.Pattern3DTable()[phi].text, b.Pattern3DTable()[phi].text) << what << " PHI " << phi;
+    }
+    EXPECT_EQ(a.PatternGain(), b.PatternGain()) << what;
+    EXPECT_EQ(a.PatternHorizontalBeamwidth, b.PatternHorizontalBeamwidth) << what;
+    EXPECT_EQ(a.HoldsSourcePattern(), b.HoldsSourcePattern()) << what;
+    EXPECT_EQ(a.LoadedSourceOrder(), b.LoadedSourceOrder()) << what;
+    EXPECT_EQ(a.LoadedPatternFile(), b.LoadedPatternFile()) << what;
+}
+
+// The rows read once and split by order number give, for every order number and either layout, what the
+// row-by-row reader gives: complete patterns bit for bit, and the same refusals of incomplete ones,
+// with several patterns side by side so that a run may not spill into its neighbour's rows.
+TEST_F(ProjectPatternTest, RowsReadOnceLoadWhatTheRowByRowReaderLoads) {
+    ProjectBuilder project;
+    const auto add = [&project](int order, PatternSpec spec) {
+        project.AddSource(QStringLiteral("Kol %1").arg(order), order).WithPattern(std::move(spec));
+    };
+    add(1, TwoCut(3.0f, 30.0f));
+    add(2, WithHeader(test::ThreeDPattern(ThreeDValue), 12.5f, 65.0f));
+    PatternSpec middleMissing = TwoCut(4.0f, 40.0f);
+    middleMissing.missingRecords = {400};
+    add(3, middleMissing);
+    PatternSpec lastMissing = TwoCut(5.0f, 50.0f);
+    lastMissing.pointRows = kTwoCutRows - 1;
+    add(4, lastMissing);
+    add(5, TwoCut(6.0f, QVariant())); // Null beamwidth reads 0
+    PatternSpec reversed = test::TwoCutPattern([](int record) { return 0.9f - 0.001f * record; });
+    reversed.reverseInsertion = true;
+    add(6, reversed);
+    // Two header rows under one order number: the first one counts.
+    add(7, TwoCut(7.0f, 70.0f));
+    PatternSpec secondHeader = TwoCut(-3.0f, 10.0f);
+    secondHeader.pointRows = 0;
+    project.AddSource(QStringLiteral("Kol 7 again"), 7).WithPattern(secondHeader);
+    PatternSpec tooMany = TwoCut(8.0f, 80.0f);
+    tooMany.pointRows = kTwoCutRows + 1;
+    add(8, tooMany);
+    PatternSpec twice = TwoCut(9.0f, 90.0f);
+    twice.repeatedRecords = {721};
+    add(9, twice);
+    PatternSpec headerOnly = TwoCut(1.0f, 10.0f);
+    headerOnly.pointRows = 0;
+    add(10, headerOnly);
+    PatternSpec pointsOnly = TwoCut(1.0f, 10.0f);
+    pointsOnly.writeHeader = false;
+    add(11, pointsOnly);
+    Use(project);
+    OpenControls();
+    const EmbeddedPatternRows rows(*headerRows, *pointRows);
+
+    int loaded = 0;
+    for (int order = 0; order <= 12; ++order) {
+        for (const QString& file : {QStringLiteral("a.vlp"), QStringLiteral("a.vl3")}) {
+            const std::string what = "Kol " + std::to_string(order) + " as " + file.toStdString();
+            PatternMemory byRow = before;
+            PatternMemory split = before;
+            const bool rowByRow = LoadProjectPattern(byRow, *headerRows, *pointRows, file, order);
+            EXPECT_EQ(rows.Load(split, file, order), rowByRow) << what;
+            ExpectSamePattern(split, byRow, what);
+            loaded += rowByRow ? 1 : 0;
+        }
+    }
+    // Kol 1, 5, 6 and 7 as two cuts, Kol 2 in three dimensions: the others are incomplete.
+    EXPECT_EQ(loaded, 5);
+}
+
 } // namespace
 } // namespace vorlanta

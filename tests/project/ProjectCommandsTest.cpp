@@ -6,7 +6,9 @@
 #include "calc/LimitsFile.h"
 #include "platform/Files.h"
 #include "platform/db/FaultInjection.h"
+#include "project/ProjectFile.h"
 #include "project/ProjectFixture.h"
+#include "project/RunPreparation.h"
 #include "support/TestFiles.h"
 #include "support/builders/ProjectBuilder.h"
 
@@ -178,7 +180,7 @@ TEST(SaveProject, AFailureLeavesTheOldFileAndTheWorkingCopyAsTheyWere) {
         Fault fault;
     };
     const std::vector<Case> cases = {
-        {"a write midway through the pattern rows", Fault::WriteMidway},
+        {"the write of the pattern rows", Fault::WriteMidway},
         {"a write after which the engine ends the transaction", Fault::WriteEndsTransaction},
         {"the rename into place", Fault::Rename},
         // The new file is in place then, but the working copy must stay whole and bound.
@@ -198,13 +200,22 @@ TEST(SaveProject, AFailureLeavesTheOldFileAndTheWorkingCopyAsTheyWere) {
 
         QString message;
         {
+            // The writes that build the new file: those of a new project file, then the GeneralData row,
+            // the two sources, the pattern's header row and its point rows, which are copied last.
+            int pointRowsWrite = 0;
+            {
+                db::faults::Injection counting;
+                CreateProjectDatabase(env.file("counted.exp"), test::kProjectPassword);
+                pointRowsWrite = counting.writesInTransactions() + 5;
+                std::filesystem::remove(env.file("counted.exp"));
+            }
             db::faults::Injection injection;
             switch (c.fault) {
             case Fault::WriteMidway:
-                injection.FailWrite(400);
+                injection.FailWrite(pointRowsWrite);
                 break;
             case Fault::WriteEndsTransaction:
-                injection.FailWrite(400, true);
+                injection.FailWrite(pointRowsWrite, true);
                 break;
             case Fault::Rename:
                 injection.FailFileStep(db::faults::FileStep::Rename);
@@ -635,6 +646,100 @@ TEST(SourceCommands, RemoveKeepsThePatternOfAnotherSourceWithTheSameNumber) {
     ASSERT_TRUE(RemoveSource(env.session, env.parts, false));
     EXPECT_EQ(RowsUnderOrder(env.session.Database(), "HRP_VRP", 2), test::kTwoCutPatternRows);
     EXPECT_EQ(RowsUnderOrder(env.session.Database(), "HRP_VRP_header", 2), 1);
+}
+
+// The embedded patterns are read once per command: rows written since the last command (by a statement of
+// another's, the pattern recordsets not read again) are what the next command computes with, never the
+// rows it read before. The figures are those of a project that held the new rows from the start, and a
+// pattern removed is named missing by the recompute and by the run list alike.
+TEST(RecomputeEverySource, APatternReplacedOrRemovedIsNeverServedStale) {
+    const auto build = [](float twoCutValue) {
+        ProjectBuilder builder(4);
+        builder.source(0).WithPattern(test::TwoCutPattern(twoCutValue));
+        builder.source(2).WithPattern(test::ThreeDPattern(0.25f));
+        builder.source(3).Set("VRPfile", QStringLiteral("missing.vlp")); // embedded nowhere, found nowhere
+        return builder;
+    };
+    const UnavailablePattern missingFile{3, QStringLiteral("Source 4"), QStringLiteral("missing.vlp"), false};
+
+    ProjectEnvironment reference;
+    OpenNew(reference, build(1.0f));
+    const std::vector<std::string> referenceRows = test::TableRows(reference.session.Database(), "Systems");
+
+    ProjectEnvironment env;
+    const auto file = env.file("site.exp");
+    build(0.5f).Write(file, test::kProjectPassword);
+    const OpenOutcome opened = OpenProject(env.session, env.parts, Text(file));
+    EXPECT_EQ(opened.recompute.patternUnavailable, std::vector<UnavailablePattern>{missingFile});
+    const std::vector<std::string> before = test::TableRows(env.session.Database(), "Systems");
+    ASSERT_EQ(before.size(), 4u);
+    EXPECT_NE(before[0], referenceRows[0]); // the two-cut value shows in the figures
+    EXPECT_EQ(before[2], referenceRows[2]);
+
+    // Replaced: every figure as in the project that had these rows from the start.
+    env.session.Database().Execute(QStringLiteral("UPDATE HRP_VRP SET F_value = 1.0 WHERE Kol = 1"));
+    const RecomputeReport replaced = RecomputeEverySource(env.session, env.parts, false);
+    EXPECT_EQ(replaced.patternUnavailable, std::vector<UnavailablePattern>{missingFile});
+    EXPECT_EQ(test::TableRows(env.session.Database(), "Systems"), referenceRows);
+
+    // Removed: named missing with the file found nowhere, by the recompute and by the run list.
+    env.session.Database().Execute(QStringLiteral("DELETE FROM HRP_VRP WHERE Kol = 1"));
+    const std::vector<UnavailablePattern> bothMissing = {
+        {0, QStringLiteral("Source 1"), QStringLiteral("panel1.vlp"), false}, missingFile};
+    EXPECT_EQ(RecomputeEverySource(env.session, env.parts, false).patternUnavailable, bothMissing);
+    const RunSources prepared =
+        PrepareRunSources(env.session, RunPatternLookupOf(env.session, env.parts), RunPatterns::EachOwn);
+    EXPECT_EQ(prepared.missingPatterns, bothMissing);
+    ASSERT_EQ(prepared.Count(), 4);
+    EXPECT_EQ(prepared.sources[0].pattern, nullptr);
+    EXPECT_EQ(prepared.sources[1].pattern, nullptr); // no pattern file
+    ASSERT_NE(prepared.sources[2].pattern, nullptr);
+    EXPECT_TRUE(prepared.sources[2].pattern->HoldsPatternOf(3, QStringLiteral("panel3.vl3")));
+    EXPECT_EQ(prepared.sources[2].pattern->Pattern3DTable()[180].values[90], 0.25f);
+}
+
+// Open, Save and Add new source tell a window how far they are through the hook in the parts: steps that
+// never fall back, of a total that stays, ending at the total, each followed by a chance to let events
+// through; the project is the same as without the hook.
+TEST(ProjectProgress, OpenSaveAndAddNewSourceReportStepsThatNeverFallBack) {
+    ProjectBuilder builder(3);
+    builder.source(1).WithPattern(test::TwoCutPattern(0.5f));
+    ProjectEnvironment quiet;
+    OpenNew(quiet, builder);
+
+    ProjectEnvironment env;
+    const auto file = env.file("site.exp");
+    builder.Write(file, test::kProjectPassword);
+    std::vector<std::pair<int, int>> steps;
+    int eventChances = 0;
+    const ProjectProgress progress{[&steps](int done, int total) { steps.emplace_back(done, total); },
+                                   [&eventChances] { ++eventChances; }};
+    env.parts.progress = &progress;
+    const auto expectSteps = [&](const char* command) {
+        SCOPED_TRACE(command);
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ(eventChances, static_cast<int>(steps.size()));
+        for (std::size_t k = 0; k < steps.size(); ++k) {
+            EXPECT_GT(steps[k].second, 0);
+            EXPECT_EQ(steps[k].second, steps.front().second);
+            EXPECT_GE(steps[k].first, k == 0 ? 0 : steps[k - 1].first);
+        }
+        EXPECT_EQ(steps.back().first, steps.back().second);
+        steps.clear();
+        eventChances = 0;
+    };
+
+    OpenProject(env.session, env.parts, Text(file));
+    expectSteps("Open");
+    EXPECT_EQ(test::TableRows(env.session.Database(), "Systems"),
+              test::TableRows(quiet.session.Database(), "Systems"));
+    SaveProject(env.session, env.parts, false);
+    expectSteps("Save");
+    AddNewSource(env.session, env.parts, false);
+    AddNewSource(quiet.session, quiet.parts, false);
+    expectSteps("Add new source");
+    EXPECT_EQ(test::TableRows(env.session.Database(), "Systems"),
+              test::TableRows(quiet.session.Database(), "Systems"));
 }
 
 } // namespace

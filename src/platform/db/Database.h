@@ -301,6 +301,9 @@ public:
 
     void Requery(); // reads the rows again; the first row becomes current
     bool Updatable() const;
+    // True while nothing was written to the database (through any recordset or statement) since the
+    // rows were read (opening, Requery): every row is then as stored, and no row was added or deleted.
+    bool RowsReadSinceLastWrite() const;
     void Close();
 
     struct Impl;

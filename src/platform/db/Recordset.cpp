@@ -79,6 +79,7 @@ struct Recordset::Impl : RecordsetCore {
     QString findCriterion;
     Params findParams;
     std::uint64_t findSerial = 0;
+    std::uint64_t loadSerial = 0; // the connection's write serial when the rows were read
     std::unordered_set<qint64> findMatches;
 
     ~Impl() override {
@@ -157,6 +158,7 @@ struct Recordset::Impl : RecordsetCore {
         onDeleted = false;
         mode = EditMode::None;
         findSerial = 0;
+        loadSerial = connection->writeSerial;
     }
 
     void SetFields(std::vector<FieldDef> definitions) {
@@ -906,6 +908,10 @@ QByteArray Recordset::LastModified() const {
 void Recordset::Requery() {
     impl_->RunSelect();
     impl_->position = 0;
+}
+
+bool Recordset::RowsReadSinceLastWrite() const {
+    return impl_->connection && impl_->loadSerial == impl_->connection->writeSerial;
 }
 
 bool Recordset::Updatable() const {

@@ -28,6 +28,7 @@
 #include "platform/ui/RecordsetTableModel.h"
 #include "program/AppState.h"
 #include "project/OlderProjectFiles.h"
+#include "project/ProjectFile.h"
 #include "project/ProjectFixture.h"
 #include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"
@@ -524,8 +525,17 @@ TEST_F(ProjectPresenterTest, SaveFailuresKeepTheFileAndTheProjectOpen) {
         const char* why;
         std::function<void(db::faults::Injection&)> fault;
     };
+    // The writes of a new project file, then the GeneralData row: the next is a source's row.
+    int sourceRowWrite = 0;
+    {
+        db::faults::Injection counting;
+        CreateProjectDatabase(file("counted.exp"), password());
+        sourceRowWrite = counting.writesInTransactions() + 2;
+        std::filesystem::remove(file("counted.exp"));
+    }
     const Case cases[] = {
-        {"a row write fails midway", [](db::faults::Injection& f) { f.FailWrite(20); }},
+        {"a row write fails midway",
+         [sourceRowWrite](db::faults::Injection& f) { f.FailWrite(sourceRowWrite); }},
         {"the rename into place fails",
          [](db::faults::Injection& f) { f.FailFileStep(db::faults::FileStep::Rename); }},
     };

@@ -73,7 +73,7 @@ void WriteHeader(db::Database& database, const PatternSpec& pattern, int kol) {
     header->Update();
 }
 
-void WritePoints(db::Database& database, const PatternSpec& pattern, int kol) {
+void WritePoints(db::Recordset& points, const PatternSpec& pattern, int kol) {
     const int rows = pattern.pointRows.value_or(PatternRowCount(pattern.layout));
     std::vector<int> records;
     records.reserve(static_cast<std::size_t>(std::max(rows, 0)));
@@ -87,16 +87,15 @@ void WritePoints(db::Database& database, const PatternSpec& pattern, int kol) {
     records.insert(records.end(), pattern.repeatedRecords.begin(), pattern.repeatedRecords.end());
 
     // By position: Kol, Kol_rek, HRP_Angle, VRP_Angle, F_value.
-    auto points = database.OpenTable(QStringLiteral("HRP_VRP"));
     for (const int k : records) {
         const auto [hrpAngle, vrpAngle] = PointAngles(pattern.layout, k);
-        points->AddNew();
-        points->SetField(0, kol);
-        points->SetField(1, k);
-        points->SetField(2, hrpAngle);
-        points->SetField(3, vrpAngle);
-        points->SetField(4, pattern.value ? pattern.value(k) : 1.0f);
-        points->Update();
+        points.AddNew();
+        points.SetField(0, kol);
+        points.SetField(1, k);
+        points.SetField(2, hrpAngle);
+        points.SetField(3, vrpAngle);
+        points.SetField(4, pattern.value ? pattern.value(k) : 1.0f);
+        points.Update();
     }
 }
 
@@ -227,14 +226,39 @@ void ProjectBuilder::WriteInto(db::Database& database) const {
         }
     }
 
+    // One recordset over the point rows for every pattern: opening one per pattern would read the rows
+    // of the patterns before it again each time.
+    auto points = database.OpenTable(QStringLiteral("HRP_VRP"));
     for (const SourceSpec& source : sources) {
         if (!source.pattern)
             continue;
         if (source.pattern->writeHeader)
             WriteHeader(database, *source.pattern, source.order);
-        WritePoints(database, *source.pattern, source.order);
+        WritePoints(*points, *source.pattern, source.order);
     }
     transaction.Commit();
+}
+
+ProjectBuilder ManySourcesWithTwoCutPatterns() {
+    ProjectBuilder project(1000);
+    for (int position = 0; position < 1000; position += 2) {
+        const int order = project.source(position).order;
+        project.source(position).WithPattern(TwoCutPattern([order](int record) {
+            return 0.05f + 0.9f * static_cast<float>((record * 7 + order * 13) % 722) / 721.0f;
+        }));
+    }
+    return project;
+}
+
+ProjectBuilder FewSourcesWithThreeDPatterns() {
+    ProjectBuilder project(40);
+    for (int position = 0; position < 40; position += 2) {
+        const int order = project.source(position).order;
+        project.source(position).WithPattern(ThreeDPattern([order](int phi, int theta) {
+            return 0.05f + 0.9f * static_cast<float>((phi * 181 + theta + order * 97) % 65341) / 65340.0f;
+        }));
+    }
+    return project;
 }
 
 } // namespace vorlanta::test

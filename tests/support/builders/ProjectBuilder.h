@@ -110,4 +110,10 @@ public:
     FieldValues general;
 };
 
+// The large projects of the speed benchmarks. 1,000 sources, every other one (500) with an embedded
+// two-cut pattern (about 10 MB); 40 sources, every other one (20) with an embedded three-dimensional
+// pattern (about 37 MB). Each pattern's values differ from every other's.
+ProjectBuilder ManySourcesWithTwoCutPatterns();
+ProjectBuilder FewSourcesWithThreeDPatterns();
+
 } // namespace vorlanta::test
