@@ -8,6 +8,18 @@
 
 namespace vorlanta {
 
+namespace {
+
+// A source's pattern from its file, through the lookup, once the project holds none under it.
+bool LoadFromFile(const RunPatternLookup& lookup, const SourceRecord& source, PatternMemory& pattern) {
+    if (!lookup.files || !lookup.files(source.VRPfile, 0, lookup.places, pattern))
+        return false;
+    pattern.SetSource(source.Kolejnosc, source.VRPfile);
+    return true;
+}
+
+} // namespace
+
 EmbeddedPatternRows ReadEmbeddedPatterns(ProjectSession& session) {
     // Rows just read (Open, Save, a source command's requery) are read once, not twice.
     if (!session.PatternHeaders().RowsReadSinceLastWrite() ||
@@ -20,13 +32,16 @@ bool LoadRunSourcePattern(const EmbeddedPatternRows& embedded, const RunPatternL
                           const SourceRecord& source, PatternMemory& pattern) {
     if (source.VRPfile.isEmpty())
         return true;
-    if (embedded.Load(pattern, source.VRPfile, source.Kolejnosc))
+    return embedded.Load(pattern, source.VRPfile, source.Kolejnosc) || LoadFromFile(lookup, source, pattern);
+}
+
+bool LoadRunSourcePattern(ProjectSession& session, const RunPatternLookup& lookup, const SourceRecord& source,
+                          PatternMemory& pattern) {
+    if (source.VRPfile.isEmpty())
         return true;
-    if (lookup.files && lookup.files(source.VRPfile, 0, lookup.places, pattern)) {
-        pattern.SetSource(source.Kolejnosc, source.VRPfile);
-        return true;
-    }
-    return false;
+    return LoadProjectPattern(pattern, session.PatternHeaders(), session.PatternPoints(), source.VRPfile,
+                              source.Kolejnosc) ||
+           LoadFromFile(lookup, source, pattern);
 }
 
 RunSources PrepareRunSources(ProjectSession& session, const RunPatternLookup& lookup, RunPatterns patterns) {

@@ -81,5 +81,8 @@ EmbeddedPatternRows ReadEmbeddedPatterns(ProjectSession& session);
 // its own.
 bool LoadRunSourcePattern(const EmbeddedPatternRows& embedded, const RunPatternLookup& lookup,
                           const SourceRecord& source, PatternMemory& pattern);
+// The same for one source, from the session's pattern rows as they stand (no split of every source's).
+bool LoadRunSourcePattern(ProjectSession& session, const RunPatternLookup& lookup, const SourceRecord& source,
+                          PatternMemory& pattern);
 
 } // namespace vorlanta
