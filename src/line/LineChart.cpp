@@ -30,7 +30,8 @@ float NiceAxisMaximum(float maximum) {
     return static_cast<float>(NiceScaleMaximum(maximum));
 }
 
-LineChartOutcome DrawLineChart(Canvas& canvas, const LineChartInput& input) {
+LineChartOutcome DrawLineChart(Canvas& canvas, const LineChartInput& input,
+                               const std::function<void()>& pause) {
     const LineRun& run = input.run;
     const double Hp = input.pictureHeight;
     const auto shown = [&](int source) {
@@ -85,6 +86,7 @@ LineChartOutcome DrawLineChart(Canvas& canvas, const LineChartInput& input) {
 
     canvas.SetDrawWidth(3);
     int legend = 1;
+    int sincePause = 0;
     for (int i = 0; i < run.SourceCount(); ++i) {
         if (!shown(i))
             continue;
@@ -97,6 +99,10 @@ LineChartOutcome DrawLineChart(Canvas& canvas, const LineChartInput& input) {
                 canvas.Line(kMarginX + sx * d, Hp - (kMarginY + sy * a), kMarginX + sx * (d + step),
                             Hp - (kMarginY + sy * b), colour);
             d += step;
+            if (pause && ++sincePause == kLineChartSegmentsPerPause) {
+                sincePause = 0;
+                pause();
+            }
         }
         canvas.SetFontBold(true);
         PrintAt(canvas, W, 200 + 350.0 * legend, run.Names.at(i));

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "line/LineRun.h"
@@ -29,11 +30,15 @@ struct LineChartOutcome {
     float AxisMaximum = 0.0f; // mW/m2, the rounded maximum of the value axis
 };
 
+inline constexpr int kLineChartSegmentsPerPause = 4096;
+
 // Draws the power density (mW/m2) along the line of every checked source of the run on a picture of
 // 10000 x 6000 twips (the legend beyond x = 10000): axes, a dotted grid, distance and value labels, the
 // unit the size of the values calls for, a legend and the product name. The distances are those of the
 // run. A point with the value 0 breaks its curve. A line of one distance draws every point on the value
-// axis.
-LineChartOutcome DrawLineChart(Canvas& canvas, const LineChartInput& input);
+// axis. `pause`, when given, runs after every kLineChartSegmentsPerPause points of the curves: a long
+// line's chart may let the window's events through while it is drawn.
+LineChartOutcome DrawLineChart(Canvas& canvas, const LineChartInput& input,
+                               const std::function<void()>& pause = {});
 
 } // namespace vorlanta

@@ -127,7 +127,11 @@ LineRun RunLineCalculation(ProjectSession& session, ProjectParts& parts, LineTot
     std::vector<ComputedLineSource> computed(static_cast<std::size_t>(sourceCount));
     std::vector<float> sums(static_cast<std::size_t>(n), 0.0f);
     host.StartProgress(sourceCount * n + 1);
+    // The writing takes longer than the calculation: the bar counts every row twice, once computed and
+    // once written, in halves of its range, and so moves on while the rows are written too.
     int rowsComputed = 0;
+    int rowsWritten = 0;
+    const auto showProgress = [&] { host.Progress((rowsComputed + rowsWritten) / 2); };
     try {
         parts.pattern.ForgetSource();
         LoadRunPatterns(session, lookup, prepared);
@@ -146,7 +150,8 @@ LineRun RunLineCalculation(ProjectSession& session, ProjectParts& parts, LineTot
             ComputeLineRows(context, entry, run.Distances, general, [&](const PointRecord& row, int k) {
                 sums[static_cast<std::size_t>(k)] += row.ThermalPub; // in single precision
                 host.RowComputed(row, k, position);
-                host.Progress(++rowsComputed);
+                ++rowsComputed;
+                showProgress();
                 // A long line lets the window's events through while its source is computed, too.
                 if ((k + 1) % ProjectSession::kLineRowsPerPause == 0)
                     host.ProcessEvents();
@@ -182,7 +187,13 @@ LineRun RunLineCalculation(ProjectSession& session, ProjectParts& parts, LineTot
         db::Transaction transaction(database);
         session.StoreLineRunSources(computed, general.PointHeight, n > 0);
         // Every row of every source goes, also the rows of sources removed since the last run.
-        session.ReplaceLineRows(computed, [&host] { host.ProcessEvents(); });
+        session.ReplaceLineRows(computed, [&] {
+            rowsWritten += ProjectSession::kLineRowsPerPause;
+            showProgress();
+            host.ProcessEvents();
+        });
+        rowsWritten = rowsComputed;
+        showProgress();
         if (remembered >= 0)
             session.MoveTo(remembered);
         // The all-sources totals as the main tab's calculations leave them.

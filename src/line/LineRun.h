@@ -63,7 +63,9 @@ public:
     virtual ~LineRunHost() = default;
     // The progress bar shows 0 of `maximum` (rows to compute + 1).
     virtual void StartProgress(int maximum) { (void)maximum; }
-    virtual void Progress(int rowsComputed) { (void)rowsComputed; }
+    // How far the run is: half the rows computed plus half the rows written, so the rows to compute once
+    // every row is written.
+    virtual void Progress(int rowsDone) { (void)rowsDone; }
     // One computed line row of source `source` (from 0) at point `point` (from 0).
     virtual void RowComputed(const PointRecord& row, int point, int source) {
         (void)row;

@@ -57,7 +57,12 @@ class RecordingHost : public LineRunHost {
 public:
     RecordingHost(ProjectSession& session, ProjectParts& parts) : session_(session), parts_(parts) {}
     void StartProgress(int maximum) override { progressMaximum = maximum; }
-    void Progress(int rows) override { progress = rows; }
+    void Progress(int rows) override {
+        if (rows < progress)
+            progressFellBack = true;
+        progress = rows;
+    }
+    void ProcessEvents() override { progressAtPauses.push_back(progress); }
     void RowComputed(const PointRecord&, int, int) override { ++rowsSeen; }
     void ReleaseLineResults() override { ++released; }
     void BindLineResults() override { ++bound; }
@@ -70,6 +75,8 @@ public:
     bool groundReflection = false;
     int progressMaximum = -1;
     int progress = -1;
+    bool progressFellBack = false;
+    std::vector<int> progressAtPauses;
     int rowsSeen = 0;
     int released = 0;
     int bound = 0;
@@ -161,6 +168,24 @@ TEST_F(LineRunTest, ComputesEverySourceAtEveryPointOfTheLine) {
     EXPECT_EQ(result.Value(5, 1), 0.0f);
     EXPECT_TRUE(env.session.HasUnsavedChanges());
     EXPECT_TRUE(result.NoReferenceLevel.isEmpty());
+}
+
+// A long line spends most of its time writing its rows: the progress moves on then too, never falls back,
+// and ends where it always did, at the rows computed of rows + 1.
+TEST_F(LineRunTest, TheProgressMovesOnWhileTheRowsAreWritten) {
+    test::ProjectBuilder builder = test::LineFixture();
+    builder.SetGeneral("PointTo", 20000.0f).SetGeneral("PointStep", 1.0f);
+    open(builder);
+    run(0, 20000, 1);
+    const int rows = 2 * 20001;
+    EXPECT_EQ(host.progressMaximum, rows + 1);
+    EXPECT_EQ(host.progress, rows);
+    EXPECT_FALSE(host.progressFellBack);
+    // Paused every 4096 rows computed, after each source and every 4096 rows written: a step on at each.
+    const std::vector<int>& pauses = host.progressAtPauses;
+    ASSERT_EQ(pauses.size(), std::size_t{2 * (20001 / 4096) + 2 + rows / 4096});
+    for (std::size_t i = 1; i < pauses.size(); ++i)
+        EXPECT_LT(pauses[i - 1], pauses[i]) << "pause " << i;
 }
 
 TEST_F(LineRunTest, LeavesTheSourceRowsRepairedAndAtThePointHeight) {

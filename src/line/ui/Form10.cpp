@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +43,17 @@ namespace {
 
 constexpr int kTabOrientation = 2;
 constexpr double kPictureHeight = 6000; // twips
+// While a long line's chart is drawn after its run, the window's events go through this often.
+constexpr qint64 kChartEventsEveryMs = 20;
+
+// The wait cursor for the whole program while it lives.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 QFont ButtonFont(const QFont& base, double points) {
     QFont font = base;
@@ -289,9 +301,11 @@ void Form10::Command1_Click() {
     LineRunWindowHost host(services_, ProgressBar1);
     runningHost_ = &host;
     setRunning(true);
-    std::optional<LineRun> run;
+    bool shown = false;
     try {
-        run = RunLineCalculationFor(services_, this, host, request);
+        std::optional<LineRun> run = RunLineCalculationFor(services_, this, host, request);
+        if (run && !closeAfterRun_)
+            shown = showRun(std::move(*run), host);
     } catch (...) {
         runningHost_ = nullptr;
         setRunning(false);
@@ -305,9 +319,16 @@ void Form10::Command1_Click() {
         deleteLater();
         return;
     }
-    if (!run)
+    if (!shown)
         return;
-    run_ = std::move(*run);
+    Slider1->hide();
+    Label2->hide();
+    Command2->show();
+    Command3->show();
+}
+
+bool Form10::showRun(LineRun run, LineRunWindowHost& host) {
+    run_ = std::move(run);
     ListView1->clear();
     for (const QString& name : run_->Names) {
         auto* item = new QListWidgetItem(name, ListView1);
@@ -315,11 +336,38 @@ void Form10::Command1_Click() {
         item->setCheckState(Qt::Checked);
     }
     recolourItems();
-    DrawLineChart();
-    Slider1->hide();
-    Label2->hide();
-    Command2->show();
-    Command3->show();
+    // A long line's chart takes a while to draw (a line per point and source): the window keeps painting
+    // meanwhile, with the run guard taken again so that every other command still waits, and this
+    // window's own controls still off. The picture shows the chart once it is whole.
+    std::optional<RunGuard::Hold> drawing = state_.Runs.Take(RunKind::Line);
+    if (!drawing) {
+        DrawLineChart();
+        return true;
+    }
+    const WaitCursor cursor;
+    QElapsedTimer sinceEvents;
+    const auto letEventsThrough = [&] {
+        host.ProcessEvents();
+        sinceEvents.start();
+    };
+    struct Quiet {
+        CanvasWidget* picture;
+        ~Quiet() {
+            picture->setUpdatesEnabled(true);
+            picture->update();
+        }
+    } quiet{Picture1};
+    try {
+        letEventsThrough(); // the run's last step, its commit, let none through
+        Picture1->setUpdatesEnabled(false);
+        drawLineChart([&] {
+            if (sinceEvents.elapsed() >= kChartEventsEveryMs)
+                letEventsThrough();
+        });
+    } catch (const LineRunStopped&) {
+        return false; // the window closed meanwhile
+    }
+    return true;
 }
 
 // --- The list, the chart, the top view ---------------------------------------------------------------
@@ -340,10 +388,14 @@ void Form10::recolourItems() {
 }
 
 void Form10::DrawLineChart() {
+    drawLineChart({});
+}
+
+void Form10::drawLineChart(const std::function<void()>& pause) {
     if (!run_)
         return;
     const LineChartOutcome outcome = vorlanta::DrawLineChart(
-        Picture1->canvas(), {*run_, checkedSources(), state_.Settings.SourcePalette, kPictureHeight});
+        Picture1->canvas(), {*run_, checkedSources(), state_.Settings.SourcePalette, kPictureHeight}, pause);
     valueUnitSuffix_ = outcome.ValueUnitSuffix;
     setWindowTitle(QStringLiteral("Power density"));
     Picture1->update();

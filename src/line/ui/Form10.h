@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -83,6 +84,10 @@ private:
     std::vector<bool> checkedSources() const;
     void recolourItems();
     void setRunning(bool running);
+    // Shows a completed run: the list of its sources, all checked, and their chart. False when the window
+    // was closed while the chart was drawn.
+    bool showRun(LineRun run, LineRunWindowHost& host);
+    void drawLineChart(const std::function<void()>& pause);
 
     WindowServices services_;
     AppState& state_;

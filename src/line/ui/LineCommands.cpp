@@ -84,8 +84,8 @@ void LineRunWindowHost::StartProgress(int maximum) {
     progress_->show();
 }
 
-void LineRunWindowHost::Progress(int rowsComputed) {
-    progress_->setValue(rowsComputed);
+void LineRunWindowHost::Progress(int rowsDone) {
+    progress_->setValue(rowsDone);
 }
 
 void LineRunWindowHost::ProcessEvents() {

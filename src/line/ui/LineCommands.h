@@ -33,7 +33,7 @@ class LineRunWindowHost : public LineRunHost {
 public:
     LineRunWindowHost(const WindowServices& services, QProgressBar* progress);
     void StartProgress(int maximum) override;
-    void Progress(int rowsComputed) override;
+    void Progress(int rowsDone) override;
     void ProcessEvents() override;
     void ReleaseLineResults() override;
     void BindLineResults() override;

@@ -7,13 +7,16 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
 
 #include "app/ui/Form1.h"
+#include "line/LineChart.h"
 #include "line/LineFixture.h"
 #include "line/ui/Form10.h"
+#include "platform/gui/PainterCanvas.h"
 #include "platform/ui/CanvasWidget.h"
 #include "program/AppState.h"
 #include "program/Settings.h"
@@ -127,6 +130,100 @@ TEST_F(Form10Test, OpensOnTheBoxesOfTheMainWindowAndStartsARunOverEverySource) {
     start();
     EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Wrong data for generate !")});
     EXPECT_EQ(line.PointCount(), 5);
+}
+
+// The fixture's line in steps of 1 m: 20,001 points a source, a chart too long to draw between two events.
+test::ProjectBuilder LongLineFixture() {
+    test::ProjectBuilder builder = test::LineFixture();
+    builder.SetGeneral("PointTo", 20000.0f).SetGeneral("PointStep", 1.0f);
+    return builder;
+}
+
+// The chart of the run drawn in one go on a picture like the window's: what the window shows after Start.
+QImage ChartDrawnInOneGo(const QImage& like, const LineRun& run, const std::array<Rgb, 41>& palette) {
+    QImage picture(like.size(), QImage::Format_RGB32);
+    picture.setDevicePixelRatio(like.devicePixelRatio());
+    picture.setDotsPerMeterX(like.dotsPerMeterX());
+    picture.setDotsPerMeterY(like.dotsPerMeterY());
+    PainterCanvas canvas(picture);
+    DrawLineChart(canvas,
+                  {run, std::vector<bool>(static_cast<std::size_t>(run.SourceCount()), true), palette, 6000});
+    canvas.Finish();
+    return picture;
+}
+
+TEST_F(Form10Test, TheChartOfALongLineIsTheDrawingOfItsRunWhateverPaintsMeanwhile) {
+    openProject(LongLineFixture());
+    Form10& line = openWindow();
+    // Whatever reads the picture while the window lets events through (a paint, a copy) must not change
+    // the drawing that results.
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] { (void)line.Picture()->image(); });
+    reader.start(0);
+    start();
+    reader.stop();
+    ASSERT_TRUE(line.Run().has_value());
+    ASSERT_EQ(line.PointCount(), 20001);
+    auto* list = control<QListWidget>("ListView1");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("A"));
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("B"));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(list->item(i)->checkState(), Qt::Checked);
+    EXPECT_EQ(line.windowTitle(), QStringLiteral("Power density"));
+    const QImage shown = line.Picture()->image();
+    EXPECT_TRUE(shown == ChartDrawnInOneGo(shown, *line.Run(), state.Settings.SourcePalette));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    test::SaveScreenshot(line, QStringLiteral("Form10LongLineChart.png"));
+}
+
+// After the run the chart of a long line takes a while: the window keeps painting meanwhile, with the
+// run guard still held (every other command waits) and its own controls off; closed meanwhile, it goes
+// once the drawing has stopped.
+TEST_F(Form10Test, TheWindowLetsEventsThroughWhileTheChartOfALongLineIsDrawn) {
+    openProject(LongLineFixture());
+    Form10& line = openWindow();
+    bool sawDrawing = false;
+    bool guardHeld = true;
+    bool controlsOff = true;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (!line.Run() || control("Command2")->isVisible())
+            return; // running, or done
+        sawDrawing = true;
+        guardHeld = guardHeld && state.Runs.Holds(RunKind::Line);
+        controlsOff = controlsOff && !control("Command1")->isEnabled() && !control("ListView1")->isEnabled();
+    });
+    watcher.start(0);
+    start();
+    watcher.stop();
+    EXPECT_TRUE(sawDrawing);
+    EXPECT_TRUE(guardHeld);
+    EXPECT_TRUE(controlsOff);
+    EXPECT_FALSE(state.Runs.Running().has_value());
+    EXPECT_TRUE(control("Command1")->isEnabled());
+    EXPECT_TRUE(control("ListView1")->isEnabled());
+    EXPECT_TRUE(control("Command2")->isVisible());
+
+    // Closed while it draws the chart, in a window opened afresh.
+    line.close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(window(), nullptr);
+    openWindow();
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (window() && window()->Run() && !control("Command2")->isVisible())
+            window()->close();
+    });
+    closer.start(0);
+    start();
+    closer.stop();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window(), nullptr);
+    EXPECT_FALSE(state.Runs.Running().has_value());
+    EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
 TEST_F(Form10Test, OpensCentredOnTheScreen) {
