@@ -172,9 +172,14 @@ bool GridPixels::DrawSurroundingsAgain(const ScaleColorTable& colours, QChar dec
         canvas.Finish();
         return true;
     }
-    if (run_ < runs_.size() && runDrawings_ >= runs_[run_].rows) {
+    // A run is done once its rows have their drawings or a drawing of it changed nothing; rows shown
+    // later against the same maximum may still join it.
+    while (run_ < runs_.size() && (runSettled_ || runDrawings_ >= runs_[run_].rows)) {
+        if (run_ + 1 >= runs_.size())
+            return false;
         ++run_;
         runDrawings_ = 0;
+        runSettled_ = false;
     }
     if (run_ >= runs_.size())
         return false;
@@ -195,8 +200,7 @@ bool GridPixels::DrawSurroundingsAgain(const ScaleColorTable& colours, QChar dec
         canvas.Finish();
     }
     runDrawings_ += drawings;
-    if (surroundings_ == before)
-        runDrawings_ = run.rows;
+    runSettled_ = surroundings_ == before;
     return true;
 }
 

@@ -71,6 +71,7 @@ private:
     std::vector<Run> runs_;
     std::size_t run_ = 0;              // the run drawn next
     int runDrawings_ = 0;              // its drawings made
+    bool runSettled_ = false;          // a drawing of it changed nothing: the rest of it would not either
     QImage surroundings_;              // the drawings made so far, on white
     bool surroundingsStarted_ = false; // the drawings of Start made
 };
