@@ -660,6 +660,8 @@ TEST_F(Form6Test, OneWorkerAndFourGiveTheSameResults) {
         made.picture = child<CanvasWidget>(w, "Picture1")->image().copy();
         made.maxScale = box(w, "Text3")->text();
         made.maxCumulative = box(w, "Text4")->text();
+        if (workers == 4)
+            test::SaveScreenshot(*w, QStringLiteral("Form6_FourWorkers.png"));
         const std::filesystem::path csv = home() / ("grid" + std::to_string(workers) + ".csv");
         dialogs.push(Text(csv));
         QTest::mouseClick(child<QPushButton>(w, "Command4"), Qt::LeftButton);
