@@ -101,36 +101,63 @@ struct GridProject {
     }
 };
 
+// Start clicked in a new grid window to the last row painted, with `workers` workers (0: every core):
+// the seconds it took and the largest tick gap (ms).
+struct WindowRun {
+    double seconds = 0;
+    double gapMs = 0;
+    bool complete = false;
+};
+WindowRun RunInWindow(GridProject& project, int workers) {
+    ui::Form6* form6 = project.openWindow();
+    form6->Workers = workers;
+    auto* start = form6->findChild<QPushButton*>(QStringLiteral("Command1"));
+    bench::TickGap ticks;
+    QElapsedTimer clock;
+    ticks.Start();
+    clock.start();
+    QTest::mouseClick(start, Qt::LeftButton);
+    WindowRun run;
+    run.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    run.gapMs = ticks.StopMs();
+    run.complete = form6->Result().rowsComputed == form6->Result().cells;
+    form6->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return run;
+}
+
 // Start clicked to the last row painted, for range(0) sources with range(1) workers (0: every core),
-// beside the bare loop on one core.
+// beside the bare loop on one core; with every core also beside the same run with one worker. The CPU
+// time is the main thread's: what painting and showing the rows cost it.
 void BM_GridWindowStart(benchmark::State& bench) {
     GridProject project(static_cast<int>(bench.range(0)));
-    double bare = 0, window = 0, gap = 0;
+    const int workers = static_cast<int>(bench.range(1));
+    double bare = 0, window = 0, gap = 0, oneWorker = 0;
     for (auto _ : bench) {
         bench.PauseTiming();
-        ui::Form6* form6 = project.openWindow();
-        form6->Workers = static_cast<int>(bench.range(1));
         bare += project.bareLoopSeconds();
-        auto* start = form6->findChild<QPushButton*>(QStringLiteral("Command1"));
-        bench::TickGap ticks;
-        QElapsedTimer clock;
+        if (workers != 1) {
+            const WindowRun one = RunInWindow(project, 1);
+            oneWorker += one.seconds;
+            if (!one.complete)
+                bench.SkipWithError("the one-worker run did not reach its last row");
+        }
         bench.ResumeTiming();
-        ticks.Start();
-        clock.start();
-        QTest::mouseClick(start, Qt::LeftButton);
-        window += static_cast<double>(clock.nsecsElapsed()) / 1e9;
-        gap = std::max(gap, ticks.StopMs());
-        bench.PauseTiming();
-        if (form6->Result().rowsComputed != form6->Result().cells)
+        const WindowRun run = RunInWindow(project, workers);
+        window += run.seconds;
+        gap = std::max(gap, run.gapMs);
+        if (!run.complete)
             bench.SkipWithError("the run did not reach its last row");
-        form6->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        bench.ResumeTiming();
     }
-    bench.counters["bare_s"] = bare / static_cast<double>(bench.iterations());
-    bench.counters["window_s"] = window / static_cast<double>(bench.iterations());
+    const double n = static_cast<double>(bench.iterations());
+    bench.counters["bare_s"] = bare / n;
+    bench.counters["window_s"] = window / n;
     bench.counters["window_over_bare"] = bare > 0 ? window / bare : 0.0;
     bench.counters["largest_tick_gap_ms"] = gap;
+    if (workers != 1) {
+        bench.counters["one_worker_s"] = oneWorker / n;
+        bench.counters["one_worker_over_window"] = window > 0 ? oneWorker / window : 0.0;
+    }
 }
 BENCHMARK(BM_GridWindowStart)
     ->Args({1, 1})

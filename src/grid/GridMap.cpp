@@ -15,12 +15,18 @@ QString GridAxisLabel(double side, int i) {
     return DoubleToText(-side / 2.0 + i * (side / 10.0), NumberForm::General, QLatin1Char('.'));
 }
 
-void DrawGridFrame(Canvas& canvas, double side) {
+namespace {
+
+// The frame with its lines or without them: the lines lie nowhere near the texts, and a line drawn again
+// over itself changes no pixel, whereas a text drawn again over itself grows darker at its smoothed edges.
+void DrawFrame(Canvas& canvas, double side, bool lines) {
     canvas.SetDrawStyle(LineStyle::Solid);
-    canvas.Line(500, 500, 7500, 500, kBlack);
-    canvas.Line(7500, 500, 7500, 7500, kBlack);
-    canvas.Line(7500, 7500, 500, 7500, kBlack);
-    canvas.Line(500, 7500, 500, 500, kBlack);
+    if (lines) {
+        canvas.Line(500, 500, 7500, 500, kBlack);
+        canvas.Line(7500, 500, 7500, 7500, kBlack);
+        canvas.Line(7500, 7500, 500, 7500, kBlack);
+        canvas.Line(500, 7500, 500, 500, kBlack);
+    }
 
     const QString title = QStringLiteral("Total exposure - Public");
     canvas.SetFontBold(true);
@@ -40,10 +46,22 @@ void DrawGridFrame(Canvas& canvas, double side) {
             canvas.MoveTo(500 + 700 * i - w / 2, 7550);
             canvas.Print(label);
         }
-        canvas.Line(500, 500 + 700 * i, 7500, 500 + 700 * i, kBlack);
-        canvas.Line(500 + 700 * i, 500, 500 + 700 * i, 7500, kBlack);
+        if (lines) {
+            canvas.Line(500, 500 + 700 * i, 7500, 500 + 700 * i, kBlack);
+            canvas.Line(500 + 700 * i, 500, 500 + 700 * i, 7500, kBlack);
+        }
     }
     canvas.SetDrawStyle(LineStyle::Solid);
+}
+
+} // namespace
+
+void DrawGridFrame(Canvas& canvas, double side) {
+    DrawFrame(canvas, side, true);
+}
+
+void DrawGridFrameTexts(Canvas& canvas, double side) {
+    DrawFrame(canvas, side, false);
 }
 
 QString LegendLabel(float maximum, int i, QChar decimalSeparator) {

@@ -17,6 +17,8 @@ namespace vorlanta {
 // The square's border, bold title "Total exposure - Public", dotted grid and axis labels for a square of
 // `side` metres (labels -side/2 .. side/2).
 void DrawGridFrame(Canvas& canvas, double side);
+// The frame's texts alone (title and axis labels), as DrawGridFrame draws them, without its lines.
+void DrawGridFrameTexts(Canvas& canvas, double side);
 
 // The axis label of grid line i (0..10) of a square of `side` metres: -side/2 + i x side/10 as the
 // shortest decimal text with ".".

@@ -176,19 +176,25 @@ public:
                    std::vector<GridSource>& sources, GridResult& result, int workers)
         : result_(result), done_(static_cast<std::size_t>(result.cells), 0) {
         workers = std::clamp(workers, 1, std::max(1, result.cells));
-        // The first worker computes with the caller's sources, each other one with a copy of its own, made
-        // before any worker starts writing into its records.
-        copies_.reserve(static_cast<std::size_t>(workers - 1));
-        for (int i = 1; i < workers; ++i)
-            copies_.push_back(sources);
-        calculators_.push_back(std::make_unique<GridRowCalculator>(calculation, limits, sources));
-        for (std::vector<GridSource>& copy : copies_)
-            calculators_.push_back(std::make_unique<GridRowCalculator>(calculation, limits, copy));
-        threads_.reserve(calculators_.size());
+        // The first worker computes with the caller's sources, each other one with a copy of its own. Each
+        // makes its copy on its own thread (a pattern is large, and the copies are many), and the first
+        // waits for them all before it writes into its records.
+        copies_.resize(static_cast<std::size_t>(workers - 1));
+        calculators_.resize(static_cast<std::size_t>(workers));
+        calculators_[0] = std::make_unique<GridRowCalculator>(calculation, limits, sources);
+        copiesDue_ = workers - 1;
+        threads_.reserve(static_cast<std::size_t>(workers));
         try {
-            for (auto& calculator : calculators_)
-                threads_.emplace_back([this, c = calculator.get()] { Work(*c); });
+            for (int i = 0; i < workers; ++i)
+                threads_.emplace_back([this, i, &calculation, &limits, &sources] {
+                    Start(static_cast<std::size_t>(i), calculation, limits, sources);
+                });
         } catch (...) {
+            {
+                const std::lock_guard lock(mutex_);
+                copiesDue_ = 0; // the threads not started make no copy
+            }
+            changed_.notify_all();
             Finish();
             throw;
         }
@@ -218,6 +224,45 @@ public:
     }
 
 private:
+    void Start(std::size_t worker, const CalculationSettings& calculation, const LimitsInForce& limits,
+               const std::vector<GridSource>& sources) {
+        if (worker == 0) {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return copiesDue_ <= 0; });
+        } else {
+            QString failure;
+            try {
+                std::vector<GridSource>& copy = copies_[worker - 1];
+                copy = sources;
+                calculators_[worker] = std::make_unique<GridRowCalculator>(calculation, limits, copy);
+            } catch (const std::exception& error) {
+                failure = QString::fromLocal8Bit(error.what());
+            } catch (...) {
+                failure = QStringLiteral("Unexpected failure.");
+            }
+            {
+                const std::lock_guard lock(mutex_);
+                --copiesDue_;
+                if (!failure.isNull())
+                    Fail(-1, failure);
+            }
+            changed_.notify_all();
+            if (!failure.isNull())
+                return;
+        }
+        Work(*calculators_[worker]);
+    }
+
+    // Row `row` failed (-1: a worker could not start): the first failure is kept and no row is handed
+    // out any more. Called with the mutex held.
+    void Fail(int row, const QString& failure) {
+        if (row < failedRow_) {
+            failedRow_ = row;
+            failure_ = failure.isEmpty() ? QStringLiteral("Unexpected failure.") : failure;
+        }
+        last_.store(-1);
+    }
+
     void Work(GridRowCalculator& calculator) {
         const int extent = result_.Extent();
         for (;;) {
@@ -237,18 +282,14 @@ private:
             }
             {
                 const std::lock_guard lock(mutex_);
-                if (failure.isNull()) {
+                if (failure.isNull())
                     done_[static_cast<std::size_t>(row)] = 1;
-                } else if (row < failedRow_) {
-                    failedRow_ = row;
-                    failure_ = failure.isEmpty() ? QStringLiteral("Unexpected failure.") : failure;
-                }
+                else
+                    Fail(row, failure);
             }
             changed_.notify_all();
-            if (!failure.isNull()) {
-                last_.store(-1);
+            if (!failure.isNull())
                 return;
-            }
         }
     }
 
@@ -260,6 +301,7 @@ private:
     std::atomic<int> last_{std::numeric_limits<int>::max()}; // rows beyond it are not handed out
     std::mutex mutex_;
     std::condition_variable changed_;
+    int copiesDue_ = 0; // the copies of the sources still being made
     std::vector<char> done_;
     int failedRow_ = std::numeric_limits<int>::max(); // the first row that failed
     QString failure_;
@@ -317,9 +359,13 @@ void RunGrid(ProjectSession& session, const CalculationSettings& calculation, co
                 break;
             }
             host.RowStarting(result, shown);
-            do
+            host.ProcessEvents();
+            // The host's own work fills the waits first; once it has none left, the run sleeps on the row.
+            bool idleWork = true;
+            while (!workers.WaitFor(shown, idleWork ? std::chrono::milliseconds(0) : kWait)) {
+                idleWork = host.IdleWork();
                 host.ProcessEvents();
-            while (!workers.WaitFor(shown, kWait));
+            }
             KeepGridRow(result, shown);
             host.RowComputed(result, shown);
         }

@@ -118,6 +118,9 @@ public:
     // While the run waits for a row (at least once for each): pending window events may run (Stop, the
     // close box).
     virtual void ProcessEvents() {}
+    // While the run waits for a row and the host said more of it remains: a short piece of the host's own
+    // work that can wait (painting the rows shown, say). True while more remains.
+    virtual bool IdleWork() { return false; }
     // Asked before each row: true ends the row loop (Stop, the window closed).
     virtual bool StopRequested() = 0;
     // The row loop ended before row `row` because the host asked it to stop.

@@ -41,20 +41,40 @@ GridPixels::GridPixels(const QImage& picture, int cells, double side)
     const int dpiY = picture.logicalDpiY();
     const double c = 7000.0 / cells;
     const double bottom = kOrigin + 7000.0;
-    columns_.resize(static_cast<std::size_t>(cells));
+    std::vector<Span> columns(static_cast<std::size_t>(cells));
     rows_.resize(static_cast<std::size_t>(cells));
     for (int j = 0; j < cells; ++j) {
         // The corners exactly as DrawGridCells hands them to the canvas (single precision).
         const double left = static_cast<float>(kOrigin + c * j);
         const double right = static_cast<float>(kOrigin + c * j + c);
         const int a = DevicePixel(left, dpiX, ratio_), b = DevicePixel(right, dpiX, ratio_);
-        columns_[static_cast<std::size_t>(j)] = {std::min(a, b), std::max(a, b)};
+        columns[static_cast<std::size_t>(j)] = {std::min(a, b), std::max(a, b)};
     }
     for (int r = 0; r < cells; ++r) {
         const double lower = static_cast<float>(bottom - c * r);
         const double upper = static_cast<float>(bottom - c * r - c);
         const int a = DevicePixel(upper, dpiY, ratio_), b = DevicePixel(lower, dpiY, ratio_);
         rows_[static_cast<std::size_t>(r)] = {std::min(a, b), std::max(a, b)};
+    }
+    // Later cells of a row cover earlier ones where they meet, and later rows earlier rows: a pixel shows
+    // the last cell over it. Cells run to the right and rows upwards, so the cells over a column and the
+    // rows over a line are each one unbroken run.
+    cellAt_.assign(static_cast<std::size_t>(width_), -1);
+    for (int j = 0; j < cells; ++j) {
+        const Span column = columns[static_cast<std::size_t>(j)];
+        for (int x = std::max(column.from, 0); x <= std::min(column.to, width_ - 1); ++x)
+            cellAt_[static_cast<std::size_t>(x)] = j;
+    }
+    rowsAt_.assign(static_cast<std::size_t>(height_), Span{});
+    for (int r = 0; r < cells; ++r) {
+        const Span band = rows_[static_cast<std::size_t>(r)];
+        for (int y = std::max(band.from, 0); y <= std::min(band.to, height_ - 1); ++y) {
+            Span& over = rowsAt_[static_cast<std::size_t>(y)];
+            if (over.from > over.to)
+                over = {r, r};
+            else
+                over.to = r;
+        }
     }
     square_ = QRect(QPoint(DevicePixel(kOrigin, dpiX, ratio_), DevicePixel(kOrigin, dpiY, ratio_)),
                     QPoint(DevicePixel(kOrigin + 7000.0, dpiX, ratio_), DevicePixel(bottom, dpiY, ratio_)))
@@ -76,6 +96,7 @@ GridPixels::GridPixels(const QImage& picture, int cells, double side)
             if (white[x] == red[x])
                 frameLines_[static_cast<std::size_t>(y)].push_back({x, white[x]});
     }
+    surroundings_ = BlankLike(picture, qRgb(255, 255, 255));
 }
 
 QRect GridPixels::logical(int left, int top, int right, int bottom) const {
@@ -95,66 +116,101 @@ QRect GridPixels::PaintRows(QImage& picture, const GridResult& result, const Sca
     lastRow = std::min(lastRow, n - 1);
     if (firstRow > lastRow)
         return {};
+    // The lines the rows cover: from the top of the last row to the bottom of the first.
+    const int yFrom = std::max(rows_[static_cast<std::size_t>(lastRow)].from, 0);
+    const int yTo = std::min(rows_[static_cast<std::size_t>(firstRow)].to, height_ - 1);
+    const int xFrom = std::max(square_.left(), 0), xTo = std::min(square_.right(), width_ - 1);
     std::vector<QRgb> row(static_cast<std::size_t>(n));
+    int coloured = -1; // the row whose colours `row` holds
     int top = height_, bottom = -1;
-    for (int r = firstRow; r <= lastRow; ++r) {
-        const Span band = rows_[static_cast<std::size_t>(r)];
-        const int from = std::max(band.from, 0), to = std::min(band.to, height_ - 1);
-        if (from > to)
+    for (int y = yFrom; y <= yTo; ++y) {
+        const Span over = rowsAt_[static_cast<std::size_t>(y)];
+        const int r = std::min(over.to, lastRow);
+        if (r < std::max(over.from, firstRow))
             continue;
-        for (int j = 0; j < n; ++j) {
-            const Rgb colour = CellColour(colours, result.At(j, r), maximum, negative);
-            row[static_cast<std::size_t>(j)] = qRgb(colour.red, colour.green, colour.blue);
-        }
-        for (int y = from; y <= to; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        if (r != coloured) {
+            const std::size_t begin = static_cast<std::size_t>(r) * static_cast<std::size_t>(result.Extent());
+            const bool held = begin + static_cast<std::size_t>(n) <= result.values.size();
             for (int j = 0; j < n; ++j) {
-                const Span column = columns_[static_cast<std::size_t>(j)];
-                const int left = std::max(column.from, 0), right = std::min(column.to, width_ - 1);
-                std::fill(line + left, line + std::max(left, right + 1), row[static_cast<std::size_t>(j)]);
+                const float value =
+                    held ? result.values[begin + static_cast<std::size_t>(j)] : result.At(j, r);
+                const Rgb colour = CellColour(colours, value, maximum, negative);
+                row[static_cast<std::size_t>(j)] = qRgb(colour.red, colour.green, colour.blue);
             }
+            coloured = r;
         }
-        top = std::min(top, from);
-        bottom = std::max(bottom, to);
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = xFrom; x <= xTo; ++x) {
+            const int j = cellAt_[static_cast<std::size_t>(x)];
+            if (j >= 0)
+                line[x] = row[static_cast<std::size_t>(j)];
+        }
+        for (const FramePixel& pixel : frameLines_[static_cast<std::size_t>(y)])
+            line[pixel.x] = pixel.colour;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
     }
     if (bottom < top)
         return {};
-    for (int y = top; y <= bottom; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (const FramePixel& pixel : frameLines_[static_cast<std::size_t>(y)])
-            line[pixel.x] = pixel.colour;
-    }
     return logical(square_.left(), top, square_.right(), bottom);
 }
 
-QRect GridPixels::PaintSurroundings(QImage& picture, const ScaleColorTable& colours, QChar decimalSeparator,
-                                    const std::vector<LegendRun>& runs) const {
-    if (!usable_ || picture.size() != QSize(width_, height_))
-        return {};
-    QImage drawn = BlankLike(picture, qRgb(255, 255, 255));
-    {
-        PainterCanvas canvas(drawn);
+void GridPixels::AddSurroundings(float maximum) {
+    if (runs_.empty() || runs_.back().maximum != maximum)
+        runs_.push_back({maximum, 0});
+    ++runs_.back().rows;
+}
+
+bool GridPixels::DrawSurroundingsAgain(const ScaleColorTable& colours, QChar decimalSeparator) {
+    if (!usable_)
+        return false;
+    if (!surroundingsStarted_) {
+        surroundingsStarted_ = true;
+        PainterCanvas canvas(surroundings_);
         DrawGridFrame(canvas, side_);
         DrawScaleLegend(canvas, colours, 1.0f, 1, 1, decimalSeparator);
         canvas.Finish();
+        return true;
     }
-    QImage before;
-    for (const LegendRun& run : runs) {
-        for (int i = 0; i < run.rows; ++i) {
-            before = drawn.copy();
-            {
-                PainterCanvas canvas(drawn);
-                DrawGridFrame(canvas, side_);
-                DrawScaleLegend(canvas, colours, run.maximum, 0, 1, decimalSeparator);
-                canvas.Finish();
-            }
-            // Once a drawing changes nothing, the same drawing again would not either.
-            if (drawn == before)
-                break;
+    // A run is done once its rows have their drawings or a drawing of it changed nothing; rows shown
+    // later against the same maximum may still join it.
+    while (run_ < runs_.size() && (runSettled_ || runDrawings_ >= runs_[run_].rows)) {
+        if (run_ + 1 >= runs_.size())
+            return false;
+        ++run_;
+        runDrawings_ = 0;
+        runSettled_ = false;
+    }
+    if (run_ >= runs_.size())
+        return false;
+    // A few drawings at a time, then the check: once a drawing changes nothing, the same drawing again
+    // would not either, so those past that point change nothing.
+    constexpr int kDrawingsAtATime = 8;
+    const Run& run = runs_[run_];
+    const int drawings = std::min(kDrawingsAtATime, run.rows - runDrawings_);
+    const QImage before = surroundings_.copy();
+    {
+        PainterCanvas canvas(surroundings_);
+        for (int i = 0; i < drawings; ++i) {
+            // The frame's lines lie in the square, which this picture does not give, and a line drawn
+            // again over itself changes nothing.
+            DrawGridFrameTexts(canvas, side_);
+            DrawScaleLegend(canvas, colours, run.maximum, 0, 1, decimalSeparator);
         }
+        canvas.Finish();
+    }
+    runDrawings_ += drawings;
+    runSettled_ = surroundings_ == before;
+    return true;
+}
+
+QRect GridPixels::PaintSurroundings(QImage& picture, const ScaleColorTable& colours, QChar decimalSeparator) {
+    if (!usable_ || picture.size() != QSize(width_, height_))
+        return {};
+    while (DrawSurroundingsAgain(colours, decimalSeparator)) {
     }
     for (int y = 0; y < height_; ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+        const auto* from = reinterpret_cast<const QRgb*>(surroundings_.constScanLine(y));
         auto* to = reinterpret_cast<QRgb*>(picture.scanLine(y));
         if (y >= square_.top() && y <= square_.bottom()) {
             std::copy(from, from + square_.left(), to);

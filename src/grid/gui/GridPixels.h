@@ -29,17 +29,17 @@ public:
     QRect PaintRows(QImage& picture, const GridResult& result, const ScaleColorTable& colours, float maximum,
                     int firstRow, int lastRow, Rgb negative) const;
 
-    // How many rows in a row were shown against one scale maximum.
-    struct LegendRun {
-        float maximum;
-        int rows;
-    };
     // Everything outside the square as the window's drawings leave it: the frame and the legend for 1 at
-    // Start, then for each row shown the frame and the legend's labels for that row's maximum (a text drawn
-    // again over itself grows darker at its smoothed edges, and labels of another maximum lie over the
-    // edges of the last ones). Returns the rectangle changed.
-    QRect PaintSurroundings(QImage& picture, const ScaleColorTable& colours, QChar decimalSeparator,
-                            const std::vector<LegendRun>& runs) const;
+    // Start, then for each row shown the frame and the legend's labels for that row's scale maximum. A
+    // text drawn again over itself grows darker at its smoothed edges, and labels of another maximum lie
+    // over the edges of the last ones (beyond the box the legend clears), so the drawings are made in
+    // turn on a picture of their own; a drawing that changes nothing ends those of its maximum.
+    // Row shown against `maximum`: one more drawing is due.
+    void AddSurroundings(float maximum);
+    // Makes one drawing that is due: false when none is.
+    bool DrawSurroundingsAgain(const ScaleColorTable& colours, QChar decimalSeparator);
+    // Makes every drawing due and writes the result outside the square. Returns the rectangle changed.
+    QRect PaintSurroundings(QImage& picture, const ScaleColorTable& colours, QChar decimalSeparator);
 
 private:
     struct Span {
@@ -58,10 +58,22 @@ private:
     double side_ = 0.0;
     int width_ = 0;
     int height_ = 0;
-    std::vector<Span> columns_;                       // cell j: device columns
     std::vector<Span> rows_;                          // row r: device rows
+    std::vector<int> cellAt_;                         // device column: the last cell over it, or -1
+    std::vector<Span> rowsAt_;                        // device row: the rows over it (from > to: none)
     std::vector<std::vector<FramePixel>> frameLines_; // device row: the frame's line pixels in the square
     QRect square_;                                    // the square in device pixels, its border included
+    // The drawings due, in turn: a scale maximum and how many rows were shown against it.
+    struct Run {
+        float maximum;
+        int rows;
+    };
+    std::vector<Run> runs_;
+    std::size_t run_ = 0;              // the run drawn next
+    int runDrawings_ = 0;              // its drawings made
+    bool runSettled_ = false;          // a drawing of it changed nothing: the rest of it would not either
+    QImage surroundings_;              // the drawings made so far, on white
+    bool surroundingsStarted_ = false; // the drawings of Start made
 };
 
 } // namespace vorlanta

@@ -49,6 +49,8 @@ namespace {
 const QString kWindowName = QStringLiteral("Form6");
 const QString kExportTitle = QStringLiteral("Export to CSV file");
 constexpr Rgb kBlack{0, 0, 0};
+// How often, at most, a grid run changes the texts of the boxes it shows its progress in (ms).
+constexpr qint64 kTextsIntervalMs = 50;
 
 // Restores the cursor when a command ends, however it ends.
 struct WaitCursor {
@@ -400,6 +402,10 @@ void Form6::Command1_Click() {
 
         // The window shows the run: the main window's boxes hold each row's line, the picture each
         // finished row, the progress bar how far it got; Stop and the close box end it between rows.
+        // What the window shows is brought up to date whenever the run lets events through, since only
+        // then can it be seen, and when the rows end: the picture then holds every row shown, the boxes
+        // the last row's figures (their texts change at most every kTextsIntervalMs, being costly to lay
+        // out). The rows are painted as soon as the run waits for the next one.
         class WindowHost : public GridRunHost {
         public:
             WindowHost(Form6& window, QLineEdit* const (&lineBoxes)[8], const QString (&saved)[8])
@@ -409,56 +415,36 @@ void Form6::Command1_Click() {
                 sinceEvents_.start();
             }
             void RowStarting(const GridResult& result, int i) override {
-                const GeneralDataRecord line = GridRowLine(result, i);
-                lineBoxes_[0]->setText(DoubleToText(-result.side / 2.0, NumberForm::Str));
-                lineBoxes_[1]->setText(DoubleToText(-result.side / 2.0 + i * result.step, NumberForm::Str));
-                lineBoxes_[2]->setText(
-                    DoubleToText(-result.side / 2.0 + result.step, NumberForm::General, separator_));
-                lineBoxes_[3]->setText(lineBoxes_[1]->text());
-                lineBoxes_[4]->setText(QStringLiteral("0"));
-                lineBoxes_[5]->setText(DoubleToText(result.side, NumberForm::General, separator_));
-                lineBoxes_[6]->setText(DoubleToText(result.step, NumberForm::General, separator_));
-                lineBoxes_[7]->setText(SingleToText(line.PointHeight, NumberForm::General, separator_));
+                result_ = &result;
+                startingRow_ = i;
             }
             void RowComputed(const GridResult& result, int i) override {
-                float m = result.maximum;
-                window_.Text4->setText(FormatMask(m, QStringLiteral("#0.000"), separator_));
-                if (m == 0.0f)
-                    m = 1.0f;
-                const float nice = static_cast<float>(NiceScaleMaximum(m));
-                window_.Text3->setText(SingleToText(nice, NumberForm::General, separator_));
-                const ScaleColorTable& colours = window_.services_.State.ScaleColors;
-                // Only the new row is painted while the scale stays: the rows below keep their colours, so
-                // the picture is the one a full repaint would give. A higher scale recolours every row so
-                // far.
-                const int firstRow = nice == shownMaximum_ ? i : 0;
-                if (pixels_.Usable()) {
-                    // The row's colours go straight into the picture, the frame's lines over them; the
-                    // frame's texts, which a drawing per row would leave darker each time, are given their
-                    // final look when the rows end.
-                    window_.Picture1->update(pixels_.PaintRows(window_.Picture1->pixels(), result, colours,
-                                                               nice, firstRow, i, kNearFieldGrey));
-                    if (nice != legendMaximum_)
-                        DrawScaleLegend(canvas_, colours, nice, 0, 1, separator_);
-                } else {
-                    DrawGridCells(canvas_, result, colours, nice, firstRow, i, kNearFieldGrey);
-                    DrawGridFrame(canvas_, result.side);
-                    DrawScaleLegend(canvas_, colours, nice, 0, 1, separator_);
-                }
-                shownMaximum_ = nice;
-                legendMaximum_ = nice;
-                if (legendRuns_.empty() || legendRuns_.back().maximum != nice)
-                    legendRuns_.push_back({nice, 0});
-                ++legendRuns_.back().rows;
-                window_.ProgressBar1->setValue(i);
-                window_.Label5->setText(QStringLiteral("Progress: ") +
-                                        FormatMask(static_cast<double>(i) / result.cells * 100.0,
-                                                   QStringLiteral("#0.0"), separator_) +
-                                        QStringLiteral("%"));
+                result_ = &result;
+                shownRow_ = i;
+                maximum_ = result.maximum;
+                const float m = maximum_ == 0.0f ? 1.0f : maximum_;
+                nice_ = static_cast<float>(NiceScaleMaximum(m));
+                if (pixels_.Usable())
+                    pixels_.AddSurroundings(nice_);
+                else
+                    PaintByCanvas(result, i);
+            }
+            bool IdleWork() override {
+                if (!pixels_.Usable())
+                    return false;
+                if (PaintRows())
+                    return true;
+                return pixels_.DrawSurroundingsAgain(window_.services_.State.ScaleColors, separator_);
             }
             void ProcessEvents() override {
                 if (sinceEvents_.elapsed() < window_.EventIntervalMs)
                     return;
+                PaintRows();
+                if (!sinceTexts_.isValid() || sinceTexts_.elapsed() >= kTextsIntervalMs) {
+                    ShowLine();
+                    ShowFigures();
+                    sinceTexts_.start();
+                }
                 QCoreApplication::processEvents(QEventLoop::AllEvents);
                 sinceEvents_.restart();
             }
@@ -470,10 +456,12 @@ void Form6::Command1_Click() {
                 DrawScaleLegend(canvas_, window_.services_.State.ScaleColors, 1.0f, 1, 1, separator_);
             }
             void RowsEnded() override {
-                if (!stopped_ && pixels_.Usable() && !legendRuns_.empty())
-                    window_.Picture1->update(pixels_.PaintSurroundings(window_.Picture1->pixels(),
-                                                                       window_.services_.State.ScaleColors,
-                                                                       separator_, legendRuns_));
+                ShowFigures();
+                if (!stopped_ && pixels_.Usable() && shownRow_ >= 0) {
+                    PaintRows();
+                    window_.Picture1->update(pixels_.PaintSurroundings(
+                        window_.Picture1->pixels(), window_.services_.State.ScaleColors, separator_));
+                }
                 canvas_.SetFontBold(false);
                 canvas_.SetForeColor(kBlack);
                 canvas_.MoveTo(50, 8000 - 250); // the picture's height less 250 twips
@@ -483,16 +471,84 @@ void Form6::Command1_Click() {
             }
 
         private:
+            // The rows shown and not yet painted go straight into the picture; a higher scale recolours
+            // every row so far, which gives the picture that painting each row as it came would give.
+            // False when there was nothing to paint.
+            bool PaintRows() {
+                if (stopped_ || !pixels_.Usable() || shownRow_ < 0 ||
+                    (shownRow_ == paintedRow_ && nice_ == paintedMaximum_))
+                    return false;
+                const ScaleColorTable& colours = window_.services_.State.ScaleColors;
+                const int firstRow = nice_ == paintedMaximum_ ? paintedRow_ + 1 : 0;
+                window_.Picture1->update(pixels_.PaintRows(window_.Picture1->pixels(), *result_, colours,
+                                                           nice_, firstRow, shownRow_, kNearFieldGrey));
+                paintedRow_ = shownRow_;
+                paintedMaximum_ = nice_;
+                // The legend clears its labels' box first: its last drawing is all that shows of it.
+                if (nice_ != legendMaximum_)
+                    DrawScaleLegend(canvas_, colours, nice_, 0, 1, separator_);
+                legendMaximum_ = nice_;
+                return true;
+            }
+            // A picture of another format: every row drawn on the canvas as it comes, with the frame and
+            // the legend over it.
+            void PaintByCanvas(const GridResult& result, int i) {
+                const ScaleColorTable& colours = window_.services_.State.ScaleColors;
+                DrawGridCells(canvas_, result, colours, nice_, nice_ == paintedMaximum_ ? i : 0, i,
+                              kNearFieldGrey);
+                DrawGridFrame(canvas_, result.side);
+                DrawScaleLegend(canvas_, colours, nice_, 0, 1, separator_);
+                paintedRow_ = i;
+                paintedMaximum_ = nice_;
+            }
+            // The main window's boxes hold the line of the row being computed.
+            void ShowLine() {
+                if (!result_ || startingRow_ < 0)
+                    return;
+                const GridResult& result = *result_;
+                const int i = startingRow_;
+                const GeneralDataRecord line = GridRowLine(result, i);
+                lineBoxes_[0]->setText(DoubleToText(-result.side / 2.0, NumberForm::Str));
+                lineBoxes_[1]->setText(DoubleToText(-result.side / 2.0 + i * result.step, NumberForm::Str));
+                lineBoxes_[2]->setText(
+                    DoubleToText(-result.side / 2.0 + result.step, NumberForm::General, separator_));
+                lineBoxes_[3]->setText(lineBoxes_[1]->text());
+                lineBoxes_[4]->setText(QStringLiteral("0"));
+                lineBoxes_[5]->setText(DoubleToText(result.side, NumberForm::General, separator_));
+                lineBoxes_[6]->setText(DoubleToText(result.step, NumberForm::General, separator_));
+                lineBoxes_[7]->setText(SingleToText(line.PointHeight, NumberForm::General, separator_));
+            }
+            // The maximum so far, the scale maximum and the progress, as the last row shown leaves them.
+            void ShowFigures() {
+                if (!result_ || shownRow_ < 0 || shownRow_ == figuresRow_)
+                    return;
+                figuresRow_ = shownRow_;
+                window_.Text4->setText(FormatMask(maximum_, QStringLiteral("#0.000"), separator_));
+                window_.Text3->setText(SingleToText(nice_, NumberForm::General, separator_));
+                window_.ProgressBar1->setValue(shownRow_);
+                window_.Label5->setText(QStringLiteral("Progress: ") +
+                                        FormatMask(static_cast<double>(shownRow_) / result_->cells * 100.0,
+                                                   QStringLiteral("#0.0"), separator_) +
+                                        QStringLiteral("%"));
+            }
+
             Form6& window_;
             Canvas& canvas_;
             const QChar separator_;
             QLineEdit* const (&lineBoxes_)[8];
             const QString (&saved_)[8];
-            const GridPixels pixels_;
+            GridPixels pixels_;
             QElapsedTimer sinceEvents_;
-            float shownMaximum_ = 0.0f;
-            float legendMaximum_ = 1.0f;                    // the legend drawn at Start
-            std::vector<GridPixels::LegendRun> legendRuns_; // the scale maxima of the rows shown
+            QElapsedTimer sinceTexts_;
+            const GridResult* result_ = nullptr;
+            int startingRow_ = -1;        // the row being computed
+            int shownRow_ = -1;           // the last row shown
+            float maximum_ = 0.0f;        // the result's maximum with that row
+            float nice_ = 0.0f;           // the scale maximum with that row
+            int paintedRow_ = -1;         // the last row in the picture
+            float paintedMaximum_ = 0.0f; // the scale maximum the picture's rows are painted with
+            float legendMaximum_ = 1.0f;  // the legend drawn at Start
+            int figuresRow_ = -1;         // the row whose figures the boxes show
             bool stopped_ = false;
         } host(*this, lineBoxes, saved);
 

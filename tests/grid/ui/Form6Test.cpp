@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -35,6 +36,7 @@
 #include "support/TempWorkingDirectory.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/ScriptedUserDialogs.h"
+#include "view3d/SceneQuads.h"
 
 namespace vorlanta::ui {
 namespace {
@@ -619,44 +621,74 @@ TEST_F(Form6Test, RowsPaintedOnceGiveTheFullRepaintsPicture) {
     EXPECT_EQ(differing, 0) << "first at " << first.x() << "," << first.y();
 }
 
-// The rows computed by one worker or by four give the same matrix, picture, CSV file and overlay, bit for
-// bit, on a grid of several sources, one of them with an embedded pattern.
+// The rows computed by one worker or by four give the same matrix, picture, boxes, CSV file, overlay, map
+// page, 3D quads and main line rows, bit for bit, on a grid of several sources, two of them with embedded
+// patterns (two cuts and 3D).
 TEST_F(Form6Test, OneWorkerAndFourGiveTheSameResults) {
     form.reset();
     std::filesystem::remove(home() / "Site.exp");
     test::ProjectBuilder builder = test::WorkedGridProject();
     test::WorkedGridSource(builder.AddSource(QStringLiteral("C"), 3), -7, 4, 60.0f)
         .WithPattern(test::TwoCutPattern([](int record) { return 0.2f + (record % 37) / 40.0f; }));
+    test::WorkedGridSource(builder.AddSource(QStringLiteral("D"), 4), 12, -9, 40.0f)
+        .Set("Azymut", db::Value(130.0f))
+        .Set("Downtilt", db::Value(4.0f))
+        .WithPattern(test::ThreeDPattern([](int phi, int theta) {
+            return 0.1f + static_cast<float>((phi * 7 + theta * 3) % 90) / 100.0f;
+        }));
+    builder.SetGeneral("GeoN", db::Value(52.2297)).SetGeneral("GeoE", db::Value(21.0122));
     openProject(builder);
     struct Run {
         std::vector<float> matrix;
         float maximum = 0;
         QImage picture;
-        QByteArray csv, overlay;
+        QString maxScale, maxCumulative;
+        QByteArray csv, overlay, page;
+        std::vector<SceneQuad> quads, coarseQuads;
+        QStringList lineRows;
     };
     const auto run = [&](int workers) {
         Form6* w = open();
         w->Workers = workers;
-        box(w, "Text1")->setText(QStringLiteral("60"));
-        box(w, "Text2")->setText(QStringLiteral("0.5"));
+        type(box(w, "Text1"), QStringLiteral("60"));
+        type(box(w, "Text2"), QStringLiteral("0.5"));
         start(w);
         EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(QLatin1Char('|')).toStdString();
-        Run made{w->Result().values,
-                 w->Result().maximum,
-                 child<CanvasWidget>(w, "Picture1")->image().copy(),
-                 {},
-                 {}};
+        Run made;
+        made.matrix = w->Result().values;
+        made.maximum = w->Result().maximum;
+        made.picture = child<CanvasWidget>(w, "Picture1")->image().copy();
+        made.maxScale = box(w, "Text3")->text();
+        made.maxCumulative = box(w, "Text4")->text();
+        if (workers == 4)
+            test::SaveScreenshot(*w, QStringLiteral("Form6_FourWorkers.png"));
         const std::filesystem::path csv = home() / ("grid" + std::to_string(workers) + ".csv");
         dialogs.push(Text(csv));
         QTest::mouseClick(child<QPushButton>(w, "Command4"), Qt::LeftButton);
         made.csv = FileBytes(csv);
         QTest::mouseClick(child<QPushButton>(w, "Command6"), Qt::LeftButton);
         made.overlay = FileBytes(home() / "Temp" / "test.png");
+        made.page = FileBytes(home() / "Temp" / "gm.htm");
+        // What "3D view" hands the view: the window's result against its "Max scale"; also drawn coarser.
+        made.quads = BuildGridSurfaceQuads(w->Result(), made.maxScale.toDouble());
+        made.coarseQuads = BuildGridSurfaceQuads(w->Result(), made.maxScale.toDouble(), 25);
+        auto rows = session().Database().OpenRecordset(QStringLiteral("SELECT * FROM Systems2"));
+        for (; !rows->IsEof(); rows->MoveNext()) {
+            QStringList fields;
+            for (int f = 0; f < rows->FieldCount(); ++f)
+                fields << rows->Field(f).toString();
+            made.lineRows << fields.join(QLatin1Char('|'));
+        }
         if (Form11* map = form->Windows().find<Form11>(QStringLiteral("Form11")))
             map->close();
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return made;
+    };
+    // Bit for bit: every float of every quad, the colour entries included.
+    const auto sameQuads = [](const std::vector<SceneQuad>& a, const std::vector<SceneQuad>& b) {
+        static_assert(sizeof(SceneQuad) == 16 * sizeof(float), "no padding between the quad's fields");
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(SceneQuad)) == 0;
     };
     const Run one = run(1);
     const Run four = run(4);
@@ -665,10 +697,75 @@ TEST_F(Form6Test, OneWorkerAndFourGiveTheSameResults) {
     EXPECT_GT(one.maximum, 0.0f);
     EXPECT_EQ(one.maximum, four.maximum);
     EXPECT_TRUE(one.picture == four.picture);
+    EXPECT_EQ(one.maxScale, four.maxScale);
+    EXPECT_EQ(one.maxCumulative, four.maxCumulative);
     EXPECT_FALSE(one.csv.isEmpty());
     EXPECT_EQ(one.csv, four.csv);
     EXPECT_FALSE(one.overlay.isEmpty());
     EXPECT_EQ(one.overlay, four.overlay);
+    EXPECT_TRUE(one.page.contains("zoom"));
+    EXPECT_EQ(one.page, four.page);
+    EXPECT_EQ(one.quads.size(), 120u * 120u);
+    EXPECT_TRUE(sameQuads(one.quads, four.quads));
+    EXPECT_EQ(one.coarseQuads.size(), 24u * 24u);
+    EXPECT_TRUE(sameQuads(one.coarseQuads, four.coarseQuads));
+    EXPECT_EQ(one.lineRows.size(), 4 * 5);
+    EXPECT_EQ(one.lineRows, four.lineRows);
+}
+
+// Closing the window while four workers compute its rows: the run stops after the row being shown, the
+// window goes once every worker has ended, and the rows shown stay in the result as after Stop. Nothing of
+// the run is written back but the main window's line, as after Stop.
+TEST_F(Form6Test, ClosingDuringAFourWorkerRunWaitsForTheWorkers) {
+    Form6* w = open();
+    w->Workers = 4;
+    type(box(w, "Text1"), QStringLiteral("400"));
+    type(box(w, "Text2"), QStringLiteral("0.5"));
+    QPointer<Form6> watched(w);
+    std::vector<float> shownWhenClosed;
+    int rowsWhenClosed = -1;
+    bool deletedDuringRun = false;
+    duringRun(
+        w, [w] { return w->Result().rowsComputed >= 3; },
+        [&] {
+            rowsWhenClosed = w->Result().rowsComputed;
+            // The close box, as the window system sends it.
+            QCloseEvent closing;
+            QApplication::sendEvent(w, &closing);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            deletedDuringRun = watched.isNull();
+            if (!deletedDuringRun)
+                shownWhenClosed = w->Result().values;
+        });
+    start(w);
+    EXPECT_FALSE(deletedDuringRun) << "the window stays while its run lasts";
+    ASSERT_FALSE(watched.isNull()) << "the window goes only once the run has returned";
+    const GridResult& result = w->Result();
+    ASSERT_EQ(result.cells, 801);
+    EXPECT_GE(rowsWhenClosed, 3);
+    EXPECT_LT(result.rowsComputed, result.cells) << "the run stopped";
+    EXPECT_GE(result.rowsComputed, rowsWhenClosed);
+    EXPECT_LE(result.rowsComputed, rowsWhenClosed + 1) << "at most the row being shown follows";
+    // Rows kept: those shown when the window closed hold what they held then; the rows not shown hold 0.
+    const std::size_t kept = static_cast<std::size_t>(rowsWhenClosed) * result.Extent();
+    ASSERT_GE(shownWhenClosed.size(), kept);
+    for (std::size_t i = 0; i < kept; ++i)
+        ASSERT_EQ(result.values[i], shownWhenClosed[i]) << "entry " << i;
+    for (std::size_t i = static_cast<std::size_t>(result.rowsComputed) * result.Extent();
+         i < result.values.size(); ++i)
+        ASSERT_EQ(result.values[i], 0.0f) << "entry " << i;
+    EXPECT_FALSE(window()) << "a closed window is not the registry's";
+    EXPECT_FALSE(w->GridRunning());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched.isNull());
+    EXPECT_EQ(form->Controls().Text45->text(), QStringLiteral("20"));
+    EXPECT_EQ(lineRows(), 10);
+    // Another run can start at once: nothing of the closed one holds the run guard.
+    Form6* again = open();
+    type(box(again, "Text1"), QStringLiteral("20"));
+    type(box(again, "Text2"), QStringLiteral("10"));
+    start(again);
+    EXPECT_EQ(again->Result().rowsComputed, 3);
 }
 
 // A row whose calculation fails ends the run with "Error - ...": the project keeps its line and its rows.
