@@ -248,7 +248,8 @@ void ShowAllCharts(const WindowServices& services) {
                 chart = nullptr;
             } else if (!(chart = ChartWindow(services)) || i == 0) {
                 ChartCurrentSource(services, rows);
-                chart = ChartWindow(services);
+                if ((chart = ChartWindow(services)))
+                    chart->PostponeDrawing(true);
             } else {
                 const WaitCursor cursor;
                 MakeCurrentCurve(services, rows);
@@ -259,6 +260,9 @@ void ShowAllCharts(const WindowServices& services) {
         SelectTab(services, kTabSources, kTabSelectedSource);
         SetCaptionToCurrent(services);
     }
+    // The chart drawn as it stands before it closes.
+    if ((chart = ChartWindow(services)))
+        chart->PostponeDrawing(false);
     MakeCurrent(services, charted.back());
     SetCaptionToCurrent(services);
     SelectTab(services, kTabSelectedSource, kTabSources);
