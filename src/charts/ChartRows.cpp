@@ -1,5 +1,7 @@
 #include "charts/ChartRows.h"
 
+#include <algorithm>
+
 #include "platform/db/Database.h"
 
 namespace vorlanta {
@@ -41,7 +43,7 @@ ChartRowsBySource::ChartRowsBySource(db::Database& database) {
     // Ordered by name (the field's collation) and distance: each source's rows come together, in the
     // order its own lookup gives them whenever their distances differ.
     auto rows = database.OpenRecordset(QStringLiteral(
-        "SELECT Systemname, OdlPoziom, Odleglosc, FM_S FROM Systems2 ORDER BY Systemname, OdlPoziom"));
+        "SELECT Systemname, OdlPoziom, Odleglosc, FM_S, rowid FROM Systems2 ORDER BY Systemname, OdlPoziom"));
     Group* group = nullptr;
     QString groupKey;
     double lastDistance = 0.0;
@@ -50,13 +52,18 @@ ChartRowsBySource::ChartRowsBySource(db::Database& database) {
         if (name.isNull())
             continue; // no source's lookup finds a row without a name
         const QString key = CollationKey(name.toString());
+        const qint64 rowid = rows->Field(4).toLongLong();
         if (!group || key != groupKey) {
             groupKey = key;
             group = &groups_[key];
             // A key met before would mean the order is not the collation's: leave it to the lookup.
             if (!group->rows.empty())
                 group->settled = false;
+            else
+                group->span = {rowid, rowid};
         }
+        group->span.first = std::min(group->span.first, rowid);
+        group->span.last = std::max(group->span.last, rowid);
         const db::Value distance = rows->Field(1);
         if (!IsNumber(distance)) {
             group->settled = false;
@@ -82,6 +89,13 @@ ChartRowsBySource::Match ChartRowsBySource::Find(const QString& name,
         return Match::Unsettled;
     *rows = &found->rows;
     return Match::Rows;
+}
+
+std::optional<ChartRowsBySource::RowidSpan> ChartRowsBySource::Span(const QString& name) const {
+    const auto found = groups_.constFind(CollationKey(name));
+    if (found == groups_.constEnd())
+        return std::nullopt;
+    return found->span;
 }
 
 } // namespace vorlanta

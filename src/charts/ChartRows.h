@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "charts/DistanceChart.h"
@@ -31,10 +32,20 @@ public:
     // The rows of the source named name; `rows` is set for Match::Rows.
     Match Find(const QString& name, const std::vector<DistanceRow>** rows) const;
 
+    // The least and the greatest rowid among the rows the lookup of name finds, whatever their order;
+    // nullopt when no row has that name. Every such row lies in that stretch as long as no row is added
+    // to Systems2 or renamed there.
+    struct RowidSpan {
+        qint64 first = 0;
+        qint64 last = 0;
+    };
+    std::optional<RowidSpan> Span(const QString& name) const;
+
 private:
     struct Group {
         std::vector<DistanceRow> rows;
         bool settled = true;
+        RowidSpan span;
     };
     QHash<QString, Group> groups_; // by the name with its ASCII letters in lower case
 };

@@ -395,9 +395,18 @@ float ProjectSession::HighestSourceHeight() const {
 db::Recordset& ProjectSession::BindLineResults() {
     ReleaseLineResults();
     const db::Value name = Field(0);
-    // A Null name is bound as Null, which equals no row's name.
-    lineResults_ = Database().OpenRecordset(
-        QStringLiteral("SELECT * FROM Systems2 WHERE Systemname = ? ORDER BY OdlPoziom"), {name});
+    // A Null name is bound as Null, which equals no row's name. Within the stretch of the table that
+    // holds every row of the name the same rows are met in the same (rowid) order, so they sort alike.
+    const std::optional<std::pair<qint64, qint64>> span =
+        lineRowSpans_ && !name.isNull() ? lineRowSpans_(name.toString()) : std::nullopt;
+    if (span)
+        lineResults_ = Database().OpenRecordset(
+            QStringLiteral(
+                "SELECT * FROM Systems2 WHERE Systemname = ? AND rowid BETWEEN ? AND ? ORDER BY OdlPoziom"),
+            {name, db::Value(span->first), db::Value(span->second)});
+    else
+        lineResults_ = Database().OpenRecordset(
+            QStringLiteral("SELECT * FROM Systems2 WHERE Systemname = ? ORDER BY OdlPoziom"), {name});
     if (lineResults_->RecordCount() > 0)
         lineResults_->MoveFirst();
     return *lineResults_;

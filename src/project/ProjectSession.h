@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "calc/PointCalculation.h"
@@ -154,6 +156,12 @@ public:
     // There is one connection per file: the rows are read through the session's own.
     db::Recordset& BindLineResults();
     void ReleaseLineResults();
+    // Where the rows of the source named name lie in Systems2 (the least and the greatest rowid of the rows
+    // BindLineResults would bind), from a command that has read the table whole and lets nothing add or
+    // rename a row there while it binds: BindLineResults then reads that stretch alone, not the whole
+    // table. nullopt: not known, the table is searched. An empty function (the default) knows none.
+    using LineRowSpan = std::function<std::optional<std::pair<qint64, qint64>>(const QString& name)>;
+    void SetLineRowSpans(LineRowSpan spans) { lineRowSpans_ = std::move(spans); }
     db::Recordset* LineResults() { return lineResults_.get(); } // nullptr while none are bound
     int LineResultsFieldCount() const; // the fields of Systems2; 0 while no project is open
     // The current line point, read by field name (older layouts of Systems2 included); fields the table
@@ -208,6 +216,7 @@ private:
     std::unique_ptr<db::Recordset> patternHeaders_;
     std::unique_ptr<db::Recordset> patternPoints_;
     std::unique_ptr<db::Recordset> lineResults_;
+    LineRowSpan lineRowSpans_;
     bool changed_ = false;
 };
 

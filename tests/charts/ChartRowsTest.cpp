@@ -69,5 +69,69 @@ TEST(ChartRowsTest, SplitsTheRowsAsTheLookupMatchesNames) {
     }
 }
 
+// Tab 1's rows read from the stretch of Systems2 the pass found a name in are the rows, in the order,
+// that the whole table's lookup binds, also for rows of several names mixed in the table, names that
+// differ only in case and rows at the same distance.
+TEST(ChartRowsTest, TheStretchOfANameBindsTheRowsOfTheWholeLookup) {
+    QTemporaryDir folder;
+    const std::filesystem::path path = std::filesystem::path(folder.path().toStdString()) / "span.exp";
+    test::ProjectBuilder builder;
+    const QString names[] = {QStringLiteral("Mast"), QStringLiteral("Tie"), QStringLiteral("Mast "),
+                             QStringLiteral("Lone")};
+    int order = 1;
+    for (const QString& name : names)
+        builder.AddSource(name, order++);
+    const auto add = [&](const QString& name, float distance, float density) {
+        builder.AddLinePoint(name, distance).Set("FM_S", density);
+    };
+    add(QStringLiteral("Lone"), 3, 30);
+    add(QStringLiteral("Mast"), 20, 3);
+    add(QStringLiteral("Tie"), 5, 1);
+    add(QStringLiteral("MAST"), 10, 2);
+    add(QStringLiteral("Other"), 0, 9);
+    add(QStringLiteral("tie"), 5, 2);
+    add(QStringLiteral("Mast "), 5, 7);
+    add(QStringLiteral("TIE"), 5, 3);
+    add(QStringLiteral("mast"), 0, 1);
+    builder.Write(path, kPassword);
+    const std::filesystem::path copy = path.parent_path() / "tmp_span.exp";
+    std::filesystem::copy_file(path, copy);
+
+    ProjectState project;
+    ProjectSession session(project);
+    session.Bind(copy, kPassword, path);
+    const ChartRowsBySource pass(session.Database());
+    const auto bound = [&] {
+        std::vector<std::pair<float, float>> rows;
+        db::Recordset& points = session.BindLineResults();
+        for (; !points.IsEof(); points.MoveNext())
+            rows.emplace_back(points.Field(QStringLiteral("OdlPoziom")).toFloat(),
+                              points.Field(QStringLiteral("FM_S")).toFloat());
+        return rows;
+    };
+    for (int position = 0; position < session.RowCount(); ++position) {
+        session.MoveTo(position);
+        const QString name = session.Field(0).toString();
+        session.SetLineRowSpans({});
+        const auto whole = bound();
+        session.SetLineRowSpans([&](const QString& n) {
+            const auto span = pass.Span(n);
+            return span ? std::optional(std::pair(span->first, span->last)) : std::nullopt;
+        });
+        EXPECT_EQ(bound(), whole) << name.toStdString();
+        EXPECT_FALSE(whole.empty()) << name.toStdString();
+    }
+    session.SetLineRowSpans({});
+    session.ReleaseLineResults();
+    // The stretches: "Tie" spans its three rows, "Lone" its one.
+    const auto tie = pass.Span(QStringLiteral("tIE"));
+    ASSERT_TRUE(tie);
+    EXPECT_EQ(tie->last - tie->first, 5);
+    const auto lone = pass.Span(QStringLiteral("Lone"));
+    ASSERT_TRUE(lone);
+    EXPECT_EQ(lone->first, lone->last);
+    EXPECT_FALSE(pass.Span(QStringLiteral("Nobody")));
+}
+
 } // namespace
 } // namespace vorlanta

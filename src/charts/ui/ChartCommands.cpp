@@ -88,6 +88,25 @@ bool HasLineRows(ProjectSession& session, const QString& name) {
     return !rows->IsEof();
 }
 
+// While the command switches through the sources, tab 1 reads each source's rows from the stretch of
+// Systems2 the pass found them in: the run guard lets nothing add or rename a row there meanwhile.
+class LineRowSpansOfPass {
+public:
+    LineRowSpansOfPass(ProjectSession& session, const ChartRowsBySource* pass) : session_(session) {
+        if (pass)
+            session_.SetLineRowSpans([pass](const QString& name) {
+                const std::optional<ChartRowsBySource::RowidSpan> span = pass->Span(name);
+                return span ? std::optional(std::pair(span->first, span->last)) : std::nullopt;
+            });
+    }
+    ~LineRowSpansOfPass() { session_.SetLineRowSpans({}); }
+    LineRowSpansOfPass(const LineRowSpansOfPass&) = delete;
+    LineRowSpansOfPass& operator=(const LineRowSpansOfPass&) = delete;
+
+private:
+    ProjectSession& session_;
+};
+
 void MakeCurrent(const WindowServices& services, int position) {
     services.Main.SelectSourceRow(position);
 }
@@ -209,6 +228,7 @@ void ShowAllCharts(const WindowServices& services) {
     // One chart window for all but the last source, each curve stored into its memory in turn; the last
     // source's chart opens afresh at the end and lists them all.
     const ChartRowsBySource* rowsOfPass = pass ? &*pass : nullptr;
+    std::optional<LineRowSpansOfPass> spans(std::in_place, session, rowsOfPass);
     Form2* chart = nullptr;
     bool full = false;
     QElapsedTimer sinceEvents;
@@ -228,7 +248,8 @@ void ShowAllCharts(const WindowServices& services) {
                 chart = nullptr;
             } else if (!(chart = ChartWindow(services)) || i == 0) {
                 ChartCurrentSource(services, rows);
-                chart = ChartWindow(services);
+                if ((chart = ChartWindow(services)))
+                    chart->PostponeDrawing(true);
             } else {
                 const WaitCursor cursor;
                 MakeCurrentCurve(services, rows);
@@ -239,6 +260,9 @@ void ShowAllCharts(const WindowServices& services) {
         SelectTab(services, kTabSources, kTabSelectedSource);
         SetCaptionToCurrent(services);
     }
+    // The chart drawn as it stands before it closes.
+    if ((chart = ChartWindow(services)))
+        chart->PostponeDrawing(false);
     MakeCurrent(services, charted.back());
     SetCaptionToCurrent(services);
     SelectTab(services, kTabSelectedSource, kTabSources);
@@ -248,7 +272,8 @@ void ShowAllCharts(const WindowServices& services) {
         last->Command2_Click();
         last->show();
     }
-    // The first source is current again, with its own rows bound on tab 1.
+    // The first source is current again, with its own rows bound on tab 1 as the table lookup finds them.
+    spans.reset();
     MakeCurrent(services, 0);
     SetCaptionToCurrent(services);
     SelectTab(services, kTabSelectedSource, kTabSelectedSource);

@@ -316,12 +316,42 @@ void Form2::PokazPamiec2() {
               {500, pictureTwips_.height() + 200 + 310 * rows, 10000, 310 * ListView1->count() + 200});
         placePicture(width, chartHeight + 300 * rows);
     }
-    Canvas& canvas = Picture1->canvas();
-    canvas.SetTwipsScale();
-    lastRedraw_ = ::vorlanta::PokazPamiec2(canvas, input);
+    drawPostponed_ = postponeDrawing_;
+    if (!drawPostponed_) {
+        Canvas& canvas = Picture1->canvas();
+        canvas.SetTwipsScale();
+        lastRedraw_ = ::vorlanta::PokazPamiec2(canvas, input);
+    }
     setWindowTitle(DistanceChartCaption(memory.Current.CurveLabel));
     Picture1->update();
     Picture1->setFocus(Qt::OtherFocusReason);
+}
+
+void Form2::PostponeDrawing(bool postpone) {
+    if (postpone == postponeDrawing_)
+        return;
+    if (postpone)
+        Picture1->installEventFilter(this);
+    else
+        Picture1->removeEventFilter(this);
+    postponeDrawing_ = postpone;
+    if (!postpone)
+        DrawPostponed();
+}
+
+void Form2::DrawPostponed() {
+    if (!drawPostponed_)
+        return;
+    const bool postpone = postponeDrawing_;
+    postponeDrawing_ = false;
+    PokazPamiec2();
+    postponeDrawing_ = postpone;
+}
+
+bool Form2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Picture1 && event->type() == QEvent::Paint)
+        DrawPostponed();
+    return QWidget::eventFilter(watched, event);
 }
 
 void Form2::compareBoxClicked(QCheckBox* box, QCheckBox* other) {

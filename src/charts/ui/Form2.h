@@ -86,9 +86,14 @@ public:
     CanvasWidget* Picture() const { return Picture1; }
     // The outcome of the last distance redraw (axis maxima in the unit shown).
     const DistanceRedrawOutcome& LastRedraw() const { return lastRedraw_; }
+    // For a command that charts one curve after another faster than the window can be painted: while
+    // postponed, the distance chart is drawn only as the picture is about to be painted (or drawing is
+    // no longer postponed), the last of the redraws asked for meanwhile; nothing else is put off.
+    void PostponeDrawing(bool postpone);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildDistanceControls();
@@ -120,6 +125,9 @@ private:
     QSize windowTwips_;
     QSize laidOutFor_; // the window size (pixels) the picture was last laid out for
     DistanceRedrawOutcome lastRedraw_;
+    bool postponeDrawing_ = false;
+    bool drawPostponed_ = false;
+    void DrawPostponed();
 };
 
 } // namespace ui
