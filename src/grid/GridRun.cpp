@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "calc/ProjectPattern.h"
@@ -105,9 +106,12 @@ GridRowCalculator::GridRowCalculator(const CalculationSettings& calculation, con
                                      std::vector<GridSource>& sources)
     : sources_(sources) {
     contexts_.reserve(sources.size());
-    for (GridSource& source : sources)
+    for (GridSource& source : sources) {
         contexts_.push_back(
             std::make_unique<PointCalculationContext>(calculation, limits, source.pattern, scratch_, -1));
+        // A cell keeps the point's distance and thermal exposure only: no two-cut attenuation is read.
+        contexts_.back()->hrpAttenuationRead = false;
+    }
 }
 
 GridRowCalculator::~GridRowCalculator() = default;
@@ -230,7 +234,7 @@ private:
             std::unique_lock lock(mutex_);
             changed_.wait(lock, [&] { return copiesDue_ <= 0; });
         } else {
-            QString failure;
+            std::optional<QString> failure;
             try {
                 std::vector<GridSource>& copy = copies_[worker - 1];
                 copy = sources;
@@ -243,24 +247,29 @@ private:
             {
                 const std::lock_guard lock(mutex_);
                 --copiesDue_;
-                if (!failure.isNull())
-                    Fail(-1, failure);
+                if (failure)
+                    Fail(-1, *failure);
             }
             changed_.notify_all();
-            if (!failure.isNull())
+            if (failure)
                 return;
         }
         Work(*calculators_[worker]);
     }
 
-    // Row `row` failed (-1: a worker could not start): the first failure is kept and no row is handed
-    // out any more. Called with the mutex held.
+    // Row `row` failed (-1: a worker could not start): the first failure is kept and no row after it is
+    // handed out any more. The rows before it are still computed: the run shows them in order up to the
+    // failing one, whose failure it then reports. (A worker may have taken an earlier row and not yet
+    // looked at the limit: were the limit put before that row, the row would never come.) Called with the
+    // mutex held.
     void Fail(int row, const QString& failure) {
         if (row < failedRow_) {
             failedRow_ = row;
             failure_ = failure.isEmpty() ? QStringLiteral("Unexpected failure.") : failure;
         }
-        last_.store(-1);
+        int limit = last_.load();
+        while (limit > row - 1 && !last_.compare_exchange_weak(limit, row - 1)) {
+        }
     }
 
     void Work(GridRowCalculator& calculator) {
@@ -269,7 +278,7 @@ private:
             const int row = next_.fetch_add(1);
             if (row >= result_.cells || row > last_.load())
                 return;
-            QString failure;
+            std::optional<QString> failure; // an Error may say nothing: it still fails the row
             try {
                 calculator.ComputeRow(result_, row,
                                       result_.values.data() + static_cast<std::size_t>(row) * extent);
@@ -282,13 +291,13 @@ private:
             }
             {
                 const std::lock_guard lock(mutex_);
-                if (failure.isNull())
+                if (!failure)
                     done_[static_cast<std::size_t>(row)] = 1;
                 else
-                    Fail(row, failure);
+                    Fail(row, *failure);
             }
             changed_.notify_all();
-            if (!failure.isNull())
+            if (failure)
                 return;
         }
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <thread>
 
 #include "grid/GridFixture.h"
@@ -164,6 +165,46 @@ TEST(GridRunHost, AFailingRowEndsTheRunAndLeavesTheProjectAlone) {
         EXPECT_EQ(grid.env.session.General().PointHeight, 2.0f);
         EXPECT_EQ(grid.lineRows(), 0);
         EXPECT_FALSE(grid.env.session.HasUnsavedChanges());
+    }
+}
+
+// A row may fail while another worker holds an earlier row it has taken but not yet started: the earlier
+// rows still come, in order, and the run ends with the failure, also when the failure says nothing.
+TEST(GridRunHost, EveryRowBeforeAFailingOneIsShownAndTheFailureEndsTheRun) {
+    struct Case {
+        int failingRow;
+        QString message;
+        QString reported;
+    };
+    const Case cases[] = {
+        {60, QStringLiteral("Out of memory."), QStringLiteral("Out of memory.")},
+        {3, QString(), QStringLiteral("Unexpected failure.")},
+    };
+    for (const Case& c : cases) {
+        WorkedGrid grid;
+        std::vector<GridSource> sources = grid.sources();
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            SCOPED_TRACE(testing::Message() << "row " << c.failingRow << ", attempt " << attempt);
+            GridResult result = MakeGridResult(120, 1, 2.0f); // 121 rows
+            FakeHost host;
+            GridRunRequest request = WorkedGrid::request(7.0f);
+            request.workers = 16;
+            const faults::GridRowFailure fault(c.failingRow, c.message);
+            std::optional<QString> failure;
+            try {
+                RunGrid(grid.env.session, grid.env.calculation, grid.env.limits, sources, result, request,
+                        host);
+            } catch (const Error& error) {
+                failure = error.description();
+            }
+            ASSERT_TRUE(failure.has_value());
+            EXPECT_EQ(*failure, c.reported);
+            EXPECT_EQ(result.rowsComputed, c.failingRow);
+            EXPECT_EQ(
+                std::count(host.calls.begin(), host.calls.end(), "row " + std::to_string(c.failingRow - 1)),
+                1);
+            EXPECT_EQ(grid.lineRows(), 0);
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <exception>
 #include <filesystem>
 
 #include "calc/NumberEntry.h"
@@ -563,21 +564,23 @@ void Form6::Command1_Click() {
         request.to = to;
         request.step = step;
         request.workers = Workers;
-        QString failure;
+        // Whatever ends the run (an Error, a thread that cannot start, memory running out), the window
+        // comes back to its state before Start, and the handler's guard tells the failure.
+        std::exception_ptr failure;
         try {
             RunGrid(session, state.Calculation, state.Limits, sources, result_, request, host);
-        } catch (const Error& error) {
-            failure = error.description();
+        } catch (...) {
+            failure = std::current_exception();
         }
         ShowProgress(false);
-        ShowResultControls(!StopRequested && failure.isEmpty());
+        ShowResultControls(!StopRequested && !failure);
         Command1->show();
         Command5->hide();
         SetRunInputsEnabled(true);
         if (closeAfterRun_)
             deleteLater();
-        if (!failure.isEmpty())
-            throw Error(failure);
+        if (failure)
+            std::rethrow_exception(failure);
     }
 }
 
