@@ -12,6 +12,7 @@
 #include "platform/Error.h"
 #include "platform/db/Database.h"
 #include "platform/ui/UserDialogs.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowRegistry.h"
 #include "program/AppState.h"
 #include "program/StartUp.h"
@@ -28,14 +29,6 @@ constexpr int kTabSelectedSource = 1;
 // While charting every source the windows answer at least this often (ms), and not after every source:
 // each time they repaint what the tab switches changed, which costs more than charting a source.
 constexpr qint64 kEventsEveryMs = 100;
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 float FieldFloat(const db::Value& value) {
     return value.isNull() ? 0.0f : value.toFloat();

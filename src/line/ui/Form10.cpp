@@ -32,6 +32,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/KeyEvents.h"
 #include "platform/ui/UserDialogs.h"
+#include "platform/ui/WaitCursor.h"
 #include "program/AppState.h"
 #include "program/Settings.h"
 #include "program/StartUp.h"
@@ -45,15 +46,6 @@ constexpr int kTabOrientation = 2;
 constexpr double kPictureHeight = 6000; // twips
 // While a long line's chart is drawn after its run, the window's events go through this often.
 constexpr qint64 kChartEventsEveryMs = 20;
-
-// The wait cursor for the whole program while it lives.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QFont ButtonFont(const QFont& base, double points) {
     QFont font = base;

@@ -15,6 +15,7 @@
 #include "patterns/PatternLookup.h"
 #include "platform/Text.h"
 #include "platform/ui/UserDialogs.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowRegistry.h"
 #include "program/AppState.h"
 #include "program/StartUp.h"
@@ -27,15 +28,6 @@ namespace {
 
 constexpr int kTabOrientation = 2;
 const QString kExportTitle = QStringLiteral("Export to CSV file");
-
-// The wait cursor for the whole program while it lives.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 void ShowMessage(const WindowServices& services, QWidget* parent, const QString& text) {
     services.Dialogs.message(parent, text, ProgramTitle(services.State.Calculation.NationalVariant),

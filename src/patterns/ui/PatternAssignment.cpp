@@ -8,6 +8,7 @@
 #include "patterns/ui/Form3.h"
 #include "platform/Error.h"
 #include "platform/ui/UserDialogs.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowRegistry.h"
 #include "program/AppState.h"
 #include "program/StartUp.h"
@@ -17,14 +18,6 @@
 namespace vorlanta::ui {
 
 namespace {
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // The source takes its gain from the file's header unless the file is a user pattern ("USER.VLP"), whose
 // gain is the user's: a header without a number there would compute it with 0 dBi. A file that cannot be
