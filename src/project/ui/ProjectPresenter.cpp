@@ -77,19 +77,17 @@ private:
 // second. Everything is put back when it ends, by a failure as well.
 class LongProjectCommand : public QObject {
 public:
-    LongProjectCommand(RunGuard::Hold hold, QProgressBar* bar, bool statements)
-        : hold_(std::move(hold)), bar_(bar) {
+    LongProjectCommand(RunGuard::Hold hold, QProgressBar* bar) : hold_(std::move(hold)), bar_(bar) {
         progress_.stepDone = [this](int done, int total) {
             done_ = done;
             total_ = total;
             ShowProgress();
         };
         progress_.letEventsThrough = [this] { LetEventsThrough(); };
-        if (statements)
-            statements_.emplace([this] {
-                ShowProgress();
-                LetEventsThrough();
-            });
+        statements_.emplace([this] {
+            ShowProgress();
+            LetEventsThrough();
+        });
         started_.start();
         sinceEvents_.start();
         QCoreApplication::instance()->installEventFilter(this);
@@ -292,11 +290,20 @@ bool ProjectPresenter::LoadLibraryPattern(const QString& fileName, int showMessa
     return load == PatternFileLoad::Loaded;
 }
 
-std::unique_ptr<LongProjectCommand> ProjectPresenter::BeginLongCommand(bool statements) {
+std::unique_ptr<LongProjectCommand> ProjectPresenter::BeginLongCommand() {
     std::optional<RunGuard::Hold> hold = services_.Runs.Take(RunKind::Project);
     if (!hold)
         return nullptr;
-    return std::make_unique<LongProjectCommand>(std::move(*hold), controls_.ProgressBar3, statements);
+    return std::make_unique<LongProjectCommand>(std::move(*hold), controls_.ProgressBar3);
+}
+
+// The grids read the working copy as they paint (a row written since they read it is read again), which
+// must never happen within one of the command's statements: they let go of it while events pass, and the
+// command's end binds them again (FollowSessionRow), also after a failure.
+void ProjectPresenter::LetGoOfSourceGrids() {
+    ReleaseLineResults();
+    const FlagScope quiet(quiet_);
+    sources_->setRecordset(nullptr);
 }
 
 ProjectParts ProjectPresenter::CommandParts(const LongProjectCommand* command) {
@@ -352,7 +359,7 @@ void ProjectPresenter::New() {
         return;
     DetachWindow();
     try {
-        const std::unique_ptr<LongProjectCommand> command = BeginLongCommand(true);
+        const std::unique_ptr<LongProjectCommand> command = BeginLongCommand();
         ProjectParts parts = CommandParts(command.get());
         TakeReport(NewProject(session_, parts, *path, GroundReflection()));
     } catch (...) {
@@ -383,7 +390,7 @@ void ProjectPresenter::Open() {
     DetachWindow();
     OpenOutcome outcome;
     try {
-        const std::unique_ptr<LongProjectCommand> command = BeginLongCommand(true);
+        const std::unique_ptr<LongProjectCommand> command = BeginLongCommand();
         ProjectParts parts = CommandParts(command.get());
         outcome = OpenProject(session_, parts, *path);
     } catch (...) {
@@ -433,7 +440,7 @@ void ProjectPresenter::Save() {
 void ProjectPresenter::WriteProjectFile(const std::function<void(ProjectParts&)>& write) {
     DetachWindow();
     try {
-        const std::unique_ptr<LongProjectCommand> command = BeginLongCommand(true);
+        const std::unique_ptr<LongProjectCommand> command = BeginLongCommand();
         ProjectParts parts = CommandParts(command.get());
         write(parts);
     } catch (...) {
@@ -476,8 +483,9 @@ void ProjectPresenter::AddSource() {
         return;
     StoreChangedBoxes();
     try {
-        // The source grids stay bound: events pass between the steps, never within a statement.
-        const std::unique_ptr<LongProjectCommand> command = BeginLongCommand(false);
+        const std::unique_ptr<LongProjectCommand> command = BeginLongCommand();
+        if (command)
+            LetGoOfSourceGrids();
         ProjectParts parts = CommandParts(command.get());
         AddNewSource(session_, parts, GroundReflection());
     } catch (...) {
@@ -496,8 +504,9 @@ void ProjectPresenter::CopySource() {
         return;
     StoreChangedBoxes();
     try {
-        // The source grids stay bound: events pass between the steps, never within a statement.
-        const std::unique_ptr<LongProjectCommand> command = BeginLongCommand(false);
+        const std::unique_ptr<LongProjectCommand> command = BeginLongCommand();
+        if (command)
+            LetGoOfSourceGrids();
         ProjectParts parts = CommandParts(command.get());
         vorlanta::CopySource(session_, parts, GroundReflection());
     } catch (...) {
@@ -519,8 +528,9 @@ void ProjectPresenter::RemoveSource() {
                                   UserDialogs::Icon::Critical) != UserDialogs::Answer::Yes)
         return;
     try {
-        // The source grids stay bound: events pass between the steps, never within a statement.
-        const std::unique_ptr<LongProjectCommand> command = BeginLongCommand(false);
+        const std::unique_ptr<LongProjectCommand> command = BeginLongCommand();
+        if (command)
+            LetGoOfSourceGrids();
         ProjectParts parts = CommandParts(command.get());
         vorlanta::RemoveSource(session_, parts, GroundReflection());
     } catch (...) {
@@ -537,8 +547,11 @@ void ProjectPresenter::RecomputeEverySourceForGroundReflection() {
     // Two sources may share a name: the source comes back by its position.
     const int remembered = session_.CurrentPosition();
     try {
-        // Without the guard when a run that holds it recomputes every source as its own step.
-        const std::unique_ptr<LongProjectCommand> command = BeginLongCommand(false);
+        // Without the guard (and as before) when a run that holds it recomputes every source as its own
+        // step.
+        const std::unique_ptr<LongProjectCommand> command = BeginLongCommand();
+        if (command)
+            LetGoOfSourceGrids();
         ProjectParts parts = CommandParts(command.get());
         TakeReport(RecomputeEverySource(session_, parts, GroundReflection()));
         if (remembered >= 0 && remembered < session_.RowCount())

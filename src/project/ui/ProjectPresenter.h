@@ -236,9 +236,11 @@ private:
     // The sources a recomputation of every source found without their pattern.
     void TakeReport(const RecomputeReport& report);
     // The run guard for a project command's work, with its progress in the status bar (null when another
-    // run holds the guard: a run that recomputes every source itself). statements: the window has let
-    // go of the working copy, so events may pass during one long statement as well.
-    std::unique_ptr<LongProjectCommand> BeginLongCommand(bool statements);
+    // run holds the guard: a run that recomputes every source itself). Events pass within its long
+    // statements too: the window lets go of the working copy first.
+    std::unique_ptr<LongProjectCommand> BeginLongCommand();
+    // The source grids and the line results let go of the working copy for a command's work.
+    void LetGoOfSourceGrids();
     // The parts of the program's state for a command's work, reporting to `command` (may be null).
     ProjectParts CommandParts(const LongProjectCommand* command);
 
