@@ -23,6 +23,7 @@ QString RunGuard::MessageOf(RunKind kind) {
     case RunKind::Line:
         return QStringLiteral("A line calculation is under way.");
     case RunKind::TotalExposure:
+    case RunKind::Project: // Open, Save and the source commands compute every source
         return QStringLiteral("A calculation is under way.");
     case RunKind::Grid:
         return QStringLiteral("A grid calculation is under way.");

@@ -12,6 +12,7 @@ enum class RunKind {
     TotalExposure, // the total-exposure run and the drawing of its chart
     Grid,          // the grid run
     Charts,        // the distance chart and "Show all charts"
+    Project,       // a project command (New, Open, Save, the source commands, the recompute of every source)
 };
 
 // The one run under way in the whole program. A run takes the guard for its duration; taking it while

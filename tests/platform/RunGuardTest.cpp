@@ -8,7 +8,8 @@
 namespace vorlanta {
 namespace {
 
-const RunKind kKinds[] = {RunKind::Line, RunKind::TotalExposure, RunKind::Grid, RunKind::Charts};
+const RunKind kKinds[] = {RunKind::Line, RunKind::TotalExposure, RunKind::Grid, RunKind::Charts,
+                          RunKind::Project};
 
 // Whichever run holds the guard, no run of any kind takes it meanwhile, and the refusal says which run
 // it waits for; once the hold is let go, any run takes it again.
@@ -22,6 +23,7 @@ TEST(RunGuard, OneRunAtATimeAndTheRefusalNamesTheRunUnderWay) {
         {RunKind::TotalExposure, "A calculation is under way."},
         {RunKind::Grid, "A grid calculation is under way."},
         {RunKind::Charts, "The charts are being drawn."},
+        {RunKind::Project, "A calculation is under way."},
     };
     RunGuard guard;
     EXPECT_FALSE(guard.Running());

@@ -153,6 +153,7 @@ ProjectControls ProjectControlsOf(Form1& form) {
         .DBGrid2 = c.DBGrid2,
         .DBGrid3 = c.DBGrid3,
         .Check1 = c.Check1[0],
+        .ProgressBar3 = c.ProgressBar3,
         .Text36 = c.Text36[0],
         .Text38 = c.Text38[0],
         .projectInputs = form.ProjectInputs(),

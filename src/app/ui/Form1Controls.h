@@ -34,6 +34,7 @@ struct Form1Controls {
     GeometryView* Picture1 = nullptr;     // tab 2: the top and side views
     QProgressBar* ProgressBar1 = nullptr; // tab 2: the line run
     QProgressBar* ProgressBar2 = nullptr; // tab 0: the total-exposure run
+    QProgressBar* ProgressBar3 = nullptr; // the status bar: a long project command (Open, Save, ...)
 
     // --- The current source, copies 0 and 1 --------------------------------------------------------
     std::array<QComboBox*, 2> Combo1{}; // type of service

@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <algorithm>
@@ -191,7 +192,19 @@ void Form1Builder::build() {
     const QSize tabs = c_.SSTab1->minimumSizeHint();
     c_.SSTab1->hide(); // until a project is created or opened
     BuildForm1Menus(window_, c_);
-    window_.resize(tabs.width() + 8, tabs.height() + 8 + window_.menuBar()->sizeHint().height());
+
+    // The status bar shows how far a project command that takes a while has got.
+    QStatusBar* status = window_.statusBar();
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    status->setSizeGripEnabled(false);
+    c_.ProgressBar3 = Make<QProgressBar>(status, QStringLiteral("ProgressBar3"));
+    c_.ProgressBar3->setTextVisible(false);
+    c_.ProgressBar3->setFixedWidth(Twips(3050));
+    status->addWidget(c_.ProgressBar3);
+    c_.ProgressBar3->hide(); // shown by a project command that takes longer than half a second
+    status->setMinimumHeight(c_.ProgressBar3->sizeHint().height() + 4);
+    window_.resize(tabs.width() + 8,
+                   tabs.height() + 8 + window_.menuBar()->sizeHint().height() + status->sizeHint().height());
 }
 
 // Tab 0: the source list, copy 0 of the source boxes, the field regions and the pattern file.

@@ -134,6 +134,9 @@ void TextLengthFunction(sqlite3_context* context, int, sqlite3_value** arguments
     sqlite3_result_int(context, plain ? bytes : detail::TextLength(QString::fromUtf8(text, bytes)));
 }
 
+// About a tenth of a millisecond of work between two calls of the statement hook.
+constexpr int kStatementProgressSteps = 2000;
+
 void ConfigureConnection(sqlite3* db) {
     for (const auto& [name, function] : {std::pair{"vorlanta_single", &SingleFunction},
                                          std::pair{"vorlanta_text_length", &TextLengthFunction}}) {
@@ -144,6 +147,8 @@ void ConfigureConnection(sqlite3* db) {
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
+    // Cheap when no scope is in force: one call every kStatementProgressSteps virtual-machine steps.
+    sqlite3_progress_handler(db, kStatementProgressSteps, &StatementProgress::Hook, nullptr);
     // Working copies are byte copies of closed files: never WAL, the rollback journal is deleted at
     // every commit.
     const QString mode = QueryText(db, QStringLiteral("PRAGMA journal_mode = DELETE"));
@@ -891,6 +896,34 @@ void Database::Rollback() {
 
 int Database::TransactionDepth() const {
     return impl_->transactionDepth;
+}
+
+namespace {
+thread_local StatementProgress* tStatementProgress = nullptr;
+} // namespace
+
+StatementProgress::StatementProgress(std::function<void()> whileRunning)
+    : whileRunning_(std::move(whileRunning)), outer_(tStatementProgress) {
+    tStatementProgress = this;
+}
+
+StatementProgress::~StatementProgress() {
+    tStatementProgress = outer_;
+}
+
+int StatementProgress::Hook(void*) {
+    StatementProgress* scope = tStatementProgress;
+    if (!scope || scope->calling_ || !scope->whileRunning_)
+        return 0;
+    scope->calling_ = true;
+    int stop = 0;
+    try {
+        scope->whileRunning_();
+    } catch (...) {
+        stop = 1; // an exception must not cross SQLite's frames: the statement ends as interrupted
+    }
+    scope->calling_ = false;
+    return stop;
 }
 
 Transaction::Transaction(Database& database) : database_(database) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -185,6 +186,28 @@ private:
     friend class Recordset;
     friend class PreparedStatement;
     friend struct detail::RawAccess;
+};
+
+// While it lives, every statement this thread runs, on any connection, calls `whileRunning` every few
+// thousand steps of its work, so that a window can let events through during one long statement (a
+// copy of every row of a table). Nothing done from the callback may use a database: SQLite forbids it on
+// the connection that runs the statement. A callback that throws stops the statement, which then fails.
+// A statement run from within the callback does not call it again. Scopes nest: the inner one holds.
+class StatementProgress {
+public:
+    explicit StatementProgress(std::function<void()> whileRunning);
+    ~StatementProgress();
+    StatementProgress(const StatementProgress&) = delete;
+    StatementProgress& operator=(const StatementProgress&) = delete;
+
+    // The hook of a connection (installed when it opens): the callback of the scope in force, if any.
+    // Returns non-zero to stop the statement.
+    static int Hook(void*);
+
+private:
+    std::function<void()> whileRunning_;
+    StatementProgress* outer_;
+    bool calling_ = false;
 };
 
 // Runs a command's writes in one transaction: rolled back unless Commit() was called.

@@ -4,22 +4,30 @@
 #include <functional>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QProgressBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "patterns/PatternLoading.h"
 #include "patterns/PatternLookup.h"
 #include "platform/Error.h"
+#include "platform/RunGuard.h"
 #include "platform/Text.h"
+#include "platform/db/Database.h"
 #include "platform/ui/BoxEvents.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FieldBinding.h"
@@ -61,6 +69,114 @@ private:
 };
 
 } // namespace
+
+// A project command's work as the user sees it: the run guard held (every other command is refused),
+// the user's clicks, keys and the closing of windows kept away from every window while events pass (a
+// message box shown meanwhile still takes its answer), pending events let through every 20 ms so that
+// the windows keep painting, and the status bar's progress bar shown once the work has taken half a
+// second. Everything is put back when it ends, by a failure as well.
+class LongProjectCommand : public QObject {
+public:
+    LongProjectCommand(RunGuard::Hold hold, QProgressBar* bar) : hold_(std::move(hold)), bar_(bar) {
+        progress_.stepDone = [this](int done, int total) {
+            done_ = done;
+            total_ = total;
+            ShowProgress();
+        };
+        progress_.letEventsThrough = [this] { LetEventsThrough(); };
+        statements_.emplace([this] {
+            ShowProgress();
+            LetEventsThrough();
+        });
+        started_.start();
+        sinceEvents_.start();
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~LongProjectCommand() override {
+        statements_.reset();
+        QCoreApplication::instance()->removeEventFilter(this);
+        if (bar_)
+            bar_->hide();
+        // The menu the command was chosen from closed as it started, and the window system may hand it
+        // the activation late, while events pass: a hidden window never keeps it from the window that had
+        // it.
+        QWidget* active = QApplication::activeWindow();
+        if (active_ && active_->isVisible() && active != active_ && (!active || !active->isVisible()))
+            QApplication::setActiveWindow(active_);
+    }
+    LongProjectCommand(const LongProjectCommand&) = delete;
+    LongProjectCommand& operator=(const LongProjectCommand&) = delete;
+
+    const ProjectProgress* Progress() const { return &progress_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::Drop:
+        case QEvent::TouchBegin: {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            QWidget* modal = QApplication::activeModalWidget();
+            if (widget && modal && (widget == modal || modal->isAncestorOf(widget)))
+                return false;
+            if (event->type() == QEvent::ShortcutOverride) {
+                event->accept(); // no shortcut runs: the key goes to the widget, which drops it below
+                return true;
+            }
+            return widget || event->type() == QEvent::Shortcut;
+        }
+        case QEvent::Close: {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && widget->isWindow() && widget != QApplication::activeModalWidget()) {
+                event->ignore();
+                return true;
+            }
+            return false;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    static constexpr qint64 kShowAfterMs = 500;
+    static constexpr qint64 kEventsEveryMs = 20;
+    // A command that ends sooner lets no event through at all, and so runs exactly as it always has.
+    static constexpr qint64 kFirstEventsAfterMs = 100;
+
+    void ShowProgress() {
+        if (!bar_ || total_ <= 0 || (bar_->isHidden() && started_.elapsed() < kShowAfterMs))
+            return;
+        if (bar_->maximum() != total_ || bar_->minimum() != 0)
+            bar_->setRange(0, total_);
+        bar_->setValue(std::clamp(done_, 0, total_));
+        bar_->show();
+    }
+    void LetEventsThrough() {
+        if (started_.elapsed() < kFirstEventsAfterMs || sinceEvents_.elapsed() < kEventsEveryMs)
+            return;
+        QCoreApplication::processEvents();
+        sinceEvents_.restart();
+    }
+
+    RunGuard::Hold hold_; // let go last
+    QPointer<QProgressBar> bar_;
+    QPointer<QWidget> active_ = QApplication::activeWindow();
+    ProjectProgress progress_;
+    std::optional<db::StatementProgress> statements_;
+    QElapsedTimer started_;
+    QElapsedTimer sinceEvents_;
+    int done_ = 0;
+    int total_ = 0;
+};
 
 LineResultsGridLayout LineResultsLayoutFor(int fieldCount) {
     if (fieldCount <= 20)
@@ -174,6 +290,29 @@ bool ProjectPresenter::LoadLibraryPattern(const QString& fileName, int showMessa
     return load == PatternFileLoad::Loaded;
 }
 
+std::unique_ptr<LongProjectCommand> ProjectPresenter::BeginLongCommand() {
+    std::optional<RunGuard::Hold> hold = services_.Runs.Take(RunKind::Project);
+    if (!hold)
+        return nullptr;
+    return std::make_unique<LongProjectCommand>(std::move(*hold), controls_.ProgressBar3);
+}
+
+// The grids read the working copy as they paint (a row written since they read it is read again), which
+// must never happen within one of the command's statements: they let go of it while events pass, and the
+// command's end binds them again (FollowSessionRow), also after a failure.
+void ProjectPresenter::LetGoOfSourceGrids() {
+    ReleaseLineResults();
+    const FlagScope quiet(quiet_);
+    sources_->setRecordset(nullptr);
+}
+
+ProjectParts ProjectPresenter::CommandParts(const LongProjectCommand* command) {
+    ProjectParts parts = Parts();
+    if (command)
+        parts.progress = command->Progress();
+    return parts;
+}
+
 // A run rewrites the working copy's rows and reads the source list while it lets the window answer: the
 // commands that would change or replace what it uses wait for its end.
 bool ProjectPresenter::RefusedWhileRunning() {
@@ -220,7 +359,8 @@ void ProjectPresenter::New() {
         return;
     DetachWindow();
     try {
-        ProjectParts parts = Parts();
+        const std::unique_ptr<LongProjectCommand> command = BeginLongCommand();
+        ProjectParts parts = CommandParts(command.get());
         TakeReport(NewProject(session_, parts, *path, GroundReflection()));
     } catch (...) {
         ShowNoProject();
@@ -250,7 +390,8 @@ void ProjectPresenter::Open() {
     DetachWindow();
     OpenOutcome outcome;
     try {
-        ProjectParts parts = Parts();
+        const std::unique_ptr<LongProjectCommand> command = BeginLongCommand();
+        ProjectParts parts = CommandParts(command.get());
         outcome = OpenProject(session_, parts, *path);
     } catch (...) {
         ShowNoProject();
@@ -299,7 +440,8 @@ void ProjectPresenter::Save() {
 void ProjectPresenter::WriteProjectFile(const std::function<void(ProjectParts&)>& write) {
     DetachWindow();
     try {
-        ProjectParts parts = Parts();
+        const std::unique_ptr<LongProjectCommand> command = BeginLongCommand();
+        ProjectParts parts = CommandParts(command.get());
         write(parts);
     } catch (...) {
         if (session_.IsOpen())
@@ -341,7 +483,10 @@ void ProjectPresenter::AddSource() {
         return;
     StoreChangedBoxes();
     try {
-        ProjectParts parts = Parts();
+        const std::unique_ptr<LongProjectCommand> command = BeginLongCommand();
+        if (command)
+            LetGoOfSourceGrids();
+        ProjectParts parts = CommandParts(command.get());
         AddNewSource(session_, parts, GroundReflection());
     } catch (...) {
         FollowSessionRow();
@@ -359,7 +504,10 @@ void ProjectPresenter::CopySource() {
         return;
     StoreChangedBoxes();
     try {
-        ProjectParts parts = Parts();
+        const std::unique_ptr<LongProjectCommand> command = BeginLongCommand();
+        if (command)
+            LetGoOfSourceGrids();
+        ProjectParts parts = CommandParts(command.get());
         vorlanta::CopySource(session_, parts, GroundReflection());
     } catch (...) {
         FollowSessionRow();
@@ -380,7 +528,10 @@ void ProjectPresenter::RemoveSource() {
                                   UserDialogs::Icon::Critical) != UserDialogs::Answer::Yes)
         return;
     try {
-        ProjectParts parts = Parts();
+        const std::unique_ptr<LongProjectCommand> command = BeginLongCommand();
+        if (command)
+            LetGoOfSourceGrids();
+        ProjectParts parts = CommandParts(command.get());
         vorlanta::RemoveSource(session_, parts, GroundReflection());
     } catch (...) {
         FollowSessionRow();
@@ -396,7 +547,12 @@ void ProjectPresenter::RecomputeEverySourceForGroundReflection() {
     // Two sources may share a name: the source comes back by its position.
     const int remembered = session_.CurrentPosition();
     try {
-        ProjectParts parts = Parts();
+        // Without the guard (and as before) when a run that holds it recomputes every source as its own
+        // step.
+        const std::unique_ptr<LongProjectCommand> command = BeginLongCommand();
+        if (command)
+            LetGoOfSourceGrids();
+        ProjectParts parts = CommandParts(command.get());
         TakeReport(RecomputeEverySource(session_, parts, GroundReflection()));
         if (remembered >= 0 && remembered < session_.RowCount())
             session_.MoveTo(remembered);

@@ -16,6 +16,7 @@ class QAction;
 class QCheckBox;
 class QLineEdit;
 class QMenu;
+class QProgressBar;
 class QTabWidget;
 class QTableView;
 class QWidget;
@@ -26,6 +27,7 @@ namespace ui {
 
 class FieldBinding;
 class HandlerGuard;
+class LongProjectCommand;
 class RecordsetTableModel;
 struct WindowServices;
 
@@ -57,11 +59,12 @@ LineResultsGridLayout LineResultsLayoutFor(int fieldCount);
 // the main window by their names.
 struct ProjectControls {
     QTabWidget* SSTab1 = nullptr;
-    QTableView* DBGrid1 = nullptr; // the source names
-    QTableView* DBGrid2 = nullptr; // the line results of tab 1
-    QTableView* DBGrid3 = nullptr; // every field of the sources
-    QCheckBox* Check1 = nullptr;   // ground reflection
-    QLineEdit* Text36 = nullptr;   // the all-sources thermal quotients
+    QTableView* DBGrid1 = nullptr;        // the source names
+    QTableView* DBGrid2 = nullptr;        // the line results of tab 1
+    QTableView* DBGrid3 = nullptr;        // every field of the sources
+    QCheckBox* Check1 = nullptr;          // ground reflection
+    QProgressBar* ProgressBar3 = nullptr; // in the status bar: how far a long command has got
+    QLineEdit* Text36 = nullptr;          // the all-sources thermal quotients
     QLineEdit* Text38 = nullptr;
     // The inputs that need an open project (copy 0 of Text51 among them stays disabled).
     std::vector<QWidget*> projectInputs;
@@ -232,6 +235,14 @@ private:
     int SourceGridKey(int key, bool wrap);
     // The sources a recomputation of every source found without their pattern.
     void TakeReport(const RecomputeReport& report);
+    // The run guard for a project command's work, with its progress in the status bar (null when another
+    // run holds the guard: a run that recomputes every source itself). Events pass within its long
+    // statements too: the window lets go of the working copy first.
+    std::unique_ptr<LongProjectCommand> BeginLongCommand();
+    // The source grids and the line results let go of the working copy for a command's work.
+    void LetGoOfSourceGrids();
+    // The parts of the program's state for a command's work, reporting to `command` (may be null).
+    ProjectParts CommandParts(const LongProjectCommand* command);
 
     WindowServices& services_;
     const ProjectControls controls_;
