@@ -32,6 +32,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/HandlerGuard.h"
+#include "platform/ui/InputHold.h"
 #include "platform/ui/KeyEvents.h"
 #include "platform/ui/RecordsetTableModel.h"
 #include "platform/ui/Twips.h"
@@ -111,39 +112,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::Shortcut:
-        case QEvent::ShortcutOverride:
-        case QEvent::Drop:
-        case QEvent::TouchBegin: {
-            auto* widget = qobject_cast<QWidget*>(watched);
-            QWidget* modal = QApplication::activeModalWidget();
-            if (widget && modal && (widget == modal || modal->isAncestorOf(widget)))
-                return false;
-            if (event->type() == QEvent::ShortcutOverride) {
-                event->accept(); // no shortcut runs: the key goes to the widget, which drops it below
-                return true;
-            }
-            return widget || event->type() == QEvent::Shortcut;
-        }
-        case QEvent::Close: {
-            auto* widget = qobject_cast<QWidget*>(watched);
-            if (widget && widget->isWindow() && widget != QApplication::activeModalWidget()) {
-                event->ignore();
-                return true;
-            }
-            return false;
-        }
-        default:
-            return false;
-        }
+        // A message box the command shows takes its own input and may be closed.
+        QWidget* modal = QApplication::activeModalWidget();
+        return HoldUserInput(watched, event, modal, modal);
     }
 
 private:
@@ -477,38 +448,30 @@ void ProjectPresenter::SaveAs() {
 // --- The source commands ----------------------------------------------------------------------------
 
 void ProjectPresenter::AddSource() {
-    if (RefusedWhileRunning())
-        return;
-    if (!session_.IsOpen())
-        return;
-    StoreChangedBoxes();
-    try {
-        const std::unique_ptr<LongProjectCommand> command = BeginLongCommand();
-        if (command)
-            LetGoOfSourceGrids();
-        ProjectParts parts = CommandParts(command.get());
-        AddNewSource(session_, parts, GroundReflection());
-    } catch (...) {
-        FollowSessionRow();
-        throw;
-    }
-    session_.project().MaxSourceHeight = session_.HighestSourceHeight();
-    FollowSessionRow();
-    controls_.DBGrid1->setFocus(Qt::OtherFocusReason);
+    RunNewSourceCommand([](ProjectSession& session, ProjectParts& parts, bool groundReflection) {
+        AddNewSource(session, parts, groundReflection);
+    });
 }
 
 void ProjectPresenter::CopySource() {
+    RunNewSourceCommand([](ProjectSession& session, ProjectParts& parts, bool groundReflection) {
+        vorlanta::CopySource(session, parts, groundReflection);
+    });
+}
+
+void ProjectPresenter::RunNewSourceCommand(
+    const std::function<void(ProjectSession&, ProjectParts&, bool groundReflection)>& command) {
     if (RefusedWhileRunning())
         return;
     if (!session_.IsOpen())
         return;
     StoreChangedBoxes();
     try {
-        const std::unique_ptr<LongProjectCommand> command = BeginLongCommand();
-        if (command)
+        const std::unique_ptr<LongProjectCommand> longCommand = BeginLongCommand();
+        if (longCommand)
             LetGoOfSourceGrids();
-        ProjectParts parts = CommandParts(command.get());
-        vorlanta::CopySource(session_, parts, GroundReflection());
+        ProjectParts parts = CommandParts(longCommand.get());
+        command(session_, parts, GroundReflection());
     } catch (...) {
         FollowSessionRow();
         throw;

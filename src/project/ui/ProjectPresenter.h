@@ -205,6 +205,10 @@ private:
     // is 1) and loaded without embedding.
     bool LoadLibraryPattern(const QString& fileName, int showMessage, const PatternPlaces& places,
                             PatternMemory& pattern);
+    // Add new source and Copy source: the boxes stored first, the command run as a long project command,
+    // then the grids follow the source it made current.
+    void RunNewSourceCommand(
+        const std::function<void(ProjectSession&, ProjectParts&, bool groundReflection)>& command);
     // A message box with an OK button and the program's title.
     void ShowMessage(const QString& text);
     std::optional<SelectedSource> CurrentSelection() const;
