@@ -56,7 +56,8 @@ struct WindowSite {
     QString file;
 
     WindowSite() {
-        const std::filesystem::path copy = state.Settings.WorkingDirectory / "Large.exp";
+        const std::filesystem::path copy =
+            home.file("Large.exp"); // the program's folder, not the current one
         std::filesystem::copy_file(LargeFile(), copy, std::filesystem::copy_options::overwrite_existing);
         file = QString::fromStdString(copy.string());
         form = std::make_unique<ui::Form1>(state, dialogs);

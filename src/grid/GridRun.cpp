@@ -194,6 +194,9 @@ public:
                     Start(static_cast<std::size_t>(i), calculation, limits, sources);
                 });
         } catch (...) {
+            // No row is handed out before the first worker is let go: the copies already under way may
+            // still be reading the caller's sources, into which it would write.
+            last_.store(-1);
             {
                 const std::lock_guard lock(mutex_);
                 copiesDue_ = 0; // the threads not started make no copy

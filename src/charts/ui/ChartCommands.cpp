@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <optional>
 
 #include "charts/ChartRows.h"
 #include "charts/DistanceChart.h"
@@ -225,6 +226,15 @@ void ShowAllCharts(const WindowServices& services) {
     Form2* chart = nullptr;
     bool full = false;
     QElapsedTimer sinceEvents;
+    // The chart window draws as it always does again once the loop is left, by a failure as well.
+    struct DrawingAgain {
+        const WindowServices& services;
+        ~DrawingAgain() {
+            if (Form2* window = ChartWindow(services))
+                window->PostponeDrawing(false);
+        }
+    };
+    std::optional<DrawingAgain> drawingAgain(std::in_place, DrawingAgain{services});
     for (std::size_t i = 0; i + 1 < charted.size(); ++i) {
         MakeCurrent(services, charted[i]);
         SetCaptionToCurrent(services);
@@ -254,8 +264,7 @@ void ShowAllCharts(const WindowServices& services) {
         SetCaptionToCurrent(services);
     }
     // The chart drawn as it stands before it closes.
-    if ((chart = ChartWindow(services)))
-        chart->PostponeDrawing(false);
+    drawingAgain.reset();
     MakeCurrent(services, charted.back());
     SetCaptionToCurrent(services);
     SelectTab(services, kTabSelectedSource, kTabSources);

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTimer>
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -46,6 +47,8 @@ constexpr int kTabOrientation = 2;
 constexpr double kPictureHeight = 6000; // twips
 // While a long line's chart is drawn after its run, the window's events go through this often.
 constexpr qint64 kChartEventsEveryMs = 20;
+// How soon a window activated during a project command looks at the project again.
+constexpr int kFollowAgainMs = 50;
 
 QFont ButtonFont(const QFont& base, double points) {
     QFont font = base;
@@ -190,6 +193,20 @@ void Form10::FocusFirstBox() {
 // --- The project the window belongs to -------------------------------------------------------------------
 
 bool Form10::followProject() {
+    // While a project command runs, the session may hold the next project while the main window's boxes
+    // still show the last one's: the window follows once the command has shown the project (looked at
+    // again shortly while it stays active; else at its next activation or Start).
+    if (services_.Runs.Holds(RunKind::Project)) {
+        if (!followPending_) {
+            followPending_ = true;
+            QTimer::singleShot(kFollowAgainMs, this, [this] {
+                followPending_ = false;
+                if (isActiveWindow())
+                    guard_.run([this] { followProject(); });
+            });
+        }
+        return false;
+    }
     ProjectSession& session = services_.Session;
     const bool open = session.IsOpen();
     const QString project = open ? state_.Project.ProjectPath : QString();

@@ -115,6 +115,7 @@ private:
     QString valueUnitSuffix_;
     QString projectSeen_; // the project the boxes belong to ("" none)
     bool projectOpenSeen_ = false;
+    bool followPending_ = false; // a look at the project after a project command is due
     // Sources whose missing pattern file the top view has named ("order|file"), once while it is open.
     QSet<QString> reportedPatterns_;
     LineRunWindowHost* runningHost_ = nullptr;

@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -15,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -280,15 +283,78 @@ TEST_F(ProjectProgressTest, AShortCommandNeverShowsTheBar) {
     small.AddSource(QStringLiteral("Roof"), 2);
     small.Write(projectPath(), state.Settings.DatabasePassword);
     WhileBarShown watch(bar(), {});
+    // The bar waits half a second: a command that took that long (a slow build, a loaded machine) may
+    // show it, so the check holds for the commands that ended sooner.
+    qint64 longestMs = 0;
+    const auto timed = [&](QAction* entry) {
+        QElapsedTimer clock;
+        clock.start();
+        entry->trigger();
+        longestMs = std::max(longestMs, clock.elapsed());
+    };
     dialogs.push(projectText());
+    timed(c().eOpen);
+    ASSERT_TRUE(form->Project().Session().IsOpen());
+    timed(c().eAddSystem);
+    dialogs.push(test::ScriptedUserDialogs::Answer::Yes);
+    timed(c().eSave);
+    EXPECT_EQ(sourceCount(), 3);
+    if (longestMs < 450) {
+        EXPECT_FALSE(watch.shown()) << "the longest command took " << longestMs << " ms";
+    }
+    EXPECT_FALSE(bar()->isVisible());
+    EXPECT_FALSE(state.Runs.Running().has_value());
+}
+
+// The line window takes the line settings of a project once it is shown: a window activated while Open
+// is still under way waits for the Open to end, and then takes the new project's own settings.
+TEST_F(ProjectProgressTest, TheLineWindowTakesTheNewProjectsLineOnlyOnceOpenHasEnded) {
+    test::ProjectBuilder small(1);
+    small.SetGeneral("PointFrom", 11.0f).SetGeneral("PointTo", 50.0f).SetGeneral("PointStep", 1.0f);
+    const std::filesystem::path smallPath = tempHome.path() / "Small.exp";
+    small.Write(smallPath, state.Settings.DatabasePassword);
+    dialogs.push(QString::fromStdString(smallPath.string()));
     c().eOpen->trigger();
     ASSERT_TRUE(form->Project().Session().IsOpen());
-    c().eAddSystem->trigger();
-    dialogs.push(test::ScriptedUserDialogs::Answer::Yes);
-    c().eSave->trigger();
-    EXPECT_EQ(sourceCount(), 3);
-    EXPECT_FALSE(watch.shown());
-    EXPECT_FALSE(state.Runs.Running().has_value());
+    c().mnuCalcLine->trigger();
+    QApplication::processEvents();
+    auto* line = form->findChild<QWidget*>(QStringLiteral("Form10"));
+    if (!line)
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == QStringLiteral("Form10"))
+                line = window;
+    ASSERT_NE(line, nullptr);
+    auto* from = line->findChild<QLineEdit*>(QStringLiteral("Text44"));
+    ASSERT_NE(from, nullptr);
+    ASSERT_EQ(from->text(), QStringLiteral("11"));
+    dialogs.clear();
+
+    // The user goes back to the main window for Open, ...
+    QApplication::setActiveWindow(form.get());
+    QApplication::processEvents();
+    ASSERT_FALSE(line->isActiveWindow());
+    copyLargeProject();
+    WhileBarShown watch(bar(), [&] {
+        // ... and brings the line window to the front while the Open runs.
+        line->activateWindow();
+        QApplication::setActiveWindow(line);
+        QApplication::processEvents();
+    });
+    dialogs.push(projectText());
+    c().eOpen->trigger();
+    ASSERT_TRUE(watch.ran());
+    ASSERT_EQ(sourceCount(), 1000);
+    const QString mainFrom = form->findChild<QLineEdit*>(QStringLiteral("Text44"))->text();
+    ASSERT_NE(mainFrom, QStringLiteral("11"));
+
+    // Back to the main window and to the line window once more.
+    QApplication::setActiveWindow(form.get());
+    QApplication::processEvents();
+    QApplication::setActiveWindow(line);
+    for (int waited = 0; waited < 2000 && from->text() != mainFrom; waited += 10)
+        QTest::qWait(10);
+    EXPECT_EQ(from->text(), mainFrom) << "the line window kept the last project's line";
+    line->close();
 }
 
 } // namespace
