@@ -78,7 +78,8 @@ private:
 // second. Everything is put back when it ends, by a failure as well.
 class LongProjectCommand : public QObject {
 public:
-    LongProjectCommand(RunGuard::Hold hold, QProgressBar* bar) : hold_(std::move(hold)), bar_(bar) {
+    LongProjectCommand(RunGuard::Hold hold, QProgressBar* bar, qint64 showAfterMs)
+        : hold_(std::move(hold)), bar_(bar), showAfterMs_(showAfterMs) {
         progress_.stepDone = [this](int done, int total) {
             done_ = done;
             total_ = total;
@@ -118,13 +119,12 @@ protected:
     }
 
 private:
-    static constexpr qint64 kShowAfterMs = 500;
     static constexpr qint64 kEventsEveryMs = 20;
     // A command that ends sooner lets no event through at all, and so runs exactly as it always has.
     static constexpr qint64 kFirstEventsAfterMs = 100;
 
     void ShowProgress() {
-        if (!bar_ || total_ <= 0 || (bar_->isHidden() && started_.elapsed() < kShowAfterMs))
+        if (!bar_ || total_ <= 0 || (bar_->isHidden() && started_.elapsed() < showAfterMs_))
             return;
         if (bar_->maximum() != total_ || bar_->minimum() != 0)
             bar_->setRange(0, total_);
@@ -140,6 +140,7 @@ private:
 
     RunGuard::Hold hold_; // let go last
     QPointer<QProgressBar> bar_;
+    qint64 showAfterMs_; // how long the work runs before its bar shows
     QPointer<QWidget> active_ = QApplication::activeWindow();
     ProjectProgress progress_;
     std::optional<db::StatementProgress> statements_;
@@ -265,7 +266,8 @@ std::unique_ptr<LongProjectCommand> ProjectPresenter::BeginLongCommand() {
     std::optional<RunGuard::Hold> hold = services_.Runs.Take(RunKind::Project);
     if (!hold)
         return nullptr;
-    return std::make_unique<LongProjectCommand>(std::move(*hold), controls_.ProgressBar3);
+    return std::make_unique<LongProjectCommand>(std::move(*hold), controls_.ProgressBar3,
+                                                progressShownAfterMs_);
 }
 
 // The grids read the working copy as they paint (a row written since they read it is read again), which

@@ -182,6 +182,10 @@ public:
     // recalculation after the pattern memory was used for another pattern.
     void RestoreCurrentSourcePattern();
 
+    // How long a project command runs before the status bar shows its progress (half a second); a test
+    // that watches the bar sets it, so that the bar shows however fast the machine is.
+    void SetProgressShownAfter(qint64 ms) { progressShownAfterMs_ = ms; }
+
     // Asked before the window closes, and before New and Open: when the working copy changed since the
     // last New, Open or Save, "Save changes to the project?" (Yes / No / Cancel). Yes saves first. False
     // (the caller stops) for Cancel or a failed save.
@@ -255,6 +259,7 @@ private:
     RecordsetTableModel* lineResults_; // a child of this object
     std::vector<FieldBinding*> bindings_;
     bool quiet_ = false; // the window's own rebinding: no selection work, no unsaved change counted
+    qint64 progressShownAfterMs_ = 500;
     std::optional<SelectedSource> selected_;
     std::set<int> withoutPattern_; // order numbers of the sources whose pattern was unavailable
 };

@@ -100,6 +100,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         dialogs.setAnswerMessagesWithOk(true);
         ASSERT_NE(bar(), nullptr) << "the main window has no progress bar in its status bar";
+        // The bar shows from a command's first step: a fast machine opens the large project in under the
+        // half second a user waits before it shows. The short command's test keeps the half second.
+        form->Project().SetProgressShownAfter(0);
     }
     void TearDown() override {
         if (form)
@@ -282,6 +285,7 @@ TEST_F(ProjectProgressTest, AShortCommandNeverShowsTheBar) {
     small.AddSource(QStringLiteral("Mast"), 1);
     small.AddSource(QStringLiteral("Roof"), 2);
     small.Write(projectPath(), state.Settings.DatabasePassword);
+    form->Project().SetProgressShownAfter(500);
     WhileBarShown watch(bar(), {});
     // The bar waits half a second: a command that took that long (a slow build, a loaded machine) may
     // show it, so the check holds for the commands that ended sooner.
