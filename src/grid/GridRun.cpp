@@ -242,10 +242,8 @@ private:
                 std::vector<GridSource>& copy = copies_[worker - 1];
                 copy = sources;
                 calculators_[worker] = std::make_unique<GridRowCalculator>(calculation, limits, copy);
-            } catch (const std::exception& error) {
-                failure = QString::fromLocal8Bit(error.what());
             } catch (...) {
-                failure = QStringLiteral("Unexpected failure.");
+                failure = DescriptionOf(std::current_exception());
             }
             {
                 const std::lock_guard lock(mutex_);
@@ -285,12 +283,8 @@ private:
             try {
                 calculator.ComputeRow(result_, row,
                                       result_.values.data() + static_cast<std::size_t>(row) * extent);
-            } catch (const Error& error) {
-                failure = error.description();
-            } catch (const std::exception& error) {
-                failure = QString::fromLocal8Bit(error.what());
             } catch (...) {
-                failure = QStringLiteral("Unexpected failure.");
+                failure = DescriptionOf(std::current_exception());
             }
             {
                 const std::lock_guard lock(mutex_);

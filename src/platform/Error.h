@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <stdexcept>
 
 namespace vorlanta {
@@ -15,5 +16,19 @@ public:
 private:
     QString description_;
 };
+
+// The description the user sees for any failure: an Error's own, another exception's text, else
+// "Unexpected failure.".
+inline QString DescriptionOf(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Error& e) {
+        return e.description();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("Unexpected failure.");
+    }
+}
 
 } // namespace vorlanta

@@ -17,17 +17,7 @@ HandlerGuard::HandlerGuard(UserDialogs& dialogs, QWidget* window, QString title)
 HandlerGuard::~HandlerGuard() = default;
 
 QString HandlerGuard::MessageFor(std::exception_ptr failure) {
-    QString description;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const Error& e) {
-        description = e.description();
-    } catch (const std::exception& e) {
-        description = QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        description = QStringLiteral("Unexpected failure.");
-    }
-    return QStringLiteral("Error - ") + description;
+    return QStringLiteral("Error - ") + DescriptionOf(failure);
 }
 
 void HandlerGuard::Report(const State& state, std::exception_ptr failure) {
