@@ -367,7 +367,7 @@ bool Form10::showRun(LineRun run, LineRunWindowHost& host) {
         }
     } quiet{Picture1};
     try {
-        letEventsThrough(); // the run's last step, its commit, let none through
+        letEventsThrough(); // what came in since the run's last step
         Picture1->setUpdatesEnabled(false);
         drawLineChart([&] {
             if (sinceEvents.elapsed() >= kChartEventsEveryMs)

@@ -8,11 +8,14 @@
 #include <QStringList>
 #include <cerrno>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/Files.h"
@@ -830,6 +833,42 @@ QByteArray SavepointName(int depth) {
     return "vorlanta_level_" + QByteArray::number(depth);
 }
 
+// The outermost COMMIT, run on a thread of its own while this one calls whileWriting every few
+// milliseconds. Only a library built for use of one connection from several threads at once guards the
+// connection while the caller's work uses it meanwhile; any other build commits here.
+int CommitLettingWorkRun(sqlite3* db, const std::function<void()>& whileWriting) {
+    if (!whileWriting || sqlite3_threadsafe() != 1)
+        return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    int rc = SQLITE_OK;
+    std::thread writer([&] {
+        const int result = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        const std::lock_guard lock(mutex);
+        rc = result;
+        done = true;
+        ended.notify_one();
+    });
+    bool calling = true;
+    std::unique_lock lock(mutex);
+    while (!done) {
+        if (calling) {
+            lock.unlock();
+            try {
+                whileWriting();
+            } catch (...) {
+                calling = false; // the commit cannot stop half-way
+            }
+            lock.lock();
+        }
+        ended.wait_for(lock, std::chrono::milliseconds(10), [&] { return done; });
+    }
+    lock.unlock();
+    writer.join();
+    return rc;
+}
+
 } // namespace
 
 void Database::BeginTrans() {
@@ -841,7 +880,7 @@ void Database::BeginTrans() {
     ++impl_->transactionDepth;
 }
 
-void Database::CommitTrans() {
+void Database::CommitTrans(const std::function<void()>& whileWriting) {
     sqlite3* db = impl_->handle();
     if (impl_->transactionDepth == 0)
         Fail(QString::fromLatin1(msg::NoTransaction));
@@ -853,7 +892,7 @@ void Database::CommitTrans() {
         Fail(QString::fromLatin1(msg::TransactionLost));
     }
     if (impl_->transactionDepth == 1) {
-        const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        const int rc = CommitLettingWorkRun(db, whileWriting);
         if (rc != SQLITE_OK) {
             try {
                 FailSqlite(db, rc);
@@ -939,9 +978,9 @@ Transaction::~Transaction() {
     }
 }
 
-void Transaction::Commit() {
+void Transaction::Commit(const std::function<void()>& whileWriting) {
     open_ = false;
-    database_.CommitTrans();
+    database_.CommitTrans(whileWriting);
 }
 
 // --- Prepared statements ---------------------------------------------------------------------------

@@ -161,8 +161,13 @@ public:
     // A rollback re-reads every open updatable recordset of this database, keeping its current row
     // when that row still exists. When an error made SQLite roll the transaction back (disk full),
     // every further write and BeginTrans fails until the caller's Rollback (or CommitTrans) ends it.
+    // The outermost CommitTrans given `whileWriting` writes the transaction to the file on another thread
+    // (a large one takes a while, most of it the file's sync) and calls `whileWriting` on this one at
+    // once and then every few milliseconds until the commit has ended, so that a window can let events
+    // through meanwhile; its work may use the database, which waits for the commit. A `whileWriting`
+    // that throws is not called again: the commit goes on, and only its own outcome counts.
     void BeginTrans();
-    void CommitTrans();
+    void CommitTrans(const std::function<void()>& whileWriting = {});
     void Rollback();
     int TransactionDepth() const;
 
@@ -217,7 +222,7 @@ public:
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
-    void Commit();
+    void Commit(const std::function<void()>& whileWriting = {}); // as Database::CommitTrans
 
 private:
     Database& database_;
