@@ -399,14 +399,17 @@ db::Recordset& ProjectSession::BindLineResults() {
     // holds every row of the name the same rows are met in the same (rowid) order, so they sort alike.
     const std::optional<std::pair<qint64, qint64>> span =
         lineRowSpans_ && !name.isNull() ? lineRowSpans_(name.toString()) : std::nullopt;
+    // A long line has many rows, of which the grid shows a few: each is read as it is first used.
+    constexpr auto kValues = db::Database::RowValues::AtFirstUse;
     if (span)
         lineResults_ = Database().OpenRecordset(
             QStringLiteral(
                 "SELECT * FROM Systems2 WHERE Systemname = ? AND rowid BETWEEN ? AND ? ORDER BY OdlPoziom"),
-            {name, db::Value(span->first), db::Value(span->second)});
+            {name, db::Value(span->first), db::Value(span->second)}, kValues);
     else
         lineResults_ = Database().OpenRecordset(
-            QStringLiteral("SELECT * FROM Systems2 WHERE Systemname = ? ORDER BY OdlPoziom"), {name});
+            QStringLiteral("SELECT * FROM Systems2 WHERE Systemname = ? ORDER BY OdlPoziom"), {name},
+            kValues);
     if (lineResults_->RecordCount() > 0)
         lineResults_->MoveFirst();
     return *lineResults_;

@@ -216,6 +216,23 @@ void ShowAllCharts(const WindowServices& services) {
     }
     EmptyChartMemory(state.Charts);
     ChartMemoryEmptied(services);
+    // Each source's tab-1 recalculation stores its first line point: in one transaction, so that the
+    // file is synced once and not once a source. A store that fails is told by its own step and the
+    // others are kept, also when the command itself fails midway; only a failure that ended the engine's
+    // transaction (a full disk) keeps none of them.
+    struct StoresTogether {
+        db::Database& database;
+        bool open = true;
+        ~StoresTogether() {
+            if (open)
+                try {
+                    database.CommitTrans();
+                } catch (...) {
+                    // the command's own failure is the one told
+                }
+        }
+    } stores{session.Database()};
+    stores.database.BeginTrans();
 
     SetCaptionToCurrent(services);
     SelectTab(services, kTabSources, kTabSelectedSource);
@@ -226,15 +243,17 @@ void ShowAllCharts(const WindowServices& services) {
     Form2* chart = nullptr;
     bool full = false;
     QElapsedTimer sinceEvents;
-    // The chart window draws as it always does again once the loop is left, by a failure as well.
+    // Left by a failure, the chart window draws as it always does again; at the loop's end it is about
+    // to close, and draws only if it is painted before it does.
     struct DrawingAgain {
         const WindowServices& services;
+        bool failed = true;
         ~DrawingAgain() {
-            if (Form2* window = ChartWindow(services))
+            if (Form2* window = ChartWindow(services); window && failed)
                 window->PostponeDrawing(false);
         }
     };
-    std::optional<DrawingAgain> drawingAgain(std::in_place, DrawingAgain{services});
+    DrawingAgain drawingAgain{services};
     for (std::size_t i = 0; i + 1 < charted.size(); ++i) {
         MakeCurrent(services, charted[i]);
         SetCaptionToCurrent(services);
@@ -263,15 +282,18 @@ void ShowAllCharts(const WindowServices& services) {
         SelectTab(services, kTabSources, kTabSelectedSource);
         SetCaptionToCurrent(services);
     }
-    // The chart drawn as it stands before it closes.
-    drawingAgain.reset();
+    drawingAgain.failed = false;
     MakeCurrent(services, charted.back());
     SetCaptionToCurrent(services);
     SelectTab(services, kTabSelectedSource, kTabSources);
     SetCaptionToCurrent(services);
     ChartCurrentSource(services, rowsOfPass);
     if (Form2* last = ChartWindow(services)) {
+        // Show Memory redraws the chart as it lays the window out and again as the window adapts to the
+        // list: every redraw gives the same picture, so it is drawn once, with the window as it ends.
+        last->PostponeDrawing(true);
         last->Command2_Click();
+        last->PostponeDrawing(false);
         last->show();
     }
     // The first source is current again, with its own rows bound on tab 1 as the table lookup finds them.
@@ -279,6 +301,8 @@ void ShowAllCharts(const WindowServices& services) {
     MakeCurrent(services, 0);
     SetCaptionToCurrent(services);
     SelectTab(services, kTabSelectedSource, kTabSelectedSource);
+    stores.open = false;
+    stores.database.CommitTrans([] { QCoreApplication::processEvents(); });
 }
 
 void ChartMemoryEmptied(const WindowServices& services) {

@@ -284,15 +284,16 @@ std::optional<float> Form2::referenceLevel(QCheckBox* box, bool occupational) co
 void Form2::PokazPamiec2() {
     if (mode_ != Mode::DistanceChart)
         return;
-    ChartMemory& memory = state_.Charts;
+    const ChartMemory& memory = state_.Charts;
     // The list never holds more entries than the memory holds curves.
     if (ListView1->count() > memory.ChartMemoryCount)
         EmptyMemoryList();
     const bool shown = memoryShown();
-    std::vector<bool> checked;
+    int checkedCount = 0;
     for (int k = 0; k < ListView1->count(); ++k) {
         QListWidgetItem* item = ListView1->item(k);
-        checked.push_back(item->checkState() == Qt::Checked);
+        if (item->checkState() == Qt::Checked)
+            ++checkedCount;
         if (shown) {
             const Rgb colour = state_.Settings.SourcePalette[static_cast<std::size_t>(std::min(k + 1, 40))];
             item->setForeground(QColor(colour.red, colour.green, colour.blue));
@@ -300,31 +301,39 @@ void Form2::PokazPamiec2() {
     }
     const int width = pictureTwips_.width();
     const int chartHeight = shown ? Rounded(width / 22.0 * 12.0) : pictureTwips_.height();
-    const DistanceRedrawInput input{memory.Current,
-                                    memory,
-                                    referenceLevel(Check1, false),
-                                    referenceLevel(Check2, true),
-                                    shown,
-                                    checked,
-                                    state_.Settings.SourcePalette,
-                                    static_cast<double>(width),
-                                    static_cast<double>(chartHeight)};
     if (shown) {
-        const int checkedCount = static_cast<int>(std::count(checked.begin(), checked.end(), true));
         const int rows = LegendRows(checkedCount);
         Place(ListView1,
               {500, pictureTwips_.height() + 200 + 310 * rows, 10000, 310 * ListView1->count() + 200});
         placePicture(width, chartHeight + 300 * rows);
     }
+    chartTwips_ = QSize(width, chartHeight);
     drawPostponed_ = postponeDrawing_;
-    if (!drawPostponed_) {
-        Canvas& canvas = Picture1->canvas();
-        canvas.SetTwipsScale();
-        lastRedraw_ = ::vorlanta::PokazPamiec2(canvas, input);
-    }
+    if (!drawPostponed_)
+        drawChart();
     setWindowTitle(DistanceChartCaption(memory.Current.CurveLabel));
     Picture1->update();
     Picture1->setFocus(Qt::OtherFocusReason);
+}
+
+// The distance chart as the last redraw laid it out, with the curves, marks and boxes as they are now.
+void Form2::drawChart() {
+    const ChartMemory& memory = state_.Charts;
+    std::vector<bool> checked;
+    for (int k = 0; k < ListView1->count(); ++k)
+        checked.push_back(ListView1->item(k)->checkState() == Qt::Checked);
+    const DistanceRedrawInput input{memory.Current,
+                                    memory,
+                                    referenceLevel(Check1, false),
+                                    referenceLevel(Check2, true),
+                                    memoryShown(),
+                                    checked,
+                                    state_.Settings.SourcePalette,
+                                    static_cast<double>(chartTwips_.width()),
+                                    static_cast<double>(chartTwips_.height())};
+    Canvas& canvas = Picture1->canvas();
+    canvas.SetTwipsScale();
+    lastRedraw_ = ::vorlanta::PokazPamiec2(canvas, input);
 }
 
 void Form2::PostponeDrawing(bool postpone) {
@@ -335,17 +344,17 @@ void Form2::PostponeDrawing(bool postpone) {
     else
         Picture1->removeEventFilter(this);
     postponeDrawing_ = postpone;
-    if (!postpone)
+    if (!postpone && drawPostponed_) {
         DrawPostponed();
+        Picture1->update();
+    }
 }
 
 void Form2::DrawPostponed() {
     if (!drawPostponed_)
         return;
-    const bool postpone = postponeDrawing_;
-    postponeDrawing_ = false;
-    PokazPamiec2();
-    postponeDrawing_ = postpone;
+    drawPostponed_ = false;
+    drawChart();
 }
 
 bool Form2::eventFilter(QObject* watched, QEvent* event) {

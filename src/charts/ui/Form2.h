@@ -127,6 +127,8 @@ private:
     DistanceRedrawOutcome lastRedraw_;
     bool postponeDrawing_ = false;
     bool drawPostponed_ = false;
+    QSize chartTwips_; // the chart's size (twips) as the last redraw laid it out
+    void drawChart();
     void DrawPostponed();
 };
 

@@ -155,7 +155,13 @@ public:
     std::unique_ptr<Recordset> OpenTable(const QString& table, const QString& indexName = QString());
     // Dynaset from a query. "SELECT * FROM <table> [WHERE ...] [ORDER BY ...]" gives an updatable
     // recordset; any other query a read-only one. A statement that writes fails ("Invalid operation.").
-    std::unique_ptr<Recordset> OpenRecordset(const QString& sql, const Params& params = {});
+    // An updatable recordset opened with RowValues::AtFirstUse reads only which rows it holds, and their
+    // order, as it opens, and each row's values when they are first used: the values it gives are the
+    // same, as a row is read again whenever anything was written since it was read. For a long list of
+    // which a window shows a few rows.
+    enum class RowValues { AtOpen, AtFirstUse };
+    std::unique_ptr<Recordset> OpenRecordset(const QString& sql, const Params& params = {},
+                                             RowValues values = RowValues::AtOpen);
 
     // Transactions: a command's writes run in one. Nested calls are counted (inner levels are savepoints).
     // A rollback re-reads every open updatable recordset of this database, keeping its current row

@@ -17,11 +17,14 @@ using namespace detail;
 
 namespace {
 
+// A connection's write serial starts at 1: a row with serial 0 has not had its values read yet.
+constexpr std::uint64_t kValuesNotRead = 0;
+
 struct Row {
     qint64 rowid = 0;
     std::vector<Value> values;
-    std::uint64_t serial = 0; // the connection's write serial when the values were read
-    bool gone = false;        // deleted through another recordset or statement
+    std::uint64_t serial = kValuesNotRead; // the connection's write serial when the values were read
+    bool gone = false;                     // deleted through another recordset or statement
 };
 
 enum class Kind { Table, Dynaset, Snapshot };
@@ -52,6 +55,7 @@ struct Recordset::Impl : RecordsetCore {
     Kind kind = Kind::Snapshot;
     QString table; // stored table name (table and dynaset recordsets)
     QString selectSql;
+    QString rowidSql; // for a dynaset whose values are read as its rows are first used
     Params selectParams;
     std::vector<FieldDef> fields;
     std::vector<bool> typed; // snapshot columns of no known field type are read as stored
@@ -124,7 +128,8 @@ struct Recordset::Impl : RecordsetCore {
 
     void RunSelect() {
         sqlite3* handle = db();
-        Statement statement = Prepare(handle, selectSql);
+        const bool valuesLater = !rowidSql.isEmpty();
+        Statement statement = Prepare(handle, valuesLater ? rowidSql : selectSql);
         if (sqlite3_bind_parameter_count(statement.get()) != static_cast<int>(selectParams.size()))
             Fail(QStringLiteral("Wrong number of parameters: the query expects %1, %2 given.")
                      .arg(sqlite3_bind_parameter_count(statement.get()))
@@ -138,6 +143,10 @@ struct Recordset::Impl : RecordsetCore {
         while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
             Row row;
             row.rowid = updatable() ? sqlite3_column_int64(statement.get(), 0) : 0;
+            if (valuesLater) {
+                loaded.push_back(std::move(row));
+                continue;
+            }
             row.values.reserve(columns);
             for (std::size_t c = 0; c < columns; ++c) {
                 const int column = static_cast<int>(c) + offset;
@@ -201,6 +210,7 @@ struct Recordset::Impl : RecordsetCore {
         sqlite3_bind_int64(statement, 1, row.rowid);
         const int rc = sqlite3_step(statement);
         if (rc == SQLITE_ROW) {
+            row.values.resize(fields.size());
             for (std::size_t c = 0; c < fields.size(); ++c)
                 row.values[c] = ReadColumn(statement, static_cast<int>(c), fields[c].type);
         } else if (rc == SQLITE_DONE) {
@@ -532,7 +542,8 @@ std::unique_ptr<Recordset> Database::OpenTable(const QString& table, const QStri
     return std::unique_ptr<Recordset>(new Recordset(std::move(impl)));
 }
 
-std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, const Params& params) {
+std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, const Params& params,
+                                                   RowValues values) {
     sqlite3* db = impl_->handle();
     auto impl = std::make_unique<Recordset::Impl>();
     impl->owner = shared_from_this();
@@ -564,6 +575,9 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, const Par
         impl->SetFields(TableDefinition(stored).fields);
         impl->selectSql = QStringLiteral("SELECT rowid, %1 FROM %2 %3")
                               .arg(impl->ColumnList(), QuoteName(stored), match.captured(2));
+        if (values == RowValues::AtFirstUse)
+            impl->rowidSql =
+                QStringLiteral("SELECT rowid FROM %1 %2").arg(QuoteName(stored), match.captured(2));
     } else {
         impl->kind = Kind::Snapshot;
         impl->selectSql = sql;

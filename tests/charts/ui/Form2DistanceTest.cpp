@@ -183,6 +183,41 @@ TEST_F(Form2DistanceTest, MemoryStoresShowsClearsAndOpenEmptiesIt) {
     }
 }
 
+// A command that draws many charts in a row puts the window's drawing off: the window then lays itself
+// out exactly as it does otherwise, and draws the same picture once drawing is no longer put off.
+TEST_F(Form2DistanceTest, DrawingPutOffGivesTheSameWindowAndPicture) {
+    open(Sources(1, 1));
+    chartFirstSource();
+    for (int k = 0; k < 3; ++k)
+        QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
+    ASSERT_EQ(state.Charts.ChartMemoryCount, 3);
+    struct Shown {
+        QSize window, picture;
+        QRect list;
+        QImage image;
+    };
+    const auto showMemory = [&](bool putOff) {
+        chartFirstSource();
+        chart()->show();
+        QApplication::processEvents();
+        if (putOff)
+            chart()->PostponeDrawing(true);
+        QTest::mouseClick(control<QPushButton>("Command2"), Qt::LeftButton);
+        if (putOff)
+            chart()->PostponeDrawing(false);
+        QApplication::processEvents();
+        return Shown{chart()->size(), chart()->PictureTwips(), list()->geometry(),
+                     chart()->Picture()->image()};
+    };
+    const Shown direct = showMemory(false);
+    const Shown putOff = showMemory(true);
+    EXPECT_EQ(putOff.window, direct.window);
+    EXPECT_EQ(putOff.picture, direct.picture);
+    EXPECT_EQ(putOff.list, direct.list);
+    EXPECT_TRUE(putOff.image == direct.image);
+    EXPECT_EQ(direct.picture, QSize(11000, 6600)); // three curves: a legend of two rows
+}
+
 TEST_F(Form2DistanceTest, ShowAllChartsKeepsEverySourceAndTheLegend) {
     open(Sources(4, 3)); // the fourth source has no rows
     form->Command2_Click();

@@ -17,6 +17,7 @@
 #include "app/ui/Form1Controls.h"
 #include "charts/ChartMemory.h"
 #include "charts/ui/Form2.h"
+#include "platform/db/FaultInjection.h"
 #include "platform/ui/WindowRegistry.h"
 #include "program/AppState.h"
 #include "project/ProjectSession.h"
@@ -230,6 +231,53 @@ TEST_F(ShowAllChartsTest, SaysWhenNoSourceHasRowsOrTheMemoryIsFull) {
                 EXPECT_EQ(state.Charts.ChartMemoryLabels.back(), QStringLiteral("S40"));
             }
         }
+        form->Windows().close(QStringLiteral("Form2"));
+        QApplication::processEvents();
+        form->Project().Session().MarkSaved();
+        dialogs.clear();
+    }
+}
+
+// Every source's first line point is stored as tab 1 is selected for it; a store that fails is told and
+// the command goes on with the next source, which stores its own. When the failure ended the engine's
+// transaction (a full disk), none of the command's points is kept: the working copy is as it was. Either
+// way the working copy takes writes again afterwards.
+TEST_F(ShowAllChartsTest, AStoreThatFailsIsToldAndTheOthersAreKeptUnlessTheEngineEndedTheTransaction) {
+    const QString failed = QStringLiteral("Error - Disk or network error.");
+    const QString lost = QStringLiteral("Error - The transaction was rolled back after an error.");
+    const struct {
+        bool engineEndsTransaction;
+        QStringList messages;
+        bool othersKept;
+    } cases[] = {{false, {failed}, true}, {true, {failed, lost, lost}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.engineEndsTransaction);
+        test::ProjectBuilder builder;
+        for (int k = 1; k <= 4; ++k) {
+            const QString name = QStringLiteral("S%1").arg(k);
+            builder.AddSource(name, k).Set("Fnad", 100.0f).Set("MaxSizeAntenna", 2.0f);
+            for (float d : {0.0f, 10.0f, 20.0f})
+                builder.AddLinePoint(name, d).Set("Odleglosc", d + 2.0f).Set("FM_S", 1500.0f);
+        }
+        open(builder);
+        const float first = firstStoredDensity(QStringLiteral("S1")); // stored as tab 1 was shown
+        EXPECT_NE(first, 1500.0f);
+        dialogs.setAnswerMessagesWithOk(true);
+        {
+            db::faults::Injection injection;
+            injection.FailWrite(2, c.engineEndsTransaction); // S3's point; S1's stays as it was
+            showAllCharts();
+        }
+        dialogs.setAnswerMessagesWithOk(false);
+        EXPECT_EQ(dialogs.messages(), c.messages);
+        EXPECT_EQ(firstStoredDensity(QStringLiteral("S1")), first);
+        EXPECT_EQ(firstStoredDensity(QStringLiteral("S3")), 1500.0f);
+        for (const char* other : {"S2", "S4"})
+            EXPECT_EQ(firstStoredDensity(QString::fromLatin1(other)) != 1500.0f, c.othersKept) << other;
+        db::Database& database = form->Project().Session().Database();
+        EXPECT_EQ(database.TransactionDepth(), 0);
+        database.Execute(QStringLiteral("UPDATE Systems2 SET FM_S = 1 WHERE Systemname = 'S4'"));
+        EXPECT_EQ(firstStoredDensity(QStringLiteral("S4")), 1.0f);
         form->Windows().close(QStringLiteral("Form2"));
         QApplication::processEvents();
         form->Project().Session().MarkSaved();
