@@ -40,41 +40,45 @@ float FloatOrZero(const db::Value& value) {
 } // namespace
 
 ChartRowsBySource::ChartRowsBySource(db::Database& database) {
-    // Ordered by name (the field's collation) and distance: each source's rows come together, in the
-    // order its own lookup gives them whenever their distances differ.
-    auto rows = database.OpenRecordset(QStringLiteral(
-        "SELECT Systemname, OdlPoziom, Odleglosc, FM_S, rowid FROM Systems2 ORDER BY Systemname, OdlPoziom"));
+    // Read as stored and put in order here: each source's rows go to its group, and a group whose
+    // distances all differ is put in ascending distance, the order its own lookup gives. Sorting the
+    // whole table by name first would cost more than reading it.
+    auto rows = database.OpenRecordset(
+        QStringLiteral("SELECT Systemname, OdlPoziom, Odleglosc, FM_S, rowid FROM Systems2"));
     Group* group = nullptr;
-    QString groupKey;
-    double lastDistance = 0.0;
+    QString lastName;
     for (; !rows->IsEof(); rows->MoveNext()) {
         const db::Value name = rows->Field(0);
         if (name.isNull())
             continue; // no source's lookup finds a row without a name
-        const QString key = CollationKey(name.toString());
-        const qint64 rowid = rows->Field(4).toLongLong();
-        if (!group || key != groupKey) {
-            groupKey = key;
+        const QString text = name.toString();
+        if (!group || text != lastName) {
+            lastName = text;
+            const QString key = CollationKey(text);
+            const bool added = !groups_.contains(key);
             group = &groups_[key];
-            // A key met before would mean the order is not the collation's: leave it to the lookup.
-            if (!group->rows.empty())
-                group->settled = false;
-            else
-                group->span = {rowid, rowid};
+            if (added)
+                group->span = {rows->Field(4).toLongLong(), rows->Field(4).toLongLong()};
         }
+        const qint64 rowid = rows->Field(4).toLongLong();
         group->span.first = std::min(group->span.first, rowid);
         group->span.last = std::max(group->span.last, rowid);
         const db::Value distance = rows->Field(1);
-        if (!IsNumber(distance)) {
+        if (!IsNumber(distance))
             group->settled = false;
-        } else {
-            const double d = distance.toDouble();
-            if (!group->rows.empty() && !(d > lastDistance))
-                group->settled = false;
-            lastDistance = d;
-        }
         group->rows.push_back(
             {FloatOrZero(distance), FloatOrZero(rows->Field(2)), FloatOrZero(rows->Field(3))});
+    }
+    for (Group& each : groups_) {
+        if (!each.settled)
+            continue;
+        std::sort(each.rows.begin(), each.rows.end(),
+                  [](const DistanceRow& a, const DistanceRow& b) { return a.OdlPoziom < b.OdlPoziom; });
+        // Two rows at one distance: the lookup's order of the two is its own.
+        const auto tie =
+            std::adjacent_find(each.rows.begin(), each.rows.end(),
+                               [](const auto& a, const auto& b) { return !(a.OdlPoziom < b.OdlPoziom); });
+        each.settled = tie == each.rows.end();
     }
 }
 

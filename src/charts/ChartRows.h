@@ -13,7 +13,7 @@ namespace db {
 class Database;
 }
 
-// Every source's line rows for the distance chart, read from Systems2 in one ordered pass and split by
+// Every source's line rows for the distance chart, read from Systems2 in one pass and split by
 // source in memory, so that charting every source reads the table once and not once per source. A source
 // finds the rows whose Systemname matches its name as the line-results lookup matches it (the field's
 // collation: ASCII letters without regard to case, every other character as it is, trailing blanks

@@ -29,6 +29,8 @@ TEST(ChartRowsTest, SplitsTheRowsAsTheLookupMatchesNames) {
     add(QStringLiteral("tie"), 5, 2); // the same distance under the same name: the order is the lookup's
     add(QStringLiteral("Ünï"), 1, 4);
     add(QStringLiteral("ünï"), 2, 5); // only ASCII letters are folded
+    add(QStringLiteral("Gap"), 3, 1);
+    builder.AddLinePoint(QStringLiteral("Gap"), 4).Set("OdlPoziom", db::Value()); // no distance to order by
     builder.Write(path, kPassword);
     auto database = db::Database::Open(path, kPassword);
     const ChartRowsBySource pass(*database);
@@ -49,6 +51,7 @@ TEST(ChartRowsTest, SplitsTheRowsAsTheLookupMatchesNames) {
     ASSERT_EQ(rows->size(), 1u);
     EXPECT_FLOAT_EQ((*rows)[0].FM_S, 4);
     EXPECT_EQ(pass.Find(QStringLiteral("TIE"), &rows), Match::Unsettled);
+    EXPECT_EQ(pass.Find(QStringLiteral("Gap"), &rows), Match::Unsettled);
     EXPECT_EQ(pass.Find(QString(), &rows), Match::Unsettled);
     EXPECT_EQ(pass.Find(QStringLiteral(" Mast"), &rows), Match::None);
     EXPECT_EQ(pass.Find(QStringLiteral("Nobody"), &rows), Match::None);
