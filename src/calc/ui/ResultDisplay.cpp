@@ -143,7 +143,11 @@ ResultDisplay::ResultDisplay(WindowServices& services, const ResultBoxes& boxes,
 ResultDisplay::~ResultDisplay() = default;
 
 QLabel* ResultDisplay::label(const char* name, int copy) const {
-    return services_.Main.Widget().findChild<QLabel*>(ControlName(QString::fromLatin1(name), copy));
+    const QString control = ControlName(QString::fromLatin1(name), copy);
+    QPointer<QLabel>& found = labels_[control];
+    if (!found)
+        found = services_.Main.Widget().findChild<QLabel*>(control);
+    return found;
 }
 
 void ResultDisplay::ObliczStrefy() {

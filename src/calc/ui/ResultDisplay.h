@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -100,6 +102,8 @@ private:
     ResultDisplayProject& project_;
     std::unique_ptr<PointCalculationContext> context_;
     std::optional<ResultTexts> mainTab_;
+    // The unit and caption labels by name, found once: every recalculation shows a dozen of them.
+    mutable QHash<QString, QPointer<QLabel>> labels_;
 };
 
 } // namespace ui

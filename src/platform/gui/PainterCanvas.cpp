@@ -111,6 +111,7 @@ PainterCanvas::~PainterCanvas() {
 void PainterCanvas::SetDevice(QPaintDevice& device) {
     Finish();
     device_ = &device;
+    fonts_.clear(); // another device may show fonts otherwise at the same resolution
 }
 
 bool PainterCanvas::end() {
@@ -163,8 +164,18 @@ QSizeF PainterCanvas::SizeTwips() const {
             device_->height() / ratio * kTwipsPerInch / device_->logicalDpiY()};
 }
 
+const PainterCanvas::DeviceFont& PainterCanvas::deviceFont(const CanvasFont& font) const {
+    const int dpiX = device_->logicalDpiX();
+    const int dpiY = device_->logicalDpiY();
+    for (const DeviceFont& made : fonts_)
+        if (made.dpiX == dpiX && made.dpiY == dpiY && made.font == font)
+            return made;
+    const QFont qfont = ToQFont(font);
+    return fonts_.emplace_back(DeviceFont{font, dpiX, dpiY, qfont, QFontMetricsF(qfont, device_)});
+}
+
 QSizeF PainterCanvas::MeasureTextTwips(const QString& text, const CanvasFont& font) const {
-    const QFontMetricsF metrics(ToQFont(font), device_);
+    const QFontMetricsF& metrics = deviceFont(font).metrics;
     return {metrics.horizontalAdvance(text) * kTwipsPerInch / device_->logicalDpiX(),
             metrics.height() * kTwipsPerInch / device_->logicalDpiY()};
 }
@@ -272,12 +283,11 @@ void PainterCanvas::Draw(const CanvasItem& item) {
         break;
     }
     case Kind::Text: {
-        const QFont font = ToQFont(item.font);
-        const QFontMetricsF metrics(font, device_);
+        const DeviceFont& font = deviceFont(item.font);
         const QPointF topLeft = toPixels(item.p1);
-        p.setFont(font);
+        p.setFont(font.qfont);
         p.setPen(toQColor(item.pen.colour));
-        p.drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), item.text);
+        p.drawText(QPointF(topLeft.x(), topLeft.y() + font.metrics.ascent()), item.text);
         break;
     }
     }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/Canvas.h"
 
@@ -55,8 +57,19 @@ private:
     QPointF toPixels(QPointF user) const; // logical pixels, on the device-pixel grid when not antialiased
     double snap(double pixels) const;
     bool end(); // ends painting; false when the device could not end it
+    // The font of the drawings as the device shows it, made once per font and resolution: a drawing
+    // measures and prints its labels one by one.
+    struct DeviceFont {
+        CanvasFont font;
+        int dpiX;
+        int dpiY;
+        QFont qfont;
+        QFontMetricsF metrics;
+    };
+    const DeviceFont& deviceFont(const CanvasFont& font) const;
 
     QPaintDevice* device_;
+    mutable std::vector<DeviceFont> fonts_;
     std::unique_ptr<QPainter> painter_;
     QString outputFile_;
     bool antialiasing_ = false;
