@@ -166,7 +166,9 @@ bool GridPixels::DrawSurroundingsAgain(const ScaleColorTable& colours, QChar dec
         return false;
     if (!surroundingsStarted_) {
         surroundingsStarted_ = true;
+        fonts_ = std::make_shared<PainterFonts>();
         PainterCanvas canvas(surroundings_);
+        canvas.SetFonts(fonts_);
         DrawGridFrame(canvas, side_);
         DrawScaleLegend(canvas, colours, 1.0f, 1, 1, decimalSeparator);
         canvas.Finish();
@@ -191,6 +193,7 @@ bool GridPixels::DrawSurroundingsAgain(const ScaleColorTable& colours, QChar dec
     const QImage before = surroundings_.copy();
     {
         PainterCanvas canvas(surroundings_);
+        canvas.SetFonts(fonts_);
         for (int i = 0; i < drawings; ++i) {
             // The frame's lines lie in the square, which this picture does not give, and a line drawn
             // again over itself changes nothing.

@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QImage>
 #include <QRect>
+#include <memory>
 #include <vector>
 
 #include "grid/GridResult.h"
@@ -10,6 +11,8 @@
 #include "platform/Color.h"
 
 namespace vorlanta {
+
+class PainterFonts;
 
 // The grid window's map written straight into the pixels of its picture: the same pixels as DrawGridCells
 // and DrawGridFrame give on a PainterCanvas over that picture (twips from its top-left corner, no
@@ -69,11 +72,12 @@ private:
         int rows;
     };
     std::vector<Run> runs_;
-    std::size_t run_ = 0;              // the run drawn next
-    int runDrawings_ = 0;              // its drawings made
-    bool runSettled_ = false;          // a drawing of it changed nothing: the rest of it would not either
-    QImage surroundings_;              // the drawings made so far, on white
-    bool surroundingsStarted_ = false; // the drawings of Start made
+    std::size_t run_ = 0;                 // the run drawn next
+    int runDrawings_ = 0;                 // its drawings made
+    bool runSettled_ = false;             // a drawing of it changed nothing: the rest of it would not either
+    QImage surroundings_;                 // the drawings made so far, on white
+    std::shared_ptr<PainterFonts> fonts_; // the same labels are drawn again and again
+    bool surroundingsStarted_ = false;    // the drawings of Start made
 };
 
 } // namespace vorlanta

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
@@ -102,7 +103,8 @@ QFont ToQFont(const CanvasFont& font) {
     return made;
 }
 
-PainterCanvas::PainterCanvas(QPaintDevice& device) : device_(&device) {}
+PainterCanvas::PainterCanvas(QPaintDevice& device)
+    : device_(&device), fonts_(std::make_shared<PainterFonts>()) {}
 
 PainterCanvas::~PainterCanvas() {
     end(); // a destructor must not throw; Finish is the way to learn of a failure
@@ -111,7 +113,6 @@ PainterCanvas::~PainterCanvas() {
 void PainterCanvas::SetDevice(QPaintDevice& device) {
     Finish();
     device_ = &device;
-    fonts_.clear(); // another device may show fonts otherwise at the same resolution
 }
 
 bool PainterCanvas::end() {
@@ -164,20 +165,48 @@ QSizeF PainterCanvas::SizeTwips() const {
             device_->height() / ratio * kTwipsPerInch / device_->logicalDpiY()};
 }
 
-const PainterCanvas::DeviceFont& PainterCanvas::deviceFont(const CanvasFont& font) const {
-    const int dpiX = device_->logicalDpiX();
-    const int dpiY = device_->logicalDpiY();
-    for (const DeviceFont& made : fonts_)
-        if (made.dpiX == dpiX && made.dpiY == dpiY && made.font == font)
-            return made;
+struct PainterFonts::Font {
+    CanvasFont font;
+    int deviceType;
+    int dpiX;
+    int dpiY;
+    QFont qfont;
+    QFontMetricsF metrics;
+    QHash<QString, QSizeF> textSizes; // logical pixels
+};
+
+PainterFonts::PainterFonts() = default;
+PainterFonts::~PainterFonts() = default;
+
+PainterFonts::Font& PainterFonts::On(const CanvasFont& font, const QPaintDevice& device) {
+    const int type = device.devType();
+    const int dpiX = device.logicalDpiX();
+    const int dpiY = device.logicalDpiY();
+    for (const auto& each : fonts_)
+        if (each->deviceType == type && each->dpiX == dpiX && each->dpiY == dpiY && each->font == font)
+            return *each;
     const QFont qfont = ToQFont(font);
-    return fonts_.emplace_back(DeviceFont{font, dpiX, dpiY, qfont, QFontMetricsF(qfont, device_)});
+    fonts_.push_back(
+        std::make_unique<Font>(Font{font, type, dpiX, dpiY, qfont, QFontMetricsF(qfont, &device), {}}));
+    return *fonts_.back();
+}
+
+void PainterCanvas::SetFonts(std::shared_ptr<PainterFonts> fonts) {
+    fonts_ = std::move(fonts);
 }
 
 QSizeF PainterCanvas::MeasureTextTwips(const QString& text, const CanvasFont& font) const {
-    const QFontMetricsF& metrics = deviceFont(font).metrics;
-    return {metrics.horizontalAdvance(text) * kTwipsPerInch / device_->logicalDpiX(),
-            metrics.height() * kTwipsPerInch / device_->logicalDpiY()};
+    PainterFonts::Font& shown = fonts_->On(font, *device_);
+    constexpr qsizetype kTextsKept = 4096; // the labels of the drawings in use; numbers come and go
+    auto found = shown.textSizes.constFind(text);
+    if (found == shown.textSizes.constEnd()) {
+        if (shown.textSizes.size() >= kTextsKept)
+            shown.textSizes.clear();
+        found = shown.textSizes.insert(text,
+                                       QSizeF(shown.metrics.horizontalAdvance(text), shown.metrics.height()));
+    }
+    return {found->width() * kTwipsPerInch / device_->logicalDpiX(),
+            found->height() * kTwipsPerInch / device_->logicalDpiY()};
 }
 
 double PainterCanvas::snap(double pixels) const {
@@ -283,7 +312,7 @@ void PainterCanvas::Draw(const CanvasItem& item) {
         break;
     }
     case Kind::Text: {
-        const DeviceFont& font = deviceFont(item.font);
+        const PainterFonts::Font& font = fonts_->On(item.font, *device_);
         const QPointF topLeft = toPixels(item.p1);
         p.setFont(font.qfont);
         p.setPen(toQColor(item.pen.colour));

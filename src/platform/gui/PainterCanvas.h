@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFont>
-#include <QFontMetricsF>
 #include <QImage>
 #include <QString>
 #include <functional>
@@ -29,6 +28,23 @@ namespace vorlanta {
 // refuses painting (a printer that cannot start its document) makes the first primitive throw Error, and
 // one that cannot end it makes Finish throw Error. Destruction ends painting without a word, so a
 // document worth keeping is ended with Finish.
+// The fonts of the drawings as kinds of device show them at their resolutions, each made once, with the
+// sizes of the texts measured in them. Every canvas has its own; canvases made one after another to draw
+// the same labels again can share one. Fonts are not shared between threads.
+class PainterFonts {
+public:
+    PainterFonts();
+    ~PainterFonts();
+    PainterFonts(const PainterFonts&) = delete;
+    PainterFonts& operator=(const PainterFonts&) = delete;
+
+    struct Font;
+    Font& On(const CanvasFont& font, const QPaintDevice& device);
+
+private:
+    std::vector<std::unique_ptr<Font>> fonts_;
+};
+
 class PainterCanvas : public Canvas {
 public:
     explicit PainterCanvas(QPaintDevice& device);
@@ -44,6 +60,8 @@ public:
     void Finish();
     void SetAntialiasing(bool on);
     bool Antialiasing() const { return antialiasing_; }
+    // Draws with these fonts from now on (see PainterFonts).
+    void SetFonts(std::shared_ptr<PainterFonts> fonts);
 
 protected:
     void Draw(const CanvasItem& item) override;
@@ -57,19 +75,8 @@ private:
     QPointF toPixels(QPointF user) const; // logical pixels, on the device-pixel grid when not antialiased
     double snap(double pixels) const;
     bool end(); // ends painting; false when the device could not end it
-    // The font of the drawings as the device shows it, made once per font and resolution: a drawing
-    // measures and prints its labels one by one.
-    struct DeviceFont {
-        CanvasFont font;
-        int dpiX;
-        int dpiY;
-        QFont qfont;
-        QFontMetricsF metrics;
-    };
-    const DeviceFont& deviceFont(const CanvasFont& font) const;
-
     QPaintDevice* device_;
-    mutable std::vector<DeviceFont> fonts_;
+    std::shared_ptr<PainterFonts> fonts_;
     std::unique_ptr<QPainter> painter_;
     QString outputFile_;
     bool antialiasing_ = false;
