@@ -132,6 +132,44 @@ TEST(PainterCanvas, TwipsFollowTheDeviceResolution) {
     });
 }
 
+// Canvases that share their fonts measure and print as canvases with fonts of their own: per font and per
+// device resolution, however many texts were measured before.
+TEST(PainterCanvas, SharedFontsMeasureAndPrintAsTheirOwn) {
+    const auto image = [](int dotsPerMeter) {
+        QImage made(300, 120, QImage::Format_RGB32);
+        made.setDotsPerMeterX(dotsPerMeter);
+        made.setDotsPerMeterY(dotsPerMeter);
+        made.fill(Qt::white);
+        return made;
+    };
+    const QString texts[] = {QStringLiteral("Side view"), QStringLiteral("0.25"), QStringLiteral("W/m2")};
+    // What a canvas with fonts of its own gives: sizes in twips, and the picture of the texts printed.
+    const auto draw = [&](QImage& on, const std::shared_ptr<PainterFonts>& shared, bool bold) {
+        PainterCanvas canvas(on);
+        if (shared)
+            canvas.SetFonts(shared);
+        canvas.SetFontBold(bold);
+        std::vector<double> sizes;
+        for (const QString& text : texts) {
+            sizes.push_back(canvas.TextWidth(text));
+            sizes.push_back(canvas.TextHeight(text));
+            canvas.Print(text);
+        }
+        canvas.Finish();
+        return sizes;
+    };
+    const auto shared = std::make_shared<PainterFonts>();
+    for (int dotsPerMeter : {3780, 11811, 3780}) {
+        for (bool bold : {false, true}) {
+            SCOPED_TRACE(dotsPerMeter);
+            QImage own = image(dotsPerMeter);
+            QImage withShared = image(dotsPerMeter);
+            EXPECT_EQ(draw(withShared, shared, bold), draw(own, nullptr, bold));
+            EXPECT_TRUE(withShared == own);
+        }
+    }
+}
+
 TEST(PainterCanvas, PrinterPageInTwipsOfItsOwnResolution) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("page.pdf"));
