@@ -211,6 +211,17 @@ TEST_F(Form2DistanceTest, DrawingPutOffGivesTheSameWindowAndPicture) {
     };
     const Shown direct = showMemory(false);
     const Shown putOff = showMemory(true);
+    // "Copy" while the drawing is put off copies the chart as it stands, not the picture before it.
+    chartFirstSource();
+    chart()->show();
+    QApplication::processEvents();
+    chart()->PostponeDrawing(true);
+    QTest::mouseClick(control<QPushButton>("Command2"), Qt::LeftButton);
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(control<QPushButton>("Command3"), Qt::LeftButton);
+    const QImage copied = QApplication::clipboard()->image();
+    chart()->PostponeDrawing(false);
+    EXPECT_TRUE(copied.convertToFormat(direct.image.format()) == direct.image);
     EXPECT_EQ(putOff.window, direct.window);
     EXPECT_EQ(putOff.picture, direct.picture);
     EXPECT_EQ(putOff.list, direct.list);
