@@ -1,5 +1,7 @@
 #include "platform/ui/RecordsetTableModel.h"
 
+#include <QEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLocale>
@@ -470,6 +472,42 @@ bool RecordsetTableModel::setHeaderData(int section, Qt::Orientation orientation
 
 // --- Grids ---------------------------------------------------------------------------------------------
 
+// The record selectors of a grid: the header beside its rows, which marks the current one. The grid asks
+// for the header's size whenever a recordset is bound or the mark moves, and the header then measures
+// up to two hundred of its sections, all blank but the marked one: it measures each caption once, as
+// it would measure it (a section's size follows its caption alone where the model gives no size, font
+// or icon of its own), until the header's font or style changes.
+class RecordSelectors : public QHeaderView {
+public:
+    explicit RecordSelectors(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {
+        // As a table view's own row header.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        const QAbstractItemModel* rows = model();
+        if (!rows || isSortIndicatorShown() ||
+            rows->headerData(logicalIndex, Qt::Vertical, Qt::SizeHintRole).isValid() ||
+            rows->headerData(logicalIndex, Qt::Vertical, Qt::FontRole).isValid() ||
+            rows->headerData(logicalIndex, Qt::Vertical, Qt::DecorationRole).isValid())
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        const QString caption = rows->headerData(logicalIndex, Qt::Vertical, Qt::DisplayRole).toString();
+        const auto found = sizes_.constFind(caption);
+        if (found != sizes_.constEnd())
+            return *found;
+        return *sizes_.insert(caption, QHeaderView::sectionSizeFromContents(logicalIndex));
+    }
+    void changeEvent(QEvent* event) override {
+        sizes_.clear();
+        QHeaderView::changeEvent(event);
+    }
+
+private:
+    mutable QHash<QString, QSize> sizes_;
+};
+
 // Keeps one grid's current row and the model's the same, in both directions. A child of the grid.
 class GridBinder : public QObject {
 public:
@@ -533,6 +571,7 @@ private:
 };
 
 void BindGrid(QTableView* grid, RecordsetTableModel* model) {
+    grid->setVerticalHeader(new RecordSelectors(grid));
     grid->setModel(model);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);

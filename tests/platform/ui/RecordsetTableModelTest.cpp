@@ -432,6 +432,32 @@ TEST_F(RecordsetTableModelTest, RebindingToNothingEmptiesTheViews) {
     EXPECT_EQ(cell(3, kName), QStringLiteral("Mast D"));
 }
 
+// The record selectors beside a bound grid's rows are as wide as a table view's own row header would be
+// with the same rows and mark, wherever the mark stands and in another font.
+TEST_F(RecordsetTableModelTest, RecordSelectorsMeasureAsTheViewsOwnRowHeader) {
+    auto* plain = Make<QTableView>(&window, QStringLiteral("Plain"));
+    window.layout()->addWidget(plain);
+    plain->setModel(&model);
+    plain->verticalHeader()->setDefaultSectionSize(grid1()->verticalHeader()->defaultSectionSize());
+    show();
+    const auto expectSame = [&](const char* when) {
+        SCOPED_TRACE(when);
+        QApplication::processEvents();
+        EXPECT_EQ(grid1()->verticalHeader()->sizeHint(), plain->verticalHeader()->sizeHint());
+        EXPECT_EQ(grid1()->verticalHeader()->width(), plain->verticalHeader()->width());
+    };
+    expectSame("as shown");
+    for (int row : {3, 1, 0}) {
+        click(grid1(), row, kName);
+        expectCurrentEverywhere(row);
+        expectSame("after a click");
+    }
+    QFont larger = window.font();
+    larger.setPointSize(larger.pointSize() + 6);
+    window.setFont(larger);
+    expectSame("in a larger font");
+}
+
 TEST_F(RecordsetTableModelTest, Screenshot) {
     window.setWindowTitle(QStringLiteral("Sources"));
     model.setHeaderData(kName, Qt::Horizontal, QStringLiteral("Source\nname"));
