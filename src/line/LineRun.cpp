@@ -198,11 +198,11 @@ LineRun RunLineCalculation(ProjectSession& session, ProjectParts& parts, LineTot
             session.MoveTo(remembered);
         // The all-sources totals as the main tab's calculations leave them.
         host.RecomputeEverySource();
-        // Writing a long line's rows to the file takes a while: the window answers meanwhile. What it
-        // shows is painted first, while the database is free, so that nothing it paints meanwhile needs
-        // a row the commit holds back.
+        // Writing a long line's rows to the file takes a while: the window answers meanwhile, the user's
+        // input held. What it shows is painted first, while the database is free: a row read meanwhile
+        // would wait for the write.
         host.ProcessEvents();
-        transaction.Commit([&] { host.ProcessEvents(); });
+        transaction.Commit([&] { host.ProcessEventsHoldingInput(); });
     } catch (...) {
         RestoreCurrentSource(session, parts, remembered);
         host.BindLineResults();

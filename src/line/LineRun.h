@@ -76,6 +76,9 @@ public:
     // and written: pending window events may run (the commands that would change what the run uses are
     // refused meanwhile).
     virtual void ProcessEvents() {}
+    // While the run's rows are written to the file at its end: pending window events may run, but none
+    // of the user's input, since nothing may change the working copy until that write has ended.
+    virtual void ProcessEventsHoldingInput() {}
     // Tab 1's connection to the current source's line rows, let go before Systems2 is rewritten and
     // made again afterwards.
     virtual void ReleaseLineResults() {}

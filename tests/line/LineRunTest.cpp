@@ -182,14 +182,14 @@ TEST_F(LineRunTest, TheProgressMovesOnWhileTheRowsAreWritten) {
     EXPECT_EQ(host.progress, rows);
     EXPECT_FALSE(host.progressFellBack);
     // Paused every 4096 rows computed, after each source and every 4096 rows written: a step on at each;
-    // then with every row done, before the rows are committed and while they are.
+    // then with every row done, before the rows are committed.
     std::vector<int> pauses = host.progressAtPauses;
     std::size_t atTheEnd = 0;
     while (!pauses.empty() && pauses.back() == rows) {
         pauses.pop_back();
         ++atTheEnd;
     }
-    EXPECT_GE(atTheEnd, 2u);
+    EXPECT_EQ(atTheEnd, 1u);
     ASSERT_EQ(pauses.size(), std::size_t{2 * (20001 / 4096) + 2 + rows / 4096});
     for (std::size_t i = 1; i < pauses.size(); ++i)
         EXPECT_LT(pauses[i - 1], pauses[i]) << "pause " << i;

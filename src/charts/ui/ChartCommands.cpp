@@ -12,6 +12,7 @@
 #include "charts/ui/Form2.h"
 #include "platform/Error.h"
 #include "platform/db/Database.h"
+#include "platform/ui/InputHold.h"
 #include "platform/ui/UserDialogs.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowRegistry.h"
@@ -302,7 +303,10 @@ void ShowAllCharts(const WindowServices& services) {
     SetCaptionToCurrent(services);
     SelectTab(services, kTabSelectedSource, kTabSelectedSource);
     stores.open = false;
-    stores.database.CommitTrans([] { QCoreApplication::processEvents(); });
+    stores.database.CommitTrans([] {
+        const HeldInput held; // nothing may change the working copy until its write has ended
+        QCoreApplication::processEvents();
+    });
 }
 
 void ChartMemoryEmptied(const WindowServices& services) {

@@ -14,6 +14,7 @@
 #include "patterns/PatternLoading.h"
 #include "patterns/PatternLookup.h"
 #include "platform/Text.h"
+#include "platform/ui/InputHold.h"
 #include "platform/ui/UserDialogs.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowRegistry.h"
@@ -84,6 +85,11 @@ void LineRunWindowHost::ProcessEvents() {
     QCoreApplication::processEvents();
     if (stopRequested)
         throw LineRunStopped();
+}
+
+void LineRunWindowHost::ProcessEventsHoldingInput() {
+    const HeldInput held;
+    QCoreApplication::processEvents();
 }
 
 // Tab 1's line-results connection lets go of Systems2 while the run rewrites it, and binds the new rows

@@ -35,6 +35,7 @@ public:
     void StartProgress(int maximum) override;
     void Progress(int rowsDone) override;
     void ProcessEvents() override;
+    void ProcessEventsHoldingInput() override;
     void ReleaseLineResults() override;
     void BindLineResults() override;
     void RecomputeEverySource() override;

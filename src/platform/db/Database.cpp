@@ -835,24 +835,30 @@ QByteArray SavepointName(int depth) {
 
 // The outermost COMMIT, run on a thread of its own while this one calls whileWriting every few
 // milliseconds. Only a library built for use of one connection from several threads at once guards the
-// connection while the caller's work uses it meanwhile; any other build commits here.
-int CommitLettingWorkRun(sqlite3* db, const std::function<void()>& whileWriting) {
+// connection while the caller's work reads through it meanwhile; any other build commits here.
+int CommitLettingWorkRun(detail::Connection& connection, const std::function<void()>& whileWriting) {
+    sqlite3* db = connection.handle();
     if (!whileWriting || sqlite3_threadsafe() != 1)
         return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    connection.committingElsewhere = true;
+    struct Done {
+        detail::Connection& connection;
+        ~Done() { connection.committingElsewhere = false; }
+    } done{connection};
     std::mutex mutex;
     std::condition_variable ended;
-    bool done = false;
+    bool finished = false;
     int rc = SQLITE_OK;
     std::thread writer([&] {
         const int result = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         const std::lock_guard lock(mutex);
         rc = result;
-        done = true;
+        finished = true;
         ended.notify_one();
     });
     bool calling = true;
     std::unique_lock lock(mutex);
-    while (!done) {
+    while (!finished) {
         if (calling) {
             lock.unlock();
             try {
@@ -862,7 +868,7 @@ int CommitLettingWorkRun(sqlite3* db, const std::function<void()>& whileWriting)
             }
             lock.lock();
         }
-        ended.wait_for(lock, std::chrono::milliseconds(10), [&] { return done; });
+        ended.wait_for(lock, std::chrono::milliseconds(10), [&] { return finished; });
     }
     lock.unlock();
     writer.join();
@@ -882,6 +888,8 @@ void Database::BeginTrans() {
 
 void Database::CommitTrans(const std::function<void()>& whileWriting) {
     sqlite3* db = impl_->handle();
+    if (impl_->committingElsewhere)
+        Fail(QString::fromLatin1(msg::CommitUnderWay));
     if (impl_->transactionDepth == 0)
         Fail(QString::fromLatin1(msg::NoTransaction));
     if (sqlite3_get_autocommit(db)) {
@@ -892,7 +900,7 @@ void Database::CommitTrans(const std::function<void()>& whileWriting) {
         Fail(QString::fromLatin1(msg::TransactionLost));
     }
     if (impl_->transactionDepth == 1) {
-        const int rc = CommitLettingWorkRun(db, whileWriting);
+        const int rc = CommitLettingWorkRun(*impl_, whileWriting);
         if (rc != SQLITE_OK) {
             try {
                 FailSqlite(db, rc);
@@ -915,6 +923,8 @@ void Database::CommitTrans(const std::function<void()>& whileWriting) {
 
 void Database::Rollback() {
     sqlite3* db = impl_->handle();
+    if (impl_->committingElsewhere)
+        Fail(QString::fromLatin1(msg::CommitUnderWay));
     if (impl_->transactionDepth == 0)
         Fail(QString::fromLatin1(msg::NoTransaction));
     if (!sqlite3_get_autocommit(db)) {

@@ -170,8 +170,10 @@ public:
     // The outermost CommitTrans given `whileWriting` writes the transaction to the file on another thread
     // (a large one takes a while, most of it the file's sync) and calls `whileWriting` on this one at
     // once and then every few milliseconds until the commit has ended, so that a window can let events
-    // through meanwhile; its work may use the database, which waits for the commit. A `whileWriting`
-    // that throws is not called again: the commit goes on, and only its own outcome counts.
+    // through meanwhile. Its work may read the database, which waits for the commit; a write, a
+    // transaction step or a rollback meanwhile fails ("The database is writing its last changes to the
+    // file; try again."), so that the caller holds the user's input back. A `whileWriting` that throws is
+    // not called again: the commit goes on, and only its own outcome counts.
     void BeginTrans();
     void CommitTrans(const std::function<void()>& whileWriting = {});
     void Rollback();

@@ -39,6 +39,7 @@ inline const char* const NotABookmark = "Not a valid bookmark.";
 inline const char* const NoTransaction =
     "You tried to commit or rollback a transaction without first beginning a transaction.";
 inline const char* const TransactionLost = "The transaction was rolled back after an error.";
+inline const char* const CommitUnderWay = "The database is writing its last changes to the file; try again.";
 } // namespace msg
 
 [[noreturn]] void Fail(const QString& description);
@@ -108,6 +109,9 @@ struct Connection {
     // recordsets add get rowids above it, so a row deleted elsewhere never hands its rowid (and with it the
     // cached row and its bookmarks) to a new row.
     std::map<QString, qint64> rowidHighWater;
+    // While the outermost commit runs on a thread of its own (Database::CommitTrans with whileWriting):
+    // reads wait for it in the engine, writes are refused.
+    bool committingElsewhere = false;
 
     sqlite3* handle() const {
         if (!db)
@@ -119,6 +123,8 @@ struct Connection {
     // caller's Rollback: they are refused until the caller ends the transaction.
     sqlite3* handleInTransaction() const {
         sqlite3* open = handle();
+        if (committingElsewhere)
+            Fail(msg::CommitUnderWay);
         if (transactionDepth > 0 && sqlite3_get_autocommit(open))
             Fail(msg::TransactionLost);
         return open;

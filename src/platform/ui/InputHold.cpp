@@ -1,5 +1,6 @@
 #include "platform/ui/InputHold.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QWidget>
 
@@ -38,6 +39,19 @@ bool HoldUserInput(QObject* watched, QEvent* event, const QWidget* allowed, cons
     default:
         return false;
     }
+}
+
+HeldInput::HeldInput() {
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+HeldInput::~HeldInput() {
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool HeldInput::eventFilter(QObject* watched, QEvent* event) {
+    QWidget* modal = QApplication::activeModalWidget();
+    return HoldUserInput(watched, event, modal, modal);
 }
 
 } // namespace vorlanta::ui

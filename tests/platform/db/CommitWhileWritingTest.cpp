@@ -47,24 +47,35 @@ struct File {
     }
 };
 
-// The commit calls the caller's work on the caller's thread while it writes, and that work may read the
-// same database (it waits for the commit); the rows are in the file afterwards.
-TEST(CommitWhileWriting, TheCallersWorkRunsOnItsThreadAndMayReadTheDatabase) {
+// The commit calls the caller's work on the caller's thread while it writes. That work may read the same
+// database (the read waits for the commit) but not write to it, start or end a transaction: those fail
+// with a clear message and change nothing, and the commit ends as committed. The rows are in the file
+// afterwards, and the database takes writes again.
+TEST(CommitWhileWriting, TheCallersWorkRunsOnItsThreadAndMayReadButNotWrite) {
     File file;
     Transaction transaction(*file.database);
     file.AddRows();
     const std::thread::id caller = std::this_thread::get_id();
+    const QString busy = QStringLiteral("The database is writing its last changes to the file; try again.");
     int calls = 0;
     int readInside = -1;
+    QStringList refused;
     transaction.Commit([&] {
         EXPECT_EQ(std::this_thread::get_id(), caller);
-        if (++calls == 1)
-            readInside = file.Count(*file.database);
+        if (++calls > 1)
+            return;
+        readInside = file.Count(*file.database);
+        refused << ErrorOf([&] { file.database->Execute(QStringLiteral("INSERT INTO Rows VALUES (1)")); })
+                << ErrorOf([&] { file.database->BeginTrans(); })
+                << ErrorOf([&] { file.database->Rollback(); })
+                << ErrorOf([&] { file.database->CommitTrans(); });
     });
     EXPECT_GE(calls, 1);
     EXPECT_EQ(readInside, 200000);
+    EXPECT_EQ(refused, QStringList(4, busy));
     EXPECT_EQ(file.database->TransactionDepth(), 0);
-    EXPECT_EQ(file.CountInFile(), 200000);
+    file.database->Execute(QStringLiteral("INSERT INTO Rows VALUES (1)"));
+    EXPECT_EQ(file.CountInFile(), 200001);
 }
 
 // Work that throws is not called again, and the commit still ends as committed; a nested level commits
