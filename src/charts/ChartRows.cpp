@@ -33,6 +33,14 @@ bool IsNumber(const db::Value& value) {
     }
 }
 
+// The text without its trailing blanks, as SQLite's rtrim() gives it.
+QString RightTrimmed(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == QLatin1Char(' '))
+        --end;
+    return text.left(end);
+}
+
 float FloatOrZero(const db::Value& value) {
     return value.isNull() ? 0.0f : value.toFloat();
 }
@@ -43,8 +51,11 @@ ChartRowsBySource::ChartRowsBySource(db::Database& database) {
     // Read as stored and put in order here: each source's rows go to its group, and a group whose
     // distances all differ is put in ascending distance, the order its own lookup gives. Sorting the
     // whole table by name first would cost more than reading it.
-    auto rows = database.OpenRecordset(
-        QStringLiteral("SELECT Systemname, OdlPoziom, Odleglosc, FM_S, rowid FROM Systems2"));
+    // The last two columns tell whether the field compares names as the groups do (a file of another
+    // program may give it another collation): letter case ignored, trailing blanks counted.
+    auto rows = database.OpenRecordset(QStringLiteral(
+        "SELECT Systemname, OdlPoziom, Odleglosc, FM_S, rowid, Systemname = lower(Systemname), "
+        "Systemname = rtrim(Systemname) FROM Systems2"));
     Group* group = nullptr;
     QString lastName;
     for (; !rows->IsEof(); rows->MoveNext()) {
@@ -52,6 +63,8 @@ ChartRowsBySource::ChartRowsBySource(db::Database& database) {
         if (name.isNull())
             continue; // no source's lookup finds a row without a name
         const QString text = name.toString();
+        if (rows->Field(5).toInt() != 1 || (rows->Field(6).toInt() == 1) != (text == RightTrimmed(text)))
+            collationKnown_ = false;
         if (!group || text != lastName) {
             lastName = text;
             const QString key = CollationKey(text);
@@ -84,7 +97,7 @@ ChartRowsBySource::ChartRowsBySource(db::Database& database) {
 
 ChartRowsBySource::Match ChartRowsBySource::Find(const QString& name,
                                                  const std::vector<DistanceRow>** rows) const {
-    if (name.isEmpty())
+    if (name.isEmpty() || !collationKnown_)
         return Match::Unsettled;
     const auto found = groups_.constFind(CollationKey(name));
     if (found == groups_.constEnd())
@@ -96,6 +109,8 @@ ChartRowsBySource::Match ChartRowsBySource::Find(const QString& name,
 }
 
 std::optional<ChartRowsBySource::RowidSpan> ChartRowsBySource::Span(const QString& name) const {
+    if (!collationKnown_)
+        return std::nullopt;
     const auto found = groups_.constFind(CollationKey(name));
     if (found == groups_.constEnd())
         return std::nullopt;

@@ -33,8 +33,8 @@ public:
     Match Find(const QString& name, const std::vector<DistanceRow>** rows) const;
 
     // The least and the greatest rowid among the rows the lookup of name finds, whatever their order;
-    // nullopt when no row has that name. Every such row lies in that stretch as long as no row is added
-    // to Systems2 or renamed there.
+    // nullopt when no row has that name (or the field compares names in another way than the pass). Every
+    // such row lies in that stretch as long as no row is added to Systems2 or renamed there.
     struct RowidSpan {
         qint64 first = 0;
         qint64 last = 0;
@@ -48,6 +48,7 @@ private:
         RowidSpan span;
     };
     QHash<QString, Group> groups_; // by the name with its ASCII letters in lower case
+    bool collationKnown_ = true;   // false: the field compares names otherwise, and only lookups can tell
 };
 
 } // namespace vorlanta

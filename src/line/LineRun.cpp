@@ -199,9 +199,10 @@ LineRun RunLineCalculation(ProjectSession& session, ProjectParts& parts, LineTot
         // The all-sources totals as the main tab's calculations leave them.
         host.RecomputeEverySource();
         // Writing a long line's rows to the file takes a while: the window answers meanwhile, the user's
-        // input held. What it shows is painted first, while the database is free: a row read meanwhile
-        // would wait for the write.
-        host.ProcessEvents();
+        // input held (the recomputed totals stand from here on: nothing may stop the run now). What it
+        // shows is painted first, while the database is free: a row read meanwhile would wait for the
+        // write.
+        host.ProcessEventsHoldingInput();
         transaction.Commit([&] { host.ProcessEventsHoldingInput(); });
     } catch (...) {
         RestoreCurrentSource(session, parts, remembered);

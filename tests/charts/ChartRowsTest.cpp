@@ -1,8 +1,11 @@
+#include <sqlcipher/sqlite3.h>
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "charts/ChartRows.h"
 #include "platform/db/Database.h"
+#include "platform/db/DatabaseInternal.h"
 #include "project/ProjectSession.h"
 #include "support/builders/ProjectBuilder.h"
 
@@ -69,6 +72,39 @@ TEST(ChartRowsTest, SplitsTheRowsAsTheLookupMatchesNames) {
             EXPECT_EQ(lookup->Field(1).toFloat(), (*rows)[k].FM_S);
         }
         EXPECT_EQ(k, rows->size()) << name.toStdString();
+    }
+}
+
+// A Systems2 whose names compare otherwise than the program's own field (a file of another program: case
+// counted, or trailing blanks ignored) leaves every source to its own lookup, which alone knows the rows.
+TEST(ChartRowsTest, NamesComparedInAnotherWayLeaveEverySourceToItsLookup) {
+    const struct {
+        const char* collation;
+        const char* names[2];
+    } cases[] = {{"BINARY", {"Mast", "MAST"}}, {"RTRIM", {"Mast", "Mast  "}}, {"NOCASE", {"Mast", "MAST"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.collation);
+        QTemporaryDir folder;
+        auto database = db::Database::Create(std::filesystem::path(folder.path().toStdString()) / "other.db",
+                                             QString::fromLatin1(db::kGeneralLocale), kPassword);
+        sqlite3* handle = db::detail::RawAccess::Handle(*database);
+        const std::string table = std::string("CREATE TABLE Systems2 (Systemname TEXT COLLATE ") +
+                                  c.collation + ", OdlPoziom REAL, Odleglosc REAL, FM_S REAL)";
+        ASSERT_EQ(sqlite3_exec(handle, table.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        float distance = 0;
+        for (const char* name : c.names)
+            for (int k = 0; k < 3; ++k, distance += 1.0f)
+                database->Execute(QStringLiteral("INSERT INTO Systems2 VALUES (?, ?, ?, ?)"),
+                                  {QString::fromLatin1(name), distance, distance + 1.0f, 10.0f});
+        const ChartRowsBySource pass(*database);
+        const std::vector<DistanceRow>* rows = nullptr;
+        const bool program = QLatin1String(c.collation) == QLatin1String("NOCASE");
+        EXPECT_EQ(pass.Find(QStringLiteral("Mast"), &rows),
+                  program ? ChartRowsBySource::Match::Rows : ChartRowsBySource::Match::Unsettled);
+        EXPECT_EQ(pass.Span(QStringLiteral("Mast")).has_value(), program);
+        if (program) {
+            EXPECT_EQ(rows->size(), 6u); // the field ignores case: the lookup finds both spellings
+        }
     }
 }
 

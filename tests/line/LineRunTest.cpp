@@ -63,6 +63,7 @@ public:
         progress = rows;
     }
     void ProcessEvents() override { progressAtPauses.push_back(progress); }
+    void ProcessEventsHoldingInput() override { ++pausesHoldingInput; }
     void RowComputed(const PointRecord&, int, int) override { ++rowsSeen; }
     void ReleaseLineResults() override { ++released; }
     void BindLineResults() override { ++bound; }
@@ -77,6 +78,7 @@ public:
     int progress = -1;
     bool progressFellBack = false;
     std::vector<int> progressAtPauses;
+    int pausesHoldingInput = 0;
     int rowsSeen = 0;
     int released = 0;
     int bound = 0;
@@ -182,14 +184,9 @@ TEST_F(LineRunTest, TheProgressMovesOnWhileTheRowsAreWritten) {
     EXPECT_EQ(host.progress, rows);
     EXPECT_FALSE(host.progressFellBack);
     // Paused every 4096 rows computed, after each source and every 4096 rows written: a step on at each;
-    // then with every row done, before the rows are committed.
-    std::vector<int> pauses = host.progressAtPauses;
-    std::size_t atTheEnd = 0;
-    while (!pauses.empty() && pauses.back() == rows) {
-        pauses.pop_back();
-        ++atTheEnd;
-    }
-    EXPECT_EQ(atTheEnd, 1u);
+    // then, with every row done, before and while the rows are committed, the user's input held.
+    const std::vector<int>& pauses = host.progressAtPauses;
+    EXPECT_GE(host.pausesHoldingInput, 2);
     ASSERT_EQ(pauses.size(), std::size_t{2 * (20001 / 4096) + 2 + rows / 4096});
     for (std::size_t i = 1; i < pauses.size(); ++i)
         EXPECT_LT(pauses[i - 1], pauses[i]) << "pause " << i;

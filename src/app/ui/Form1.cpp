@@ -486,6 +486,10 @@ bool Form1::QueryUnload() {
     reachedHook(__func__);
     if (hookObserver_ && !hookObserver_->mayClose())
         return false;
+    // A run or a project command under way uses the working copy, which closing would save or let go of:
+    // the close waits for its end, as the project's commands do.
+    if (services_->RefusedWhileRunning())
+        return false;
     return project_->MayDiscardProject();
 }
 

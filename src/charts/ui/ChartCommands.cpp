@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "charts/ChartRows.h"
@@ -100,6 +102,55 @@ public:
 
 private:
     ProjectSession& session_;
+};
+
+// Each source's tab-1 recalculation stores its first line point: the stores go into one transaction, so
+// that the file is synced once and not once a source. A store that fails is told by its own step and the
+// others are kept, also when the command fails midway. A failure that ended the engine's transaction (a
+// full disk) took the stores before it; the next ones go into a transaction again, each told as before.
+// Nothing is committed into a working copy the session no longer holds.
+class StoresTogether {
+public:
+    explicit StoresTogether(ProjectSession& session)
+        : session_(session), database_(session.DatabaseHandle()) {
+        database_->BeginTrans();
+    }
+    ~StoresTogether() {
+        if (open_)
+            try {
+                End({});
+            } catch (...) {
+                // the command's own failure is the one told
+            }
+    }
+    StoresTogether(const StoresTogether&) = delete;
+    StoresTogether& operator=(const StoresTogether&) = delete;
+
+    // After a step that may have stored.
+    void Continue() {
+        if (!Ours() || !database_->TransactionLost())
+            return;
+        database_->Rollback();
+        database_->BeginTrans();
+    }
+    void Commit(const std::function<void()>& whileWriting) {
+        open_ = false;
+        End(whileWriting);
+    }
+
+private:
+    bool Ours() const {
+        return session_.IsOpen() && session_.DatabaseHandle() == database_ && database_->isOpen() &&
+               database_->TransactionDepth() > 0;
+    }
+    void End(const std::function<void()>& whileWriting) {
+        if (Ours())
+            database_->CommitTrans(whileWriting);
+    }
+
+    ProjectSession& session_;
+    std::shared_ptr<db::Database> database_; // the working copy the transaction was begun on
+    bool open_ = true;
 };
 
 void MakeCurrent(const WindowServices& services, int position) {
@@ -217,23 +268,7 @@ void ShowAllCharts(const WindowServices& services) {
     }
     EmptyChartMemory(state.Charts);
     ChartMemoryEmptied(services);
-    // Each source's tab-1 recalculation stores its first line point: in one transaction, so that the
-    // file is synced once and not once a source. A store that fails is told by its own step and the
-    // others are kept, also when the command itself fails midway; only a failure that ended the engine's
-    // transaction (a full disk) keeps none of them.
-    struct StoresTogether {
-        db::Database& database;
-        bool open = true;
-        ~StoresTogether() {
-            if (open)
-                try {
-                    database.CommitTrans();
-                } catch (...) {
-                    // the command's own failure is the one told
-                }
-        }
-    } stores{session.Database()};
-    stores.database.BeginTrans();
+    StoresTogether stores(session);
 
     SetCaptionToCurrent(services);
     SelectTab(services, kTabSources, kTabSelectedSource);
@@ -257,8 +292,10 @@ void ShowAllCharts(const WindowServices& services) {
     DrawingAgain drawingAgain{services};
     for (std::size_t i = 0; i + 1 < charted.size(); ++i) {
         MakeCurrent(services, charted[i]);
+        stores.Continue();
         SetCaptionToCurrent(services);
         SelectTab(services, kTabSelectedSource, kTabSources);
+        stores.Continue();
         SetCaptionToCurrent(services);
         if (!sinceEvents.isValid() || sinceEvents.elapsed() >= kEventsEveryMs) {
             QCoreApplication::processEvents();
@@ -281,12 +318,15 @@ void ShowAllCharts(const WindowServices& services) {
         if (chart && !full)
             full = !chart->Command1_MouseUp();
         SelectTab(services, kTabSources, kTabSelectedSource);
+        stores.Continue();
         SetCaptionToCurrent(services);
     }
     drawingAgain.failed = false;
     MakeCurrent(services, charted.back());
+    stores.Continue();
     SetCaptionToCurrent(services);
     SelectTab(services, kTabSelectedSource, kTabSources);
+    stores.Continue();
     SetCaptionToCurrent(services);
     ChartCurrentSource(services, rowsOfPass);
     if (Form2* last = ChartWindow(services)) {
@@ -302,8 +342,8 @@ void ShowAllCharts(const WindowServices& services) {
     MakeCurrent(services, 0);
     SetCaptionToCurrent(services);
     SelectTab(services, kTabSelectedSource, kTabSelectedSource);
-    stores.open = false;
-    stores.database.CommitTrans([] {
+    stores.Continue();
+    stores.Commit([] {
         const HeldInput held; // nothing may change the working copy until its write has ended
         QCoreApplication::processEvents();
     });

@@ -833,13 +833,27 @@ QByteArray SavepointName(int depth) {
     return "vorlanta_level_" + QByteArray::number(depth);
 }
 
+// The outermost COMMIT and what the connection said of it, read while the commit still holds it.
+SqliteFailure Commit(sqlite3* db) {
+    sqlite3_mutex* held = sqlite3_db_mutex(db); // null where the library guards no connection
+    if (held)
+        sqlite3_mutex_enter(held);
+    const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    SqliteFailure outcome{rc, rc == SQLITE_OK ? SQLITE_OK : sqlite3_extended_errcode(db),
+                          rc == SQLITE_OK ? QString() : QString::fromUtf8(sqlite3_errmsg(db))};
+    if (held)
+        sqlite3_mutex_leave(held);
+    return outcome;
+}
+
 // The outermost COMMIT, run on a thread of its own while this one calls whileWriting every few
 // milliseconds. Only a library built for use of one connection from several threads at once guards the
 // connection while the caller's work reads through it meanwhile; any other build commits here.
-int CommitLettingWorkRun(detail::Connection& connection, const std::function<void()>& whileWriting) {
+SqliteFailure CommitLettingWorkRun(detail::Connection& connection,
+                                   const std::function<void()>& whileWriting) {
     sqlite3* db = connection.handle();
     if (!whileWriting || sqlite3_threadsafe() != 1)
-        return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        return Commit(db);
     connection.committingElsewhere = true;
     struct Done {
         detail::Connection& connection;
@@ -848,11 +862,11 @@ int CommitLettingWorkRun(detail::Connection& connection, const std::function<voi
     std::mutex mutex;
     std::condition_variable ended;
     bool finished = false;
-    int rc = SQLITE_OK;
+    SqliteFailure outcome{SQLITE_OK, SQLITE_OK, {}};
     std::thread writer([&] {
-        const int result = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        SqliteFailure result = Commit(db);
         const std::lock_guard lock(mutex);
-        rc = result;
+        outcome = std::move(result);
         finished = true;
         ended.notify_one();
     });
@@ -872,7 +886,7 @@ int CommitLettingWorkRun(detail::Connection& connection, const std::function<voi
     }
     lock.unlock();
     writer.join();
-    return rc;
+    return outcome;
 }
 
 } // namespace
@@ -900,10 +914,10 @@ void Database::CommitTrans(const std::function<void()>& whileWriting) {
         Fail(QString::fromLatin1(msg::TransactionLost));
     }
     if (impl_->transactionDepth == 1) {
-        const int rc = CommitLettingWorkRun(*impl_, whileWriting);
-        if (rc != SQLITE_OK) {
+        const SqliteFailure commit = CommitLettingWorkRun(*impl_, whileWriting);
+        if (commit.rc != SQLITE_OK) {
             try {
-                FailSqlite(db, rc);
+                FailSqlite(commit);
             } catch (...) {
                 // A commit that fails ends the transaction: nothing of it is kept.
                 if (!sqlite3_get_autocommit(db))
@@ -945,6 +959,11 @@ void Database::Rollback() {
 
 int Database::TransactionDepth() const {
     return impl_->transactionDepth;
+}
+
+bool Database::TransactionLost() const {
+    return impl_->db && !impl_->committingElsewhere && impl_->transactionDepth > 0 &&
+           sqlite3_get_autocommit(impl_->db);
 }
 
 namespace {

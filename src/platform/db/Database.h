@@ -178,6 +178,9 @@ public:
     void CommitTrans(const std::function<void()>& whileWriting = {});
     void Rollback();
     int TransactionDepth() const;
+    // Whether an error made SQLite end the open transaction (see above): its writes are gone, and every
+    // further write fails until the caller's Rollback or CommitTrans.
+    bool TransactionLost() const;
 
     struct Impl;
 

@@ -47,6 +47,13 @@ inline const char* const CommitUnderWay = "The database is writing its last chan
 // Throws the error of a failed SQLite call in words a user can read; SQLite's own text only where it names
 // a mistake in the SQL of the caller.
 [[noreturn]] void FailSqlite(sqlite3* db, int rc);
+// The same from what was read of the connection when the call failed (another thread may use it since).
+struct SqliteFailure {
+    int rc;
+    int extended;
+    QString message;
+};
+[[noreturn]] void FailSqlite(const SqliteFailure& failure);
 
 // Prepares one statement; fails on a syntax error or on text after the statement.
 Statement Prepare(sqlite3* db, const QString& sql);

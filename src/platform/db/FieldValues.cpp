@@ -215,9 +215,15 @@ void Fail(const QString& description) {
 }
 
 void FailSqlite(sqlite3* db, int rc) {
-    const QString message =
-        db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-    const int extended = db ? sqlite3_extended_errcode(db) : rc;
+    FailSqlite(
+        SqliteFailure{rc, db ? sqlite3_extended_errcode(db) : rc,
+                      db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc))});
+}
+
+void FailSqlite(const SqliteFailure& failure) {
+    const int rc = failure.rc;
+    const int extended = failure.extended;
+    const QString& message = failure.message;
     static const QRegularExpression noTable(QStringLiteral("^no such table: (?:main\\.)?(.+)$"));
     static const QRegularExpression noColumn(QStringLiteral("^no such column: (.+)$"));
     static const QRegularExpression check(QStringLiteral("^CHECK constraint failed: (.+)$"));

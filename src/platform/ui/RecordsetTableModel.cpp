@@ -476,7 +476,7 @@ bool RecordsetTableModel::setHeaderData(int section, Qt::Orientation orientation
 // for the header's size whenever a recordset is bound or the mark moves, and the header then measures
 // up to two hundred of its sections, all blank but the marked one: it measures each caption once, as
 // it would measure it (a section's size follows its caption alone where the model gives no size, font
-// or icon of its own), until the header's font or style changes.
+// or icon of its own), until the header's font, style or screen changes.
 class RecordSelectors : public QHeaderView {
 public:
     explicit RecordSelectors(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {
@@ -499,9 +499,18 @@ protected:
             return *found;
         return *sizes_.insert(caption, QHeaderView::sectionSizeFromContents(logicalIndex));
     }
-    void changeEvent(QEvent* event) override {
-        sizes_.clear();
-        QHeaderView::changeEvent(event);
+    bool event(QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::ScreenChangeInternal: // another screen may show the font otherwise
+        case QEvent::Polish:
+            sizes_.clear();
+            break;
+        default:
+            break;
+        }
+        return QHeaderView::event(event);
     }
 
 private:

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "project/ProjectSession.h"
 #include "project/ui/ProjectPresenter.h"
 #include "support/TempWorkingDirectory.h"
+#include "support/TestFiles.h"
 #include "support/builders/ProjectBuilder.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/ScriptedUserDialogs.h"
@@ -240,16 +242,14 @@ TEST_F(ShowAllChartsTest, SaysWhenNoSourceHasRowsOrTheMemoryIsFull) {
 
 // Every source's first line point is stored as tab 1 is selected for it; a store that fails is told and
 // the command goes on with the next source, which stores its own. When the failure ended the engine's
-// transaction (a full disk), none of the command's points is kept: the working copy is as it was. Either
-// way the working copy takes writes again afterwards.
-TEST_F(ShowAllChartsTest, AStoreThatFailsIsToldAndTheOthersAreKeptUnlessTheEngineEndedTheTransaction) {
+// transaction (a full disk), the points stored before it are gone with it, and those after it are stored
+// as before. Either way the working copy takes writes again afterwards.
+TEST_F(ShowAllChartsTest, AStoreThatFailsIsToldAndTheCommandGoesOn) {
     const QString failed = QStringLiteral("Error - Disk or network error.");
-    const QString lost = QStringLiteral("Error - The transaction was rolled back after an error.");
     const struct {
         bool engineEndsTransaction;
-        QStringList messages;
-        bool othersKept;
-    } cases[] = {{false, {failed}, true}, {true, {failed, lost, lost}, false}};
+        bool earlierKept;
+    } cases[] = {{false, true}, {true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.engineEndsTransaction);
         test::ProjectBuilder builder;
@@ -269,11 +269,11 @@ TEST_F(ShowAllChartsTest, AStoreThatFailsIsToldAndTheOthersAreKeptUnlessTheEngin
             showAllCharts();
         }
         dialogs.setAnswerMessagesWithOk(false);
-        EXPECT_EQ(dialogs.messages(), c.messages);
+        EXPECT_EQ(dialogs.messages(), QStringList{failed});
         EXPECT_EQ(firstStoredDensity(QStringLiteral("S1")), first);
+        EXPECT_EQ(firstStoredDensity(QStringLiteral("S2")) != 1500.0f, c.earlierKept);
         EXPECT_EQ(firstStoredDensity(QStringLiteral("S3")), 1500.0f);
-        for (const char* other : {"S2", "S4"})
-            EXPECT_EQ(firstStoredDensity(QString::fromLatin1(other)) != 1500.0f, c.othersKept) << other;
+        EXPECT_NE(firstStoredDensity(QStringLiteral("S4")), 1500.0f);
         db::Database& database = form->Project().Session().Database();
         EXPECT_EQ(database.TransactionDepth(), 0);
         database.Execute(QStringLiteral("UPDATE Systems2 SET FM_S = 1 WHERE Systemname = 'S4'"));
@@ -283,6 +283,53 @@ TEST_F(ShowAllChartsTest, AStoreThatFailsIsToldAndTheOthersAreKeptUnlessTheEngin
         form->Project().Session().MarkSaved();
         dialogs.clear();
     }
+}
+
+// Closing the main window while the command runs (it lets the windows answer between sources) is refused
+// like every other command that would save or replace the working copy meanwhile: the command ends whole,
+// the project stays open and unsaved, and closing afterwards asks about saving as always.
+TEST_F(ShowAllChartsTest, ClosingTheMainWindowMeanwhileIsRefusedAndTheCommandEndsWhole) {
+    test::ProjectBuilder builder(12);
+    for (int s = 0; s < 12; ++s) {
+        builder.source(s).Set("Fnad", 100.0f).Set("MaxSizeAntenna", 2.0f);
+        for (int k = 0; k < 1001; ++k)
+            builder.AddLinePoint(builder.source(s).name, static_cast<float>(k))
+                .Set("Odleglosc", db::Value(10.0f + static_cast<float>(k)))
+                .Set("FM_S", db::Value(1500.0f));
+    }
+    open(builder);
+    form->Project().Session().MarkChanged();
+    const fs::path projectFile = state.Settings.WorkingDirectory / "AllCharts.exp";
+    const QByteArray fileBefore = test::ReadBytes(projectFile);
+    int closeTries = 0;
+    QString refusal;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (state.Runs.RefusalMessage().isEmpty())
+            return; // not yet (or no longer) under way
+        refusal = state.Runs.RefusalMessage();
+        ++closeTries;
+        dialogs.push(UserDialogs::Answer::Yes); // should the close ask to save
+        form->close();
+    });
+    closer.start(5);
+    dialogs.setAnswerMessagesWithOk(true);
+    showAllCharts();
+    closer.stop();
+    dialogs.setAnswerMessagesWithOk(false);
+    ASSERT_GT(closeTries, 0) << "the command let no event through";
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(state.Charts.ChartMemoryCount, 11);
+    EXPECT_TRUE(form->Project().Session().IsOpen());
+    EXPECT_TRUE(form->Project().Session().HasUnsavedChanges());
+    EXPECT_EQ(test::ReadBytes(projectFile), fileBefore) << "saved meanwhile";
+    // Each close told why it waits (one tried while the last changes were written went unanswered).
+    EXPECT_FALSE(dialogs.messages().isEmpty());
+    for (const QString& message : dialogs.messages())
+        EXPECT_EQ(message, refusal);
+    for (int s = 0; s < 12; ++s)
+        EXPECT_NE(firstStoredDensity(builder.source(s).name), 1500.0f) << s;
+    dialogs.clear();
 }
 
 } // namespace
