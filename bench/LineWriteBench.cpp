@@ -128,6 +128,7 @@ void BM_LineRowWrites(benchmark::State& state) {
     double writer = 0;
     double plain = 0;
     double execute = 0;
+    PlainInsert(site); // the table full before the first way too, as before every other
     for (auto _ : state) {
         // Each way starts from the same full table, in turn.
         plain += Seconds([&] { PlainInsert(site); });
