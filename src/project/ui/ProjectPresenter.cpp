@@ -76,7 +76,7 @@ private:
 // message box shown meanwhile still takes its answer), pending events let through every 20 ms so that
 // the windows keep painting, and the status bar's progress bar shown once the work has taken half a
 // second. Everything is put back when it ends, by a failure as well.
-class LongProjectCommand : public QObject {
+class LongProjectCommand {
 public:
     LongProjectCommand(RunGuard::Hold hold, QProgressBar* bar, qint64 showAfterMs)
         : hold_(std::move(hold)), bar_(bar), showAfterMs_(showAfterMs) {
@@ -92,11 +92,11 @@ public:
         });
         started_.start();
         sinceEvents_.start();
-        QCoreApplication::instance()->installEventFilter(this);
+        held_.emplace();
     }
-    ~LongProjectCommand() override {
+    ~LongProjectCommand() {
         statements_.reset();
-        QCoreApplication::instance()->removeEventFilter(this);
+        held_.reset();
         if (bar_)
             bar_->hide();
         // The menu the command was chosen from closed as it started, and the window system may hand it
@@ -110,13 +110,6 @@ public:
     LongProjectCommand& operator=(const LongProjectCommand&) = delete;
 
     const ProjectProgress* Progress() const { return &progress_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        // A message box the command shows takes its own input and may be closed.
-        QWidget* modal = QApplication::activeModalWidget();
-        return HoldUserInput(watched, event, modal, modal);
-    }
 
 private:
     static constexpr qint64 kEventsEveryMs = 20;
@@ -144,6 +137,7 @@ private:
     QPointer<QWidget> active_ = QApplication::activeWindow();
     ProjectProgress progress_;
     std::optional<db::StatementProgress> statements_;
+    std::optional<HeldInput> held_; // a message box the command shows takes its own input
     QElapsedTimer started_;
     QElapsedTimer sinceEvents_;
     int done_ = 0;
